@@ -1,0 +1,24 @@
+#pragma once
+// JSON for save files and event parameters. Save files are written with DumpCompact (one line, keys in
+// insertion order) so a diff of two saves stays readable and the bytes are stable between runs.
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
+
+/// Parses `text`; nullopt on malformed input, with the parser's message in `*error` when given.
+/// Never throws.
+std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+
+/// One line, no indentation, e.g. {"coins":2500,"gems":40}. Invalid UTF-8 in strings is replaced by
+/// U+FFFD instead of throwing, so a bad name from outside cannot stop a save.
+std::string DumpCompact(const OrderedJson& value);
+
+}  // namespace engine

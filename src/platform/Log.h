@@ -1,0 +1,58 @@
+#pragma once
+// The game's log: information and error levels over spdlog. Tests can capture what is written.
+
+#include <spdlog/fmt/fmt.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Error };
+
+class Log final {
+public:
+    template <class... Args>
+    static void Info(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Info, fmt::format(format, std::forward<Args>(args)...));
+    }
+    template <class... Args>
+    static void Error(fmt::format_string<Args...> format, Args&&... args) {
+        Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
+    }
+
+    static void Write(LogLevel level, std::string_view message);
+
+    /// Lowest level that reaches the console ("info" or "error"); "off" silences it.
+    static void SetConsoleLevel(std::string_view level);
+
+    /// Every line written from now on is also handed to `sink` (one at a time; nullptr removes it).
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+    static void SetSink(Sink sink);
+};
+
+/// Collects log lines while alive (for tests). Restores the previous sink when destroyed.
+class LogCapture final {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    struct Line {
+        LogLevel level;
+        std::string text;
+    };
+    const std::vector<Line>& Lines() const { return lines_; }
+    /// Whether any captured line contains `needle` (at `level`, or at any level).
+    bool Contains(std::string_view needle) const;
+    bool ContainsError(std::string_view needle) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<Line> lines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,248 @@
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/Services.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <fstream>
+#include <functional>
+
+namespace engine {
+namespace {
+
+using namespace std::string_literals;
+
+class PrefStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path DbFile() const { return folder.Root() / "prefs.db"; }
+
+    static void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    static std::string ReadBytes(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    /// Runs SQL on `path` through a separate connection, as another tool (or an older build) would.
+    static void RunSql(const std::filesystem::path& path, const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    DataFolder folder;
+};
+
+TEST_F(PrefStoreTest, ValuesRoundTripWithTypesAndDefaults) {
+    auto file = PrefStore::OpenFile(DbFile());
+    PrefStore memory;
+    for (PrefStore* store : {file.get(), &memory}) {
+        SCOPED_TRACE(store->IsInMemory() ? "memory" : "file");
+        EXPECT_EQ(store->GetInt("missing", 7), 7);
+        EXPECT_EQ(store->GetString("missing", "none"), "none");
+        EXPECT_FALSE(store->HasKey("missing"));
+
+        store->SetInt("min", INT_MIN);
+        store->SetInt("max", INT_MAX);
+        store->SetString("name", "Rider \xF0\x9F\x8F\x8D");
+        EXPECT_EQ(store->GetInt("min"), INT_MIN);
+        EXPECT_EQ(store->GetInt("max"), INT_MAX);
+        EXPECT_EQ(store->GetString("name"), "Rider \xF0\x9F\x8F\x8D");
+
+        // One value per key: the latest Set decides the type, the other getter answers its default.
+        store->SetInt("name", 3);
+        EXPECT_EQ(store->GetInt("name", -1), 3);
+        EXPECT_EQ(store->GetString("name", "dflt"), "dflt");
+        store->SetString("max", "big");
+        EXPECT_EQ(store->GetInt("max", -1), -1);
+        EXPECT_EQ(store->GetString("max"), "big");
+
+        EXPECT_TRUE(store->HasKey("min"));
+        store->DeleteKey("min");
+        EXPECT_FALSE(store->HasKey("min"));
+        EXPECT_EQ(store->GetInt("min", 5), 5);
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("name"));
+        EXPECT_FALSE(store->HasKey("max"));
+    }
+}
+
+TEST_F(PrefStoreTest, HostileKeysAndValuesRoundTripUnchanged) {
+    const std::string keys[] = {
+        "it's",      "say \"hi\"", "x'; DROP TABLE prefs; --", "a;b;c", "", "ключ", "nul\0inside"s, "%_*?",
+    };
+    auto store = PrefStore::OpenFile(DbFile());
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        store->SetInt(keys[i], static_cast<int>(i) + 100);
+        store->SetString(keys[i] + "/s", keys[i] + "'); --");
+    }
+    for (std::size_t i = 0; i < std::size(keys); ++i) {
+        SCOPED_TRACE(keys[i]);
+        EXPECT_EQ(store->GetInt(keys[i]), static_cast<int>(i) + 100);
+        EXPECT_EQ(store->GetString(keys[i] + "/s"), keys[i] + "'); --");
+    }
+    // "nul\0inside" must not have been cut at the NUL and collided with "nul".
+    EXPECT_FALSE(store->HasKey("nul"));
+}
+
+TEST_F(PrefStoreTest, ValuesSurviveReopening) {
+    {
+        auto store = PrefStore::OpenFile(DbFile());
+        EXPECT_FALSE(store->IsInMemory());
+        store->SetInt("Mode", 2);
+        store->SetString("LastBike", "Goat");
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+    }
+    auto store = PrefStore::OpenFile(DbFile());
+    EXPECT_EQ(store->GetInt("Mode"), 2);
+    EXPECT_EQ(store->GetString("LastBike"), "Goat");
+    EXPECT_FALSE(store->HasKey("gone"));
+}
+
+TEST_F(PrefStoreTest, WriteIsCommittedBeforeSetReturns) {
+    // The child dies by SIGKILL straight after the write: no destructor, no close, no checkpoint.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto store = PrefStore::OpenFile(DbFile());
+        store->SetInt("coins", 2500);
+        raise(SIGKILL);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(PrefStore::OpenFile(DbFile())->GetInt("coins"), 2500);
+}
+
+TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshOne) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> spoil;
+    };
+    const Case cases[] = {
+        {"garbage bytes", [](const auto& path) { WriteBytes(path, std::string(5000, '\x5a') + "not sqlite"); }},
+        {"foreign table shape",
+         [](const auto& path) { RunSql(path, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs "
+                                             "VALUES('a', 'b')"); }},
+        {"damaged pages",
+         [](const auto& path) {
+             // A valid header over a b-tree page of noise: opens, but fails the integrity check.
+             RunSql(path, "PRAGMA page_size=4096; CREATE TABLE t(x); INSERT INTO t SELECT randomblob(3000) "
+                          "FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<20) "
+                          "SELECT n FROM c)");
+             std::string bytes = ReadBytes(path);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);
+             WriteBytes(path, bytes);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(DbFile());
+        WriteBytes(folder.Root() / "prefs.db.bad", "an older bad file");
+        c.spoil(DbFile());
+        const std::string spoiled = ReadBytes(DbFile());
+
+        LogCapture log;
+        {
+            auto store = PrefStore::OpenFile(DbFile());
+            EXPECT_TRUE(log.ContainsError(DbFile().string()));
+            EXPECT_FALSE(store->IsInMemory());
+            EXPECT_FALSE(store->HasKey("a"));
+            store->SetInt("fresh", 1);
+        }
+        EXPECT_TRUE(ReadBytes(folder.Root() / "prefs.db.bad") == spoiled) << "the bad file was altered";
+        EXPECT_EQ(PrefStore::OpenFile(DbFile())->GetInt("fresh"), 1);
+    }
+}
+
+TEST_F(PrefStoreTest, UnopenablePathFallsBackToMemory) {
+    struct Case {
+        const char* name;
+        std::filesystem::path path;
+    };
+    std::filesystem::create_directory(DbFile());
+    const Case cases[] = {
+        {"directory in the way", DbFile()},
+        {"missing parent folder", folder.Root() / "no-such-folder" / "prefs.db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        auto store = PrefStore::OpenFile(c.path);
+        EXPECT_TRUE(store->IsInMemory());
+        EXPECT_TRUE(log.ContainsError(c.path.string()));
+        store->SetString("k", "v");
+        EXPECT_EQ(store->GetString("k"), "v");
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(DbFile()));
+    EXPECT_FALSE(std::filesystem::exists(folder.Root() / "prefs.db.bad"));
+}
+
+/// Caps the size any file of this process may grow to, as a full disk would; restored on destruction.
+class FileSizeLimit final {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);  // get EFBIG from write() instead of dying
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+TEST_F(PrefStoreTest, FailedWriteIsLoggedAndLeavesEarlierValues) {
+    auto store = PrefStore::OpenFile(DbFile());
+    store->SetString("small", "kept");
+    LogCapture log;
+    {
+        FileSizeLimit limit(256 * 1024);
+        store->SetString("big", std::string(4 * 1024 * 1024, 'x'));
+    }
+    EXPECT_TRUE(log.ContainsError("big"));
+    EXPECT_FALSE(store->HasKey("big"));
+    EXPECT_EQ(store->GetString("small"), "kept");
+    store->SetInt("after", 9);
+    EXPECT_EQ(PrefStore::OpenFile(DbFile())->GetInt("after"), 9);
+}
+
+TEST(PlayerPrefsTest, FacadeUsesTheStoreInServices) {
+    DataFolder folder;
+    Services::Reset();
+    PrefStore& store = Services::Provide(PrefStore::OpenFile(folder.Root() / "prefs.db"));
+    PlayerPrefs::SetInt("Mode", 2);
+    PlayerPrefs::SetString("Rider", "Ana");
+    EXPECT_EQ(store.GetInt("Mode"), 2);
+    EXPECT_EQ(PlayerPrefs::GetString("Rider"), "Ana");
+    EXPECT_TRUE(PlayerPrefs::HasKey("Mode"));
+    PlayerPrefs::DeleteKey("Mode");
+    EXPECT_FALSE(store.HasKey("Mode"));
+    PlayerPrefs::DeleteAll();
+    EXPECT_FALSE(store.HasKey("Rider"));
+    Services::Reset();
+    EXPECT_EQ(PlayerPrefs::GetInt("Mode", -1), -1);
+    Services::Reset();
+}
+
+}  // namespace
+}  // namespace engine
