@@ -41,7 +41,9 @@ std::int64_t NowMs() {
 
 }  // namespace
 
-AnalyticsSink::AnalyticsSink() { Open(":memory:"); }
+AnalyticsSink::AnalyticsSink() {
+    Open(":memory:");
+}
 
 AnalyticsSink::AnalyticsSink(const std::string& path) {
     if (!Open(path)) {
@@ -50,7 +52,9 @@ AnalyticsSink::AnalyticsSink(const std::string& path) {
     }
 }
 
-AnalyticsSink::~AnalyticsSink() { Close(); }
+AnalyticsSink::~AnalyticsSink() {
+    Close();
+}
 
 std::unique_ptr<AnalyticsSink> AnalyticsSink::OpenFile(const std::filesystem::path& dbFile) {
     return std::unique_ptr<AnalyticsSink>(new AnalyticsSink(dbFile.string()));
@@ -60,7 +64,8 @@ bool AnalyticsSink::Open(const std::string& path) {
     // Losing the last few events to a power cut is acceptable, so WAL with synchronous=NORMAL: no fsync
     // per event, and a crash still never corrupts the file.
     const bool ok =
-        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK &&
+        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
+            SQLITE_OK &&
         sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) ==
             SQLITE_OK &&
         sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
@@ -69,7 +74,8 @@ bool AnalyticsSink::Open(const std::string& path) {
         sqlite3_prepare_v3(db_, "SELECT id, service, name, params, time FROM events ORDER BY id", -1,
                            SQLITE_PREPARE_PERSISTENT, &select_, nullptr) == SQLITE_OK;
     if (!ok) {
-        Log::Error("analytics: cannot open event store {}: {}", path, db_ ? sqlite3_errmsg(db_) : "out of memory");
+        Log::Error("analytics: cannot open event store {}: {}", path,
+                   db_ ? sqlite3_errmsg(db_) : "out of memory");
         Close();
     }
     return ok;
@@ -78,7 +84,7 @@ bool AnalyticsSink::Open(const std::string& path) {
 void AnalyticsSink::Close() {
     sqlite3_finalize(insert_);
     sqlite3_finalize(select_);
-    sqlite3_close(db_);
+    sqlite3_close_v2(db_);
     insert_ = select_ = nullptr;
     db_ = nullptr;
 }

@@ -15,7 +15,9 @@
 namespace engine {
 namespace {
 
-std::string ErrnoText(int error) { return std::generic_category().message(error); }
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
 
 /// Closes a POSIX file descriptor when it goes out of scope.
 class Fd final {
@@ -185,7 +187,8 @@ bool DataFolder::MoveAside(std::string_view fileName, std::string_view suffix) {
     const std::filesystem::path to = Combine(std::string(fileName) + std::string(suffix));
     if (from.empty() || to.empty()) return false;
     if (::rename(from.c_str(), to.c_str()) != 0) {
-        Log::Error("data folder: cannot move {} aside to {}: {}", from.string(), to.string(), ErrnoText(errno));
+        Log::Error("data folder: cannot move {} aside to {}: {}", from.string(), to.string(),
+                   ErrnoText(errno));
         return false;
     }
     return true;

@@ -20,7 +20,8 @@ namespace {
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -34,7 +35,9 @@ std::string_view AcceptedScheme(std::string_view url) {
 
 }  // namespace
 
-Device::~Device() { ReapLaunchers(); }
+Device::~Device() {
+    ReapLaunchers();
+}
 
 void Device::Vibrate() {
     ++vibrateCount;
@@ -79,7 +82,8 @@ bool Device::OpenURL(std::string_view url) {
     std::string argument(url);
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    if (const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ); error != 0) {
+    if (const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+        error != 0) {
         Log::Error("device: cannot start xdg-open for {}: {}", url, std::generic_category().message(error));
         return false;
     }

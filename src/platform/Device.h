@@ -3,12 +3,12 @@
 // desktop implementation whose readings are plain fields, so tests and the desktop front end set them.
 // Main thread only.
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <vector>
 
 namespace engine {

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <system_error>
 
@@ -97,13 +98,16 @@ PrefStore::PrefStore(const std::filesystem::path& dbFile) {
         inMemory_ = false;
         return;
     }
-    Log::Error("prefs: cannot create a fresh preferences file {}: {}; keeping preferences in memory for this "
-               "session",
-               fileLabel_, error);
+    Log::Error(
+        "prefs: cannot create a fresh preferences file {}: {}; keeping preferences in memory for this "
+        "session",
+        fileLabel_, error);
     OpenInMemory();
 }
 
-PrefStore::~PrefStore() { Close(); }
+PrefStore::~PrefStore() {
+    Close();
+}
 
 std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& dbFile) {
     return std::unique_ptr<PrefStore>(new PrefStore(dbFile));
@@ -125,12 +129,16 @@ int PrefStore::TryOpen(const std::string& path, std::string* error) {
     if (rc != SQLITE_OK) return failed(rc);
     StatementPtr check(raw);
     rc = sqlite3_step(check.get());
-    if (rc != SQLITE_ROW) return failed(rc);
+    if (rc != SQLITE_ROW) {
+        check.reset();
+        return failed(rc);
+    }
     const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
     if (!verdict || std::string_view(verdict) != "ok") {
-        // The report lists every damaged page, one per line; the first says enough for the log.
-        const std::string_view report = verdict ? verdict : "no result";
-        *error = "integrity check failed: " + std::string(report.substr(0, report.find('\n')));
+        // The report lists every damaged page, one per line: keep the log line to its start.
+        std::string report = verdict ? std::string(verdict).substr(0, 160) : "no result";
+        std::replace(report.begin(), report.end(), '\n', ' ');
+        *error = "integrity check failed: " + report;
         check.reset();
         Close();
         return SQLITE_CORRUPT;
@@ -182,8 +190,8 @@ void PrefStore::OpenInMemory() {
 }
 
 void PrefStore::Close() {
-    statements_.reset();  // statements must be finalized before their connection closes
-    sqlite3_close(db_);
+    statements_.reset();
+    sqlite3_close_v2(db_);  // closes now, or once a statement still alive elsewhere is finalized
     db_ = nullptr;
 }
 
@@ -264,15 +272,23 @@ void PrefStore::DeleteAll() {
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Services::Get<PrefStore>().GetInt(key, defaultValue);
 }
-void PlayerPrefs::SetInt(std::string_view key, int value) { Services::Get<PrefStore>().SetInt(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Services::Get<PrefStore>().SetInt(key, value);
+}
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
     return Services::Get<PrefStore>().GetString(key, defaultValue);
 }
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Services::Get<PrefStore>().SetString(key, value);
 }
-bool PlayerPrefs::HasKey(std::string_view key) { return Services::Get<PrefStore>().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Services::Get<PrefStore>().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Services::Get<PrefStore>().DeleteAll(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Services::Get<PrefStore>().HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Services::Get<PrefStore>().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Services::Get<PrefStore>().DeleteAll();
+}
 
 }  // namespace engine

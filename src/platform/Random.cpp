@@ -13,7 +13,9 @@ constexpr std::uint64_t kIncrement = (54ULL << 1u) | 1u;
 
 }  // namespace
 
-Random::Random(std::uint64_t seed) { Seed(seed); }
+Random::Random(std::uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(std::uint64_t seed) {
     state_ = 0;
@@ -52,7 +54,9 @@ int Random::RandomInt(int a, int b) {
     return static_cast<int>(static_cast<std::int64_t>(a) + offset);
 }
 
-int Random::RandomRange(int a, int b) { return b <= a ? a : RandomInt(a, b - 1); }
+int Random::RandomRange(int a, int b) {
+    return b <= a ? a : RandomInt(a, b - 1);
+}
 
 float Random::RandomRange(float a, float b) {
     // Weighted form: hits a and b exactly at t = 0 and 1, and b - a cannot overflow.

@@ -37,7 +37,8 @@ TEST_F(AnalyticsTest, EventsOfBothServicesRoundTripThroughTheSink) {
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].service, EngineAnalytics::kServiceName);
     EXPECT_EQ(events[0].name, "race_finished");
-    EXPECT_EQ(events[0].params, Json::parse(R"({"level":3,"bike":"Goat'); DROP TABLE events; --","coins":-40})"));
+    EXPECT_EQ(events[0].params,
+              Json::parse(R"({"level":3,"bike":"Goat'); DROP TABLE events; --","coins":-40})"));
     EXPECT_EQ(events[1].service, AnalyticsSdk::kServiceName);
     EXPECT_EQ(events[1].name, "level_start");
     EXPECT_EQ(events[1].params, Json::object());
@@ -112,7 +113,8 @@ TEST_F(AnalyticsTest, ThrowingCallbackIsLoggedNotFatal) {
     LogCapture log;
     {
         AnalyticsSdk sdk;
-        sdk.CheckAndFixDependenciesAsync([](AnalyticsSdk::DependencyStatus) { throw std::runtime_error("nope"); });
+        sdk.CheckAndFixDependenciesAsync(
+            [](AnalyticsSdk::DependencyStatus) { throw std::runtime_error("nope"); });
         // A second check waits for the first; the destructor then waits for this one.
         sdk.CheckAndFixDependenciesAsync([](AnalyticsSdk::DependencyStatus) {});
     }

@@ -24,7 +24,8 @@ using namespace std::string_literals;
 /// Every name in `root`, sorted.
 std::vector<std::string> Listing(const std::filesystem::path& root) {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(root)) names.push_back(entry.path().filename());
+    for (const auto& entry : std::filesystem::directory_iterator(root))
+        names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -35,9 +36,10 @@ TEST(DataFolderTest, CombineKeepsNamesInsideTheFolder) {
         bool accepted;
     };
     const Case cases[] = {
-        {"Currency.json", true}, {".hidden", true},       {"a.b.c", true},       {"../x", false},
-        {"/etc/passwd", false},  {"a/b", false},          {"..", false},         {".", false},
-        {"", false},             {"a\\b", false},         {"x..", false},        {"evil\0.json"s, false},
+        {"Currency.json", true}, {".hidden", true},      {"a.b.c", true},
+        {"../x", false},         {"/etc/passwd", false}, {"a/b", false},
+        {"..", false},           {".", false},           {"", false},
+        {"a\\b", false},         {"x..", false},         {"evil\0.json"s, false},
     };
     DataFolder folder;
     for (const Case& c : cases) {
@@ -138,10 +140,9 @@ TEST(DataFolderTest, FailedSaveKeepsOldContentAndLeavesNoTemp) {
                                      std::filesystem::perm_options::add);
         DataFolder folder(outer.Root() / "readonly");
         ASSERT_TRUE(folder.WriteAllTextAtomic("Currency.json", "old"));
-        std::filesystem::permissions(folder.Root(), std::filesystem::perms::owner_read |
-                                                        std::filesystem::perms::owner_exec |
-                                                        std::filesystem::perms::others_read |
-                                                        std::filesystem::perms::others_exec);
+        std::filesystem::permissions(
+            folder.Root(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                               std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -163,7 +164,8 @@ std::string BigDocument(int variant) {
     OrderedJson doc = {{"variant", variant}, {"runs", OrderedJson::array()}};
     const int runs = variant == 0 ? 5200 : 4700;
     for (int i = 0; i < runs; ++i) {
-        doc["runs"].push_back({{"level", i % 40}, {"time", i * (variant + 3)}, {"bike", variant ? "Goat" : "Rover"}});
+        doc["runs"].push_back(
+            {{"level", i % 40}, {"time", i * (variant + 3)}, {"bike", variant ? "Goat" : "Rover"}});
     }
     return DumpCompact(doc);
 }
@@ -189,7 +191,8 @@ TEST(DataFolderTest, KilledMidSaveLeavesOldOrNewFileNeverAPartialOne) {
         if (child == 0) {
             // Only the saving loop runs here; the time bound stops it should the parent die first.
             const auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            for (int i = 0; std::chrono::steady_clock::now() < stop; ++i) folder.WriteAllTextAtomic(target, docs[i % 2]);
+            for (int i = 0; std::chrono::steady_clock::now() < stop; ++i)
+                folder.WriteAllTextAtomic(target, docs[i % 2]);
             _exit(0);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(rng.RandomInt(0, 20'000)));

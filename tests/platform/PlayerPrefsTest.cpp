@@ -77,7 +77,7 @@ TEST_F(PrefStoreTest, ValuesRoundTripWithTypesAndDefaults) {
 
 TEST_F(PrefStoreTest, HostileKeysAndValuesRoundTripUnchanged) {
     const std::string keys[] = {
-        "it's",      "say \"hi\"", "x'; DROP TABLE prefs; --", "a;b;c", "", "ключ", "nul\0inside"s, "%_*?",
+        "it's", "say \"hi\"", "x'; DROP TABLE prefs; --", "a;b;c", "", "ключ", "nul\0inside"s, "%_*?",
     };
     auto store = PrefStore::OpenFile(DbFile());
     for (std::size_t i = 0; i < std::size(keys); ++i) {
@@ -130,16 +130,21 @@ TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshOne) {
         std::function<void(const std::filesystem::path&)> spoil;
     };
     const Case cases[] = {
-        {"garbage bytes", [](const auto& path) { WriteBytes(path, std::string(5000, '\x5a') + "not sqlite"); }},
+        {"garbage bytes",
+         [](const auto& path) { WriteBytes(path, std::string(5000, '\x5a') + "not sqlite"); }},
         {"foreign table shape",
-         [](const auto& path) { RunSql(path, "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs "
-                                             "VALUES('a', 'b')"); }},
+         [](const auto& path) {
+             RunSql(path,
+                    "CREATE TABLE prefs(key TEXT, value TEXT); INSERT INTO prefs "
+                    "VALUES('a', 'b')");
+         }},
         {"damaged pages",
          [](const auto& path) {
              // A valid header over a b-tree page of noise: opens, but fails the integrity check.
-             RunSql(path, "PRAGMA page_size=4096; CREATE TABLE t(x); INSERT INTO t SELECT randomblob(3000) "
-                          "FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<20) "
-                          "SELECT n FROM c)");
+             RunSql(path,
+                    "PRAGMA page_size=4096; CREATE TABLE t(x); INSERT INTO t SELECT randomblob(3000) "
+                    "FROM (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n+1 FROM c WHERE n<20) "
+                    "SELECT n FROM c)");
              std::string bytes = ReadBytes(path);
              ASSERT_GT(bytes.size(), 3 * 4096u);
              for (std::size_t i = 4096; i < 3 * 4096; ++i) bytes[i] = static_cast<char>(i * 7);

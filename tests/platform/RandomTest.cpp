@@ -24,7 +24,7 @@ TEST(RandomTest, DerivedRangesArePinned) {
     std::vector<int> ints;
     for (int i = 0; i < 6; ++i) ints.push_back(rng.RandomInt(1, 6));
     EXPECT_EQ(ints, (std::vector<int>{2, 3, 2, 3, 1, 2}));
-    EXPECT_EQ(rng.Value(), 0x1.a120ecp-1f);  // 0.814704299
+    EXPECT_EQ(rng.Value(), 0x1.a120ecp-1f);                   // 0.814704299
     EXPECT_EQ(rng.RandomRange(-2.5f, 2.5f), 0x1.5274fcp+0f);  // 1.32209754
     EXPECT_EQ(rng.NextU64(), 0x8cc39137a8184b1bULL);
 }
@@ -70,8 +70,8 @@ TEST(RandomTest, ExclusiveRangesNeverReturnTheUpperEnd) {
     struct Case {
         int a, b, lo, hi;  // expected results lie in [lo, hi], both reached
     };
-    const Case cases[] = {{0, 2, 0, 1}, {-5, -2, -5, -3}, {3, 4, 3, 3}, {3, 3, 3, 3}, {5, 1, 5, 5},
-                          {INT_MAX - 2, INT_MAX, INT_MAX - 2, INT_MAX - 1}};
+    const Case cases[] = {{0, 2, 0, 1}, {-5, -2, -5, -3}, {3, 4, 3, 3},
+                          {3, 3, 3, 3}, {5, 1, 5, 5},     {INT_MAX - 2, INT_MAX, INT_MAX - 2, INT_MAX - 1}};
     Random rng(5);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << ".." << c.b);
@@ -103,8 +103,8 @@ TEST(RandomTest, FloatRangesStayInsideTheirInterval) {
     struct Case {
         float a, b;
     };
-    const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 2.5f}, {10.0f, -10.0f}, {3.0f, 3.0f}, {1e-6f, 2e-6f},
-                          {-1e30f, 1e30f}};
+    const Case cases[] = {{0.0f, 1.0f}, {-2.5f, 2.5f},  {10.0f, -10.0f},
+                          {3.0f, 3.0f}, {1e-6f, 2e-6f}, {-1e30f, 1e30f}};
     Random rng(3);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << ".." << c.b);
