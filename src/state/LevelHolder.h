@@ -1,0 +1,11 @@
+#pragma once
+// A list of level templates. Levels are loaded by name, so nothing reads this list; it is kept so the
+// authored data has the same shape everywhere.
+
+#include <vector>
+
+#include "platform/Runtime.h"
+
+struct LevelHolder {
+    std::vector<engine::Template> levels;
+};

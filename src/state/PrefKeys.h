@@ -1,0 +1,150 @@
+#pragma once
+// Every preference key the game uses, with its type and the value its readers take when it was never
+// written, and the level-progress rules built on them.
+
+#include <string>
+#include <string_view>
+
+/// An integer preference under `key`; `absent` is what the readers use before the first write.
+struct IntPref {
+    std::string_view key;
+    int absent = 0;
+
+    /// The stored value, or `absent`.
+    int Get() const;
+    /// The stored value, or `readerDefault` (for the one reader that differs, see FirstFun).
+    int Get(int readerDefault) const;
+    void Set(int value) const;
+    bool Exists() const;
+};
+
+/// A string preference under `key`; `absent` is what the readers show before the first write.
+struct StringPref {
+    std::string_view key;
+    std::string_view absent;
+
+    std::string Get() const;
+    void Set(std::string_view value) const;
+    bool Exists() const;
+};
+
+namespace PrefKeys {
+
+/// Current game mode 1–7 (GameModes), written by the launcher just before the gameplay scene loads.
+inline constexpr IntPref Mode{"Mode", 0};
+/// Level number of the race being played; written when a level loads.
+inline constexpr IntPref LevelChk{"LevelChk", 0};
+/// Highest completed level of Campaign, Fun, Missile Attack and Challenge; the grid opens up to this + 1.
+inline constexpr IntPref levels{"levels", 0};
+inline constexpr IntPref levelsmode3{"levelsmode3", 0};
+inline constexpr IntPref levelsmode5{"levelsmode5", 0};
+inline constexpr IntPref levelsmode6{"levelsmode6", 0};
+/// Sky High progress: the next start plays this + 1 (1 again once that reaches 30).
+inline constexpr IntPref levelsmode4{"levelsmode4", 0};
+/// Featured events completed, 0–5; event k is open once k − 1 are done.
+inline constexpr IntPref FeaturedChallenge{"FeaturedChallenge", 0};
+/// PvP level to play, 1–45; set to 1 by the first PvP start (its readers test Exists first).
+inline constexpr IntPref CurrentMultiplayer{"CurrentMultiplayer", 0};
+/// The random PvP level just drawn, copied at once into CurrentMultiplayer.
+inline constexpr IntPref Index{"Index", 0};
+/// Multiplayer line-up race number, 1–20; absent or above 20, the next start resets it to 1.
+inline constexpr IntPref ModeSeven{"ModeSeven", 0};
+/// Opponent template index of the race: random 0–18 in Sky High, chosen on the line-up screen in PvP.
+inline constexpr IntPref OpponentNumber{"OpponentNumber", 0};
+/// Selected bike index 0–27.
+inline constexpr IntPref BikeNo{"BikeNo", 0};
+/// Completed levels toward the victory chest (not counting line-up races); 10 buy one chest.
+inline constexpr IntPref VictoryChest{"VictoryChest", 0};
+/// Chosen face, index into the face sprites.
+inline constexpr IntPref Picture{"Picture", 0};
+/// The player's name.
+inline constexpr StringPref NameText{"NameText", "GUEST"};
+/// 1: mirrored on-screen controls.
+inline constexpr IntPref flipControls{"flipControls", 0};
+/// 1: background music off.
+inline constexpr IntPref Sound{"Sound", 0};
+/// 1: all sound off.
+inline constexpr IntPref MainSound{"MainSound", 0};
+/// 0 until the first race has begun moving (first-run pointer, modes start level 1 at once).
+inline constexpr IntPref firsttimelaunch{"firsttimelaunch", 0};
+/// 1: Fun was entered through its ad button. The Fun launcher reads it with Get(1).
+inline constexpr IntPref FirstFun{"FirstFun", 0};
+/// Missile-button hint stage: 1 after the first race start, 2 after the pulse, 3 after the first missile.
+inline constexpr IntPref mislTut{"mislTut", 0};
+/// Opponents destroyed during featured events.
+inline constexpr IntPref CrushingEnemy{"CrushingEnemy", 0};
+/// Last computed opponent difficulty, never below 0.
+inline constexpr IntPref AILevel{"AILevel", 0};
+/// PvP play counter used as the number in PvP funnel events.
+inline constexpr IntPref FBAnalyticsStart{"FBAnalyticsStart", 0};
+/// 0 only during the first launch (app-open ad instead of an interstitial).
+inline constexpr IntPref isFirstSession{"isFirstSession", 0};
+/// Present once the ad controller's first-run set-up has run; only its presence matters.
+inline constexpr IntPref newUser{"newUser", 0};
+
+// Keys with no effect on play, kept so an old install's values mean the same: written and never read,
+inline constexpr IntPref oncechck{"oncechck", 0};
+inline constexpr IntPref levelup{"levelup", 0};
+inline constexpr IntPref is1stlaunch{"is1stlaunch", 0};
+inline constexpr IntPref CompletionValue{"CompletionValue", 0};
+inline constexpr IntPref PvpVictories{"PvpVictories", 0};
+inline constexpr IntPref RaceFailAd{"RaceFailAd", 0};
+inline constexpr IntPref ShowAdmobAds{"ShowAdmobAds", 0};
+inline constexpr IntPref ShowPlayArrow{"ShowPlayArrow", 0};
+// read and never written,
+inline constexpr IntPref Key12{"12", 0};
+inline constexpr IntPref isTilt{"isTilt", 0};
+inline constexpr IntPref isButtons{"isButtons", 0};
+inline constexpr IntPref Above10{"Above10", 0};
+inline constexpr IntPref GameLoad{"GameLoad", 0};
+// only compared with 1 and set to 2,
+inline constexpr IntPref sessionstart{"sessionstart", 0};
+inline constexpr IntPref sessionstart_levels{"sessionstart_levels", 0};
+// only read and reset to 0.
+inline constexpr IntPref AutoStartChallenge{"AutoStartChallenge", 0};
+
+}  // namespace PrefKeys
+
+/// Level progress and the per-mode level counters.
+namespace LevelProgress {
+
+/// Highest PvP level; above it the next PvP start draws a random level 1–kPvpLevels.
+inline constexpr int kPvpLevels = 45;
+/// Highest Multiplayer race number ("ModeSeven"); line-up race n is level 35 + n.
+inline constexpr int kMultiplayerRaces = 20;
+inline constexpr int kMultiplayerFirstLevel = 36;
+/// Sky High plays saved + 1, and 1 once that reaches this.
+inline constexpr int kSkyHighWrap = 30;
+/// Featured event k is Challenge level kFeaturedLevelOffset + k.
+inline constexpr int kFeaturedLevelOffset = 25;
+
+/// A level has loaded: "LevelChk" := `level`.
+void LevelLoaded(int level);
+
+/// The level in "LevelChk" was completed in the mode in "Mode": the mode's progress key is raised to
+/// "LevelChk" (never lowered). A featured event (Mode 6 with MainManager::EventChanger other than 3)
+/// raises "FeaturedChallenge" to MainManager::CurrentLevel − 25 instead. PvP and Multiplayer keep their
+/// counters elsewhere, so nothing changes for them.
+void LevelCompleted();
+
+/// Highest level the level grid of `mode` opens: progress + 1, capped at the mode's grid limit;
+/// 0 for a mode without a grid.
+int GridLevelsOpen(int mode);
+
+/// Whether featured event `event` (1–5) can be played: the events before it are done.
+bool FeaturedEventOpen(int event);
+
+/// Sky High start: MainManager::CurrentLevel := "levelsmode4" + 1, or 1 once that reaches 30. From the
+/// mode list (`storeFirstStart`) a first start also stores "levelsmode4" := 1. Returns the level.
+int StartSkyHigh(bool storeFirstStart);
+
+/// PvP start: "CurrentMultiplayer" absent → 1; above 45 → a random level 1–45 drawn into "Index" and
+/// copied into "CurrentMultiplayer". Returns the PvP level to play. MainManager::CurrentLevel is set from
+/// it when the race scene loads.
+int StartPvp();
+
+/// Multiplayer start: "ModeSeven" present and at most 20 → MainManager::CurrentLevel := "ModeSeven" + 35;
+/// otherwise "ModeSeven" := 1 and CurrentLevel := 36. Returns the level.
+int StartMultiplayer();
+
+}  // namespace LevelProgress
