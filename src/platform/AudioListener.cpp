@@ -1,0 +1,24 @@
+#include "platform/AudioListener.h"
+
+#include "platform/AudioSystem.h"
+#include "platform/Services.h"
+
+namespace engine {
+
+float AudioListener::volume() {
+    return Services::Get<AudioSystem>().backend().masterVolume();
+}
+
+void AudioListener::SetVolume(float volume) {
+    Services::Get<AudioSystem>().backend().SetMasterVolume(volume);
+}
+
+bool AudioListener::pause() {
+    return Services::Get<AudioSystem>().backend().masterPaused();
+}
+
+void AudioListener::SetPause(bool paused) {
+    Services::Get<AudioSystem>().backend().SetMasterPause(paused);
+}
+
+}  // namespace engine

@@ -1,0 +1,84 @@
+#include "race/GamePlayAudioManager.h"
+
+#include <utility>
+
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+
+namespace {
+constexpr std::string_view kTheme = "Theme";
+}
+
+template <class Action>
+void GamePlayAudioManager::ForEachSource(std::string_view except, Action&& action) {
+    for (Sound& sound : sounds) {
+        if (!except.empty() && sound.name == except) continue;
+        if (auto* source = sound.events.get()) action(*source);
+    }
+}
+
+GamePlayAudioManager::GamePlayAudioManager(std::vector<Sound> table) : sounds(std::move(table)) {}
+
+void GamePlayAudioManager::Awake() {
+    if (instance && instance.get() != this) {
+        engine::Destroy(gameObject());
+        return;
+    }
+    instance = this;
+    AttachSources(sounds, gameObject());
+}
+
+void GamePlayAudioManager::OnDestroy() {
+    // A duplicate never attached any, so this only ever removes the sources this player made.
+    for (Sound& sound : sounds)
+        if (auto* source = sound.events.get()) engine::Destroy(*source);
+}
+
+void GamePlayAudioManager::Play(std::string_view name) {
+    if (auto* source = SourceOf(name)) source->Play();
+}
+
+void GamePlayAudioManager::Stop(std::string_view name) {
+    if (auto* source = SourceOf(name)) source->Pause();
+}
+
+void GamePlayAudioManager::SetPitch(std::string_view name, float pich) {
+    if (auto* source = SourceOf(name)) source->SetPitch(pich);
+}
+
+void GamePlayAudioManager::SetVolume(std::string_view name, float Vol) {
+    if (auto* source = SourceOf(name)) source->SetVolume(Vol);
+}
+
+bool GamePlayAudioManager::Playing(std::string_view name) {
+    Sound* sound = FindSound(sounds, name);
+    if (!sound) {
+        engine::Log::Error("Playing: gameplay sound '{}' is not in the table", name);
+        return false;
+    }
+    return sound->events && sound->events->isPlaying();
+}
+
+void GamePlayAudioManager::PauseGamePlayAudio() {
+    GameInAppOpen = true;
+    ForEachSource(kTheme, [](engine::AudioSource& source) { source.Pause(); });
+}
+
+void GamePlayAudioManager::PlayGamePlayAudio() {
+    GameInAppOpen = false;
+    ForEachSource({}, [](engine::AudioSource& source) { source.UnPause(); });
+}
+
+void GamePlayAudioManager::StopGamePlayAudio() {
+    ForEachSource({}, [](engine::AudioSource& source) { source.Stop(); });
+}
+
+void GamePlayAudioManager::StopGamePlayAudioWithoutTheme() {
+    ForEachSource(kTheme, [](engine::AudioSource& source) { source.Stop(); });
+}
+
+engine::AudioSource* GamePlayAudioManager::SourceOf(std::string_view name) {
+    Sound* sound = FindSound(sounds, name);
+    if (!sound) engine::Log::Info("gameplay sound '{}' is not in the table", name);
+    return sound ? sound->events.get() : nullptr;
+}
