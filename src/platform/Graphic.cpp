@@ -1,0 +1,12 @@
+#include "platform/Graphic.h"
+
+#include "platform/GameObject.h"
+
+namespace engine {
+
+RectTransform& Graphic::rectTransform() {
+    if (auto* rt = GetComponent<RectTransform>()) return *rt;
+    return gameObject().AddComponent<RectTransform>();
+}
+
+}  // namespace engine
