@@ -1,0 +1,196 @@
+#include "content/LevelLoader.h"
+
+#include <exception>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "platform/BoxCollider2D.h"
+#include "platform/CircleCollider2D.h"
+#include "platform/EdgeCollider2D.h"
+#include "platform/Log.h"
+#include "platform/PolygonCollider2D.h"
+#include "platform/Services.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using engine::Vector3;
+
+GameObject& Child(GameObject& parent, std::string name, Vector2 localPosition = {}) {
+    GameObject& child = GameObject::Create(std::move(name), &parent.transform());
+    child.transform().SetLocalPosition(Vector3(localPosition));
+    return child;
+}
+
+// A trigger box standing on its object's point: it spans y to y + height.
+void StandingTrigger(GameObject& object, Vector2 size) {
+    auto& box = object.AddComponent<engine::BoxCollider2D>();
+    box.SetSize(size);
+    box.SetOffset({0.0f, size.y * 0.5f});
+    box.SetIsTrigger(true);
+}
+
+void AddShape(GameObject& object, const LevelShape& shape, bool trigger) {
+    engine::Collider2D* collider = nullptr;
+    switch (shape.type) {
+        case ShapeType::Box: {
+            auto& box = object.AddComponent<engine::BoxCollider2D>();
+            box.SetSize(shape.size);
+            collider = &box;
+            break;
+        }
+        case ShapeType::Circle: {
+            auto& circle = object.AddComponent<engine::CircleCollider2D>();
+            circle.SetRadius(shape.radius);
+            collider = &circle;
+            break;
+        }
+        case ShapeType::Polygon: {
+            auto& polygon = object.AddComponent<engine::PolygonCollider2D>();
+            polygon.SetPoints(shape.points);
+            collider = &polygon;
+            break;
+        }
+    }
+    collider->SetIsTrigger(trigger);
+}
+
+// The file lists a chain with its solid side on the right; Box2D collides on the right of each
+// edge, so the collider gets the points in reverse: the open side then faces the bike.
+void AddChain(GameObject& object, const TerrainChain& chain) {
+    std::vector<Vector2> points(chain.points.rbegin(), chain.points.rend());
+    auto& edge = object.AddComponent<engine::EdgeCollider2D>();
+    if (chain.closed && points.size() >= 3) {
+        // A loop: back to the first point, each end's ghost the neighbour across the join.
+        edge.SetAdjacentStartPoint(points.back());
+        edge.SetAdjacentEndPoint(points[1]);
+        points.push_back(points.front());
+    }
+    edge.SetPoints(std::move(points));
+}
+
+class TreeBuilder final {
+public:
+    TreeBuilder(const LevelTemplate& level, GameObject& root, const LevelObjectFactories& factories)
+        : level_(level), root_(root), factories_(factories) {}
+
+    void Run() {
+        Child(root_, std::string(LevelLoader::kStartPoint), level_.start);
+        Terrain();
+        Gates();
+        Finish();
+        Zones();
+        Props();
+        for (const auto& [key, count] : undressed_)
+            engine::Log::Info("level '{}': no factory for \"{}\" ({} objects): collider and tag only",
+                              root_.name, key, count);
+    }
+
+private:
+    void Dress(std::string_view key, GameObject& object, const engine::Json& params) {
+        if (!factories_.Dress(key, object, params)) ++undressed_[std::string(key)];
+    }
+
+    void Terrain() {
+        GameObject& group = Child(root_, std::string(LevelLoader::kTerrain));
+        for (size_t i = 0; i < level_.terrain.size(); ++i) {
+            GameObject& chain = Child(group, fmt::format("Chain {}", i));
+            chain.tag = level_.terrain[i].tag;
+            AddChain(chain, level_.terrain[i]);
+        }
+    }
+
+    void Gates() {
+        GameObject& group = Child(root_, std::string(LevelLoader::kCheckpoints));
+        for (size_t i = 0; i < level_.checkpoints.size(); ++i) {
+            const CheckpointGate& gate = level_.checkpoints[i];
+            GameObject& object = Child(group, fmt::format("Checkpoint {}", i + 1), gate.position);
+            object.tag = "Checkpoint";
+            StandingTrigger(object, gate.size);
+            const Vector2 marks[4] = {{0.0f, gate.size.y},
+                                      {},
+                                      gate.playerRespawn - gate.position,
+                                      gate.opponentRespawn - gate.position};
+            for (size_t c = 0; c < LevelLoader::kGateChildren.size(); ++c)
+                Child(object, std::string(LevelLoader::kGateChildren[c]), marks[c]);
+            Dress("Checkpoint", object, engine::Json{{"last", gate.last}});
+        }
+    }
+
+    void Finish() {
+        GameObject& point = Child(root_, std::string(LevelLoader::kFinishPoint), level_.finish.position);
+        GameObject& line = Child(point, std::string(LevelLoader::kFinishLine));
+        line.tag = "Finish";
+        StandingTrigger(line, level_.finish.size);
+        Dress("Finish", line, engine::Json::object());
+    }
+
+    static void Place(GameObject& object, Vector2 position, float rotation) {
+        object.transform().SetLocalPosition(Vector3(position));
+        object.transform().SetLocalEulerZ(rotation);
+    }
+
+    void Zones() {
+        GameObject& group = Child(root_, std::string(LevelLoader::kZones));
+        for (size_t i = 0; i < level_.zones.size(); ++i) {
+            const LevelZone& zone = level_.zones[i];
+            const std::string& key = zone.kind.empty() ? zone.tag : zone.kind;
+            GameObject& object = Child(group, fmt::format("{} {}", key, i));
+            Place(object, zone.position, zone.rotation);
+            object.tag = zone.tag;
+            AddShape(object, zone.shape, true);
+            Dress(key, object, zone.params);
+        }
+    }
+
+    void Props() {
+        GameObject& group = Child(root_, std::string(LevelLoader::kProps));
+        for (size_t i = 0; i < level_.props.size(); ++i) {
+            const LevelProp& prop = level_.props[i];
+            GameObject& object = Child(group, fmt::format("{} {}", prop.kind, i));
+            Place(object, prop.position, prop.rotation);
+            object.tag = prop.tag;
+            if (prop.hasShape) AddShape(object, prop.shape, prop.trigger);
+            Dress(prop.kind, object, prop.params);
+        }
+    }
+
+    const LevelTemplate& level_;
+    GameObject& root_;
+    const LevelObjectFactories& factories_;
+    std::map<std::string, int> undressed_;
+};
+
+}  // namespace
+
+void LevelObjectFactories::Register(std::string key, Factory factory) {
+    factories_[std::move(key)] = std::move(factory);
+}
+
+bool LevelObjectFactories::Dress(std::string_view key, GameObject& object, const engine::Json& params) const {
+    const auto it = factories_.find(key);
+    if (it == factories_.end() || !it->second) return false;
+    try {
+        it->second(object, params);
+    } catch (const std::exception& e) {
+        engine::Log::Error("dressing level object '{}' as \"{}\" failed: {}", object.name, key, e.what());
+    } catch (...) {
+        engine::Log::Error("dressing level object '{}' as \"{}\" failed", object.name, key);
+    }
+    return true;
+}
+
+engine::Template LevelLoader::Blueprint(std::shared_ptr<const LevelTemplate> level, std::string name) {
+    engine::Template blueprint;
+    blueprint.name = name;
+    blueprint.build = [level = std::move(level), name = std::move(name)](GameObject& root) {
+        root.name = name;
+        if (level) TreeBuilder(*level, root, engine::Services::Get<LevelObjectFactories>()).Run();
+    };
+    return blueprint;
+}
+
+}  // namespace content

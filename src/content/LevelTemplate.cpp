@@ -1,0 +1,835 @@
+#include "content/LevelTemplate.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <span>
+#include <sstream>
+#include <system_error>
+
+#include <spdlog/fmt/fmt.h>
+
+namespace content {
+
+namespace {
+
+using engine::Json;
+using engine::OrderedJson;
+using engine::Vector2;
+
+// Every tag a level object may carry: what the bike body, the rider, the opponents and the level
+// components look for on the object they touch. One list, so a typo in a file is caught.
+constexpr std::string_view kLevelTags[] = {
+    "Untagged", "Ground", "GroundProp", "Water", "playerCollide", "Checkpoint", "Finish",
+    // camera zones
+    "Camera_Zoom_in", "Camera_Zoom_Out", "Camera_Zoomin_20Ortho", "Camera_Mode_5",
+    // boost and throttle zones
+    "AutoAccelrate", "AutoAccelrate2", "AutoAccelrate_false", "AccOn", "AccOff",
+    // ground contact, gravity, time, shake, light
+    "isGround", "Low_Gravity", "Semi_Low_Gravity", "Low_Gravity_False", "slomo", "shake", "lightOn",
+    "lightOff",
+    // wheel mass and collision detection
+    "massincrease", "massincreaseBK", "massdef", "massdefBk", "DisOff", "DisOn",
+    // flags for pushed props
+    "addforce", "addforcearrow", "movetrans", "moveup",
+    // tilting scenery
+    "LerpLeft", "LerpRight", "LerpReset",
+    // pickups
+    "MissileCount",
+    // opponent driving zones
+    "EnemyAccelOn", "EnemyAccelOff", "EnemyRotate", "EnemyHalfRotate",
+    // moving props, platforms and vehicles
+    "Pushup_Stop", "Pushup_Cancel", "Revert_Rotaion", "startVehical_Cancel", "freezeRigid", "disable",
+    // breakables and rollers
+    "wood_dim", "woods", "woodbreaker"};
+
+// Tags the loader gives the gates and the finish from their own fields.
+constexpr std::string_view kReservedTags[] = {"Checkpoint", "Finish"};
+// Surfaces the bike drives on or crashes into.
+constexpr std::string_view kTerrainTags[] = {"Ground", "GroundProp", "Water", "playerCollide"};
+// Surfaces a spawn point may rest on.
+constexpr std::string_view kSolidTags[] = {"Ground", "GroundProp"};
+constexpr std::string_view kZoneKinds[] = {"CameraZoomAndOffset", "GravityChanger"};
+constexpr std::string_view kPropKinds[] = {"Crate",          "PlankBridge", "Roller",
+                                           "MovingPlatform", "Mine",        "OpponentSpawner"};
+
+constexpr float kMaxShapeSize = 1000.0f;   // box side or circle radius (units)
+constexpr float kMinPointSpacing = 0.01f;  // Box2D merges chain points closer than its slop
+constexpr size_t kMaxChainPoints = 20000;
+constexpr int kMaxBackgroundIndex = 15;
+constexpr float kLengthTolerance = 1.0f;    // units between "length" and finish x − start x
+constexpr float kSurfaceTolerance = 0.05f;  // a point this far under a surface still stands on it
+
+bool Contains(std::span<const std::string_view> list, std::string_view value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+std::string Key(const std::string& base, std::string_view key) {
+    return fmt::format("{}.{}", base, key);
+}
+std::string At(const std::string& base, size_t index) {
+    return fmt::format("{}[{}]", base, index);
+}
+
+// A double as the float the model keeps, without undefined conversions: out of float range becomes
+// infinity, which validation rejects.
+float ToFloat(double value) {
+    if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
+        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+    return static_cast<float>(value);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading: the shape of the JSON (types, required and unknown fields) into the model.
+
+class Reader final {
+public:
+    explicit Reader(std::string_view file) : file_(file) {}
+
+    void Fail(std::string path, std::string message) {
+        errors_.push_back({file_, std::move(path), std::move(message)});
+    }
+    bool ok() const { return errors_.empty(); }
+    std::vector<LevelError> TakeErrors() { return std::move(errors_); }
+
+    // An object with only the `allowed` keys (each extra key is reported).
+    bool Object(const Json& value, const std::string& path, std::initializer_list<std::string_view> allowed) {
+        if (!value.is_object()) {
+            Fail(path, fmt::format("must be an object, got {}", value.type_name()));
+            return false;
+        }
+        for (const auto& [key, member] : value.items()) {
+            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
+                Fail(Key(path, key), "unknown field");
+        }
+        return true;
+    }
+
+    const Json* Member(const Json& object, std::string_view key, const std::string& path, bool required) {
+        auto it = object.find(key);
+        if (it != object.end()) return &*it;
+        if (required) Fail(Key(path, key), "missing required field");
+        return nullptr;
+    }
+
+    bool Number(const Json& value, const std::string& path, float& out) {
+        if (!value.is_number()) {
+            Fail(path, fmt::format("must be a number, got {}", value.type_name()));
+            return false;
+        }
+        out = ToFloat(value.get<double>());
+        return true;
+    }
+
+    bool Integer(const Json& value, const std::string& path, int& out) {
+        if (!value.is_number_integer()) {
+            Fail(path, fmt::format("must be a whole number, got {}", value.dump()));
+            return false;
+        }
+        const auto wide = value.get<long long>();
+        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
+            Fail(path, fmt::format("whole number out of range: {}", wide));
+            return false;
+        }
+        out = static_cast<int>(wide);
+        return true;
+    }
+
+    bool Bool(const Json& value, const std::string& path, bool& out) {
+        if (!value.is_boolean()) {
+            Fail(path, fmt::format("must be true or false, got {}", value.type_name()));
+            return false;
+        }
+        out = value.get<bool>();
+        return true;
+    }
+
+    bool String(const Json& value, const std::string& path, std::string& out) {
+        if (!value.is_string()) {
+            Fail(path, fmt::format("must be a string, got {}", value.type_name()));
+            return false;
+        }
+        out = value.get<std::string>();
+        return true;
+    }
+
+    // [x, y]
+    bool Point(const Json& value, const std::string& path, Vector2& out) {
+        if (!value.is_array() || value.size() != 2) {
+            Fail(path, "must be a point [x, y]");
+            return false;
+        }
+        bool good = Number(value[0], At(path, 0), out.x);
+        good = Number(value[1], At(path, 1), out.y) && good;
+        return good;
+    }
+
+    bool Points(const Json& value, const std::string& path, std::vector<Vector2>& out) {
+        if (!value.is_array()) {
+            Fail(path, "must be a list of points [[x, y], ...]");
+            return false;
+        }
+        out.resize(value.size());
+        bool good = true;
+        for (size_t i = 0; i < value.size(); ++i) good = Point(value[i], At(path, i), out[i]) && good;
+        return good;
+    }
+
+    template <class T, class ReadFn>
+    void Optional(const Json& object, std::string_view key, const std::string& path, T& out, ReadFn read) {
+        if (const Json* member = Member(object, key, path, false))
+            (this->*read)(*member, Key(path, key), out);
+    }
+    template <class T, class ReadFn>
+    void Required(const Json& object, std::string_view key, const std::string& path, T& out, ReadFn read) {
+        if (const Json* member = Member(object, key, path, true)) (this->*read)(*member, Key(path, key), out);
+    }
+
+    // "shape" with its "size", "radius" or "points"; the fields of the other shapes are refused.
+    void Shape(const Json& object, const std::string& path, const std::string& shapeName, LevelShape& out) {
+        struct Entry {
+            std::string_view name;
+            ShapeType type;
+            std::string_view field;
+        };
+        static constexpr std::array<Entry, 3> kShapes = {{{"box", ShapeType::Box, "size"},
+                                                          {"circle", ShapeType::Circle, "radius"},
+                                                          {"polygon", ShapeType::Polygon, "points"}}};
+        const auto entry =
+            std::find_if(kShapes.begin(), kShapes.end(), [&](const Entry& e) { return e.name == shapeName; });
+        if (entry == kShapes.end()) {
+            Fail(Key(path, "shape"), fmt::format("unknown shape \"{}\" (box, circle or polygon)", shapeName));
+            return;
+        }
+        out.type = entry->type;
+        for (const Entry& other : kShapes) {
+            if (other.field != entry->field && object.contains(other.field))
+                Fail(Key(path, other.field), fmt::format("not used by a {} shape", shapeName));
+        }
+        switch (out.type) {
+            case ShapeType::Box:
+                Required(object, "size", path, out.size, &Reader::Point);
+                break;
+            case ShapeType::Circle:
+                Required(object, "radius", path, out.radius, &Reader::Number);
+                break;
+            case ShapeType::Polygon:
+                Required(object, "points", path, out.points, &Reader::Points);
+                break;
+        }
+    }
+
+    void Params(const Json& object, const std::string& path, Json& out) {
+        const Json* params = Member(object, "params", path, false);
+        if (!params) return;
+        if (!params->is_object()) {
+            Fail(Key(path, "params"), fmt::format("must be an object, got {}", params->type_name()));
+            return;
+        }
+        out = *params;
+    }
+
+    void Template(const Json& root, LevelTemplate& level) {
+        const std::string path = "$";
+        if (!Object(root, path,
+                    {"format", "name", "length", "timeLimit", "background", "start", "terrain", "checkpoints",
+                     "finish", "zones", "props"}))
+            return;
+        int format = 0;
+        Required(root, "format", path, format, &Reader::Integer);
+        if (root.contains("format") && root["format"].is_number_integer() && format != kLevelFormatVersion)
+            Fail(Key(path, "format"), fmt::format("format {} is not supported (this build reads {})", format,
+                                                  kLevelFormatVersion));
+        Optional(root, "name", path, level.name, &Reader::String);
+        Required(root, "length", path, level.length, &Reader::Number);
+        Required(root, "timeLimit", path, level.timeLimit, &Reader::Number);
+        if (const Json* background = Member(root, "background", path, true)) {
+            const std::string at = Key(path, "background");
+            if (Object(*background, at, {"far", "near"})) {
+                Required(*background, "far", at, level.background.far, &Reader::Integer);
+                Required(*background, "near", at, level.background.near, &Reader::Integer);
+            }
+        }
+        Required(root, "start", path, level.start, &Reader::Point);
+        if (const Json* terrain = Member(root, "terrain", path, true)) ReadTerrain(*terrain, level);
+        if (const Json* gates = Member(root, "checkpoints", path, false)) ReadCheckpoints(*gates, level);
+        if (const Json* finish = Member(root, "finish", path, true)) {
+            const std::string at = Key(path, "finish");
+            if (Object(*finish, at, {"position", "size"})) {
+                Required(*finish, "position", at, level.finish.position, &Reader::Point);
+                Optional(*finish, "size", at, level.finish.size, &Reader::Point);
+            }
+        }
+        if (const Json* zones = Member(root, "zones", path, false)) ReadZones(*zones, level);
+        if (const Json* props = Member(root, "props", path, false)) ReadProps(*props, level);
+    }
+
+private:
+    bool List(const Json& value, const std::string& path) {
+        if (value.is_array()) return true;
+        Fail(path, fmt::format("must be a list, got {}", value.type_name()));
+        return false;
+    }
+
+    void ReadTerrain(const Json& list, LevelTemplate& level) {
+        const std::string path = "$.terrain";
+        if (!List(list, path)) return;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            TerrainChain chain;
+            if (Object(list[i], at, {"tag", "points", "closed"})) {
+                Optional(list[i], "tag", at, chain.tag, &Reader::String);
+                Required(list[i], "points", at, chain.points, &Reader::Points);
+                Optional(list[i], "closed", at, chain.closed, &Reader::Bool);
+            }
+            level.terrain.push_back(std::move(chain));
+        }
+    }
+
+    void ReadCheckpoints(const Json& list, LevelTemplate& level) {
+        const std::string path = "$.checkpoints";
+        if (!List(list, path)) return;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            CheckpointGate gate;
+            if (Object(list[i], at, {"position", "size", "playerRespawn", "opponentRespawn", "last"})) {
+                Required(list[i], "position", at, gate.position, &Reader::Point);
+                Optional(list[i], "size", at, gate.size, &Reader::Point);
+                Required(list[i], "playerRespawn", at, gate.playerRespawn, &Reader::Point);
+                Required(list[i], "opponentRespawn", at, gate.opponentRespawn, &Reader::Point);
+                Optional(list[i], "last", at, gate.last, &Reader::Bool);
+            }
+            level.checkpoints.push_back(gate);
+        }
+    }
+
+    void ReadZones(const Json& list, LevelTemplate& level) {
+        const std::string path = "$.zones";
+        if (!List(list, path)) return;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            LevelZone zone;
+            if (Object(
+                    list[i], at,
+                    {"tag", "kind", "shape", "size", "radius", "points", "position", "rotation", "params"})) {
+                Required(list[i], "tag", at, zone.tag, &Reader::String);
+                Optional(list[i], "kind", at, zone.kind, &Reader::String);
+                std::string shapeName;
+                Required(list[i], "shape", at, shapeName, &Reader::String);
+                if (list[i].contains("shape") && list[i]["shape"].is_string())
+                    Shape(list[i], at, shapeName, zone.shape);
+                Required(list[i], "position", at, zone.position, &Reader::Point);
+                Optional(list[i], "rotation", at, zone.rotation, &Reader::Number);
+                Params(list[i], at, zone.params);
+            }
+            level.zones.push_back(std::move(zone));
+        }
+    }
+
+    void ReadProps(const Json& list, LevelTemplate& level) {
+        const std::string path = "$.props";
+        if (!List(list, path)) return;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string at = At(path, i);
+            LevelProp prop;
+            if (Object(list[i], at,
+                       {"kind", "tag", "shape", "size", "radius", "points", "trigger", "position", "rotation",
+                        "params"})) {
+                Required(list[i], "kind", at, prop.kind, &Reader::String);
+                Optional(list[i], "tag", at, prop.tag, &Reader::String);
+                std::string shapeName;
+                Optional(list[i], "shape", at, shapeName, &Reader::String);
+                if (list[i].contains("shape") && list[i]["shape"].is_string()) {
+                    prop.hasShape = true;
+                    Shape(list[i], at, shapeName, prop.shape);
+                } else {
+                    for (std::string_view field : {"size", "radius", "points", "trigger"})
+                        if (list[i].contains(field)) Fail(Key(at, field), "needs a \"shape\"");
+                }
+                Optional(list[i], "trigger", at, prop.trigger, &Reader::Bool);
+                Required(list[i], "position", at, prop.position, &Reader::Point);
+                Optional(list[i], "rotation", at, prop.rotation, &Reader::Number);
+                Params(list[i], at, prop.params);
+            }
+            level.props.push_back(std::move(prop));
+        }
+    }
+
+    std::string file_;
+    std::vector<LevelError> errors_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Validation: the values of a well-formed template.
+
+class Validator final {
+public:
+    Validator(const LevelTemplate& level, std::string_view file) : level_(level), file_(file) {}
+
+    std::vector<LevelError> Run() {
+        const LevelTemplate& l = level_;
+        if (l.name.size() > 200) Fail("$.name", "longer than 200 characters");
+        if (Finite(l.length, "$.length") && !(l.length > 0.0f))
+            Fail("$.length", fmt::format("must be above 0, got {}", l.length));
+        if (Finite(l.timeLimit, "$.timeLimit") &&
+            (l.timeLimit < kMinTimeLimit || l.timeLimit > kMaxTimeLimit))
+            Fail("$.timeLimit", fmt::format("must be between {} and {} seconds, got {}", kMinTimeLimit,
+                                            kMaxTimeLimit, l.timeLimit));
+        BackgroundIndex(l.background.far, "$.background.far");
+        BackgroundIndex(l.background.near, "$.background.near");
+        Chains();
+        const bool startOk = Point(l.start, "$.start");
+        const bool finishOk = Point(l.finish.position, "$.finish.position");
+        Size(l.finish.size, "$.finish.size");
+        if (startOk) GroundBelow(l.start, kMaxSpawnDrop, "$.start", "the start");
+        if (finishOk) GroundBelow(l.finish.position, kMaxFinishDrop, "$.finish.position", "the finish");
+        if (startOk && finishOk) {
+            const float span = l.finish.position.x - l.start.x;
+            if (!(span > 0.0f))
+                Fail("$.finish.position", "must lie to the right of the start");
+            else if (std::isfinite(l.length) && std::fabs(span - l.length) > kLengthTolerance)
+                Fail("$.length",
+                     fmt::format("is {} but the finish lies {} right of the start", l.length, span));
+        }
+        Gates(startOk && finishOk);
+        Zones();
+        Props();
+        return std::move(errors_);
+    }
+
+private:
+    void Fail(std::string path, std::string message) {
+        errors_.push_back({file_, std::move(path), std::move(message)});
+    }
+
+    bool Finite(float v, const std::string& path) {
+        if (std::isfinite(v) && std::fabs(v) < kLevelCoordinateLimit) return true;
+        Fail(path, fmt::format("must be a finite number within ±{}, got {}", kLevelCoordinateLimit, v));
+        return false;
+    }
+    bool Point(Vector2 p, const std::string& path) {
+        bool good = Finite(p.x, At(path, 0));
+        return Finite(p.y, At(path, 1)) && good;
+    }
+    bool Positive(float v, float limit, const std::string& path) {
+        if (std::isfinite(v) && v > 0.0f && v <= limit) return true;
+        Fail(path, fmt::format("must be above 0 and at most {}, got {}", limit, v));
+        return false;
+    }
+    void Size(Vector2 size, const std::string& path) {
+        Positive(size.x, kMaxShapeSize, At(path, 0));
+        Positive(size.y, kMaxShapeSize, At(path, 1));
+    }
+    void Rotation(float degrees, const std::string& path) {
+        if (!std::isfinite(degrees) || std::fabs(degrees) > 360.0f)
+            Fail(path, fmt::format("must be between -360 and 360 degrees, got {}", degrees));
+    }
+    void BackgroundIndex(int index, const std::string& path) {
+        if (index < 0 || index > kMaxBackgroundIndex)
+            Fail(path, fmt::format("must be between 0 and {}, got {}", kMaxBackgroundIndex, index));
+    }
+    void ObjectTag(const std::string& tag, const std::string& path) {
+        if (!Contains(kLevelTags, tag))
+            Fail(path, fmt::format("unknown tag \"{}\"", tag));
+        else if (Contains(kReservedTags, tag))
+            Fail(path,
+                 fmt::format("tag \"{}\" is reserved (gates and the finish have their own fields)", tag));
+    }
+
+    void Chains() {
+        if (level_.terrain.empty()) Fail("$.terrain", "needs at least one chain");
+        for (size_t i = 0; i < level_.terrain.size(); ++i) {
+            const TerrainChain& chain = level_.terrain[i];
+            const std::string at = At("$.terrain", i);
+            if (!Contains(kLevelTags, chain.tag))
+                Fail(Key(at, "tag"), fmt::format("unknown tag \"{}\"", chain.tag));
+            else if (!Contains(kTerrainTags, chain.tag))
+                Fail(Key(at, "tag"), fmt::format("\"{}\" is not a surface tag (Ground, GroundProp, Water, "
+                                                 "playerCollide); make it a zone",
+                                                 chain.tag));
+            const size_t minimum = chain.closed ? 3 : 2;
+            const std::string points = Key(at, "points");
+            if (chain.points.size() < minimum) {
+                Fail(points, fmt::format("needs at least {} points, got {}", minimum, chain.points.size()));
+                continue;
+            }
+            if (chain.points.size() > kMaxChainPoints)
+                Fail(points, fmt::format("has {} points, at most {}", chain.points.size(), kMaxChainPoints));
+            bool finite = true;
+            for (size_t p = 0; p < chain.points.size(); ++p)
+                finite = Point(chain.points[p], At(points, p)) && finite;
+            if (!finite) continue;
+            const size_t edges = chain.closed ? chain.points.size() : chain.points.size() - 1;
+            for (size_t e = 0; e < edges; ++e) {
+                const Vector2 a = chain.points[e], b = chain.points[(e + 1) % chain.points.size()];
+                if (Vector2::Distance(a, b) < kMinPointSpacing)
+                    Fail(At(points, (e + 1) % chain.points.size()),
+                         fmt::format("closer than {} to the point before it", kMinPointSpacing));
+            }
+        }
+    }
+
+    // The nearest solid surface below `p` must lie at most `maxDrop` under it.
+    void GroundBelow(Vector2 p, float maxDrop, const std::string& path, std::string_view what) {
+        float best = std::numeric_limits<float>::infinity();
+        for (const TerrainChain& chain : level_.terrain) {
+            if (!Contains(kSolidTags, chain.tag) || chain.points.size() < 2) continue;
+            const size_t n = chain.points.size();
+            const size_t edges = chain.closed ? n : n - 1;
+            for (size_t e = 0; e < edges; ++e) {
+                const Vector2 a = chain.points[e], b = chain.points[(e + 1) % n];
+                if (a.x == b.x || p.x < std::min(a.x, b.x) || p.x > std::max(a.x, b.x)) continue;
+                const float y = a.y + (b.y - a.y) * (p.x - a.x) / (b.x - a.x);
+                const float drop = p.y - y;
+                if (drop >= -kSurfaceTolerance) best = std::min(best, drop);
+            }
+        }
+        if (!(best <= maxDrop))
+            Fail(path, std::isfinite(best)
+                           ? fmt::format("no ground within {} units below {} (nearest is {} below)", maxDrop,
+                                         what, best)
+                           : fmt::format("no ground below {}", what));
+    }
+
+    void Gates(bool spanKnown) {
+        const std::string path = "$.checkpoints";
+        std::string firstLast;
+        for (size_t i = 0; i < level_.checkpoints.size(); ++i) {
+            const CheckpointGate& gate = level_.checkpoints[i];
+            const std::string at = At(path, i);
+            if (Point(gate.position, Key(at, "position")) && spanKnown &&
+                (gate.position.x <= level_.start.x || gate.position.x >= level_.finish.position.x))
+                Fail(Key(at, "position"), "must lie between the start and the finish");
+            Size(gate.size, Key(at, "size"));
+            if (Point(gate.playerRespawn, Key(at, "playerRespawn")))
+                GroundBelow(gate.playerRespawn, kMaxSpawnDrop, Key(at, "playerRespawn"), "the respawn point");
+            if (Point(gate.opponentRespawn, Key(at, "opponentRespawn")))
+                GroundBelow(gate.opponentRespawn, kMaxSpawnDrop, Key(at, "opponentRespawn"),
+                            "the respawn point");
+            if (!gate.last) continue;
+            if (firstLast.empty())
+                firstLast = at;
+            else
+                Fail(Key(at, "last"),
+                     fmt::format("a second gate is marked last (the first is {})", firstLast));
+        }
+        if (!level_.checkpoints.empty() && firstLast.empty())
+            Fail(path, "no gate is marked last (exactly one must be)");
+    }
+
+    void Shape(const LevelShape& shape, const std::string& at) {
+        switch (shape.type) {
+            case ShapeType::Box:
+                Size(shape.size, Key(at, "size"));
+                break;
+            case ShapeType::Circle:
+                Positive(shape.radius, kMaxShapeSize, Key(at, "radius"));
+                break;
+            case ShapeType::Polygon:
+                Polygon(shape.points, Key(at, "points"));
+                break;
+        }
+    }
+
+    void Polygon(const std::vector<Vector2>& points, const std::string& path) {
+        if (points.size() < 3 || points.size() > 8) {
+            Fail(path, fmt::format("a polygon needs 3 to 8 points, got {}", points.size()));
+            return;
+        }
+        bool finite = true;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vector2 p = points[i];
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::fabs(p.x) > kMaxShapeSize ||
+                std::fabs(p.y) > kMaxShapeSize) {
+                Fail(At(path, i), fmt::format("corner must lie within ±{} of the position", kMaxShapeSize));
+                finite = false;
+            }
+        }
+        if (!finite) return;
+        double area = 0.0;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vector2 a = points[i], b = points[(i + 1) % points.size()];
+            area += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        if (std::fabs(area) * 0.5 < 0.01) {
+            Fail(path, "polygon has no area");
+            return;
+        }
+        for (size_t i = 0; i < points.size(); ++i) {
+            const Vector2 a = points[i], b = points[(i + 1) % points.size()],
+                          c = points[(i + 2) % points.size()];
+            const double turn =
+                static_cast<double>(b.x - a.x) * (c.y - b.y) - static_cast<double>(b.y - a.y) * (c.x - b.x);
+            if (turn * area <= 0.0) {
+                Fail(path, "polygon must be convex");
+                return;
+            }
+        }
+    }
+
+    // Numbers inside params must be sane too: the components read them as floats.
+    void ParamNumbers(const Json& value, const std::string& path) {
+        if (value.is_number()) {
+            const double v = value.get<double>();
+            if (!std::isfinite(v) || std::fabs(v) >= kLevelCoordinateLimit)
+                Fail(path,
+                     fmt::format("must be a finite number within ±{}, got {}", kLevelCoordinateLimit, v));
+        } else if (value.is_object()) {
+            for (const auto& [key, member] : value.items()) ParamNumbers(member, Key(path, key));
+        } else if (value.is_array()) {
+            for (size_t i = 0; i < value.size(); ++i) ParamNumbers(value[i], At(path, i));
+        }
+    }
+
+    void Zones() {
+        for (size_t i = 0; i < level_.zones.size(); ++i) {
+            const LevelZone& zone = level_.zones[i];
+            const std::string at = At("$.zones", i);
+            ObjectTag(zone.tag, Key(at, "tag"));
+            if (!zone.kind.empty() && !Contains(kZoneKinds, zone.kind))
+                Fail(Key(at, "kind"), fmt::format("unknown zone kind \"{}\"", zone.kind));
+            Shape(zone.shape, at);
+            Point(zone.position, Key(at, "position"));
+            Rotation(zone.rotation, Key(at, "rotation"));
+            ParamNumbers(zone.params, Key(at, "params"));
+        }
+    }
+
+    void Props() {
+        for (size_t i = 0; i < level_.props.size(); ++i) {
+            const LevelProp& prop = level_.props[i];
+            const std::string at = At("$.props", i);
+            if (!Contains(kPropKinds, prop.kind))
+                Fail(Key(at, "kind"), fmt::format("unknown prop kind \"{}\"", prop.kind));
+            ObjectTag(prop.tag, Key(at, "tag"));
+            if (prop.hasShape) Shape(prop.shape, at);
+            Point(prop.position, Key(at, "position"));
+            Rotation(prop.rotation, Key(at, "rotation"));
+            ParamNumbers(prop.params, Key(at, "params"));
+        }
+    }
+
+    const LevelTemplate& level_;
+    std::string file_;
+    std::vector<LevelError> errors_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Writing.
+
+constexpr int kWriteColumns = 110;
+
+// Coordinates to 0.01; whole values as integers so the files stay short ("31" not "31.0").
+OrderedJson Num(float value) {
+    const double rounded = std::round(static_cast<double>(value) * 100.0) / 100.0;
+    if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e9) return static_cast<long long>(rounded);
+    return rounded;
+}
+OrderedJson Pt(Vector2 p) {
+    return OrderedJson::array({Num(p.x), Num(p.y)});
+}
+OrderedJson Pts(const std::vector<Vector2>& points) {
+    OrderedJson list = OrderedJson::array();
+    for (Vector2 p : points) list.push_back(Pt(p));
+    return list;
+}
+
+void PutShape(OrderedJson& out, const LevelShape& shape) {
+    switch (shape.type) {
+        case ShapeType::Box:
+            out["shape"] = "box";
+            out["size"] = Pt(shape.size);
+            break;
+        case ShapeType::Circle:
+            out["shape"] = "circle";
+            out["radius"] = Num(shape.radius);
+            break;
+        case ShapeType::Polygon:
+            out["shape"] = "polygon";
+            out["points"] = Pts(shape.points);
+            break;
+    }
+}
+
+void PutPlacement(OrderedJson& out, Vector2 position, float rotation, const Json& params) {
+    out["position"] = Pt(position);
+    if (rotation != 0.0f) out["rotation"] = Num(rotation);
+    if (params.is_object() && !params.empty())
+        out["params"] = OrderedJson::parse(params.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+OrderedJson ToJson(const LevelTemplate& level) {
+    OrderedJson root;
+    root["format"] = kLevelFormatVersion;
+    if (!level.name.empty()) root["name"] = level.name;
+    root["length"] = Num(level.length);
+    root["timeLimit"] = Num(level.timeLimit);
+    root["background"] = {{"far", level.background.far}, {"near", level.background.near}};
+    root["start"] = Pt(level.start);
+    root["terrain"] = OrderedJson::array();
+    for (const TerrainChain& chain : level.terrain) {
+        OrderedJson c;
+        c["tag"] = chain.tag;
+        if (chain.closed) c["closed"] = true;
+        c["points"] = Pts(chain.points);
+        root["terrain"].push_back(std::move(c));
+    }
+    root["checkpoints"] = OrderedJson::array();
+    for (const CheckpointGate& gate : level.checkpoints) {
+        OrderedJson g;
+        g["position"] = Pt(gate.position);
+        g["size"] = Pt(gate.size);
+        g["playerRespawn"] = Pt(gate.playerRespawn);
+        g["opponentRespawn"] = Pt(gate.opponentRespawn);
+        g["last"] = gate.last;
+        root["checkpoints"].push_back(std::move(g));
+    }
+    root["finish"] = {{"position", Pt(level.finish.position)}, {"size", Pt(level.finish.size)}};
+    root["zones"] = OrderedJson::array();
+    for (const LevelZone& zone : level.zones) {
+        OrderedJson z;
+        z["tag"] = zone.tag;
+        if (!zone.kind.empty()) z["kind"] = zone.kind;
+        PutShape(z, zone.shape);
+        PutPlacement(z, zone.position, zone.rotation, zone.params);
+        root["zones"].push_back(std::move(z));
+    }
+    root["props"] = OrderedJson::array();
+    for (const LevelProp& prop : level.props) {
+        OrderedJson p;
+        p["kind"] = prop.kind;
+        if (prop.tag != "Untagged") p["tag"] = prop.tag;
+        if (prop.hasShape) {
+            PutShape(p, prop.shape);
+            if (prop.trigger) p["trigger"] = true;
+        }
+        PutPlacement(p, prop.position, prop.rotation, prop.params);
+        root["props"].push_back(std::move(p));
+    }
+    return root;
+}
+
+std::string Scalar(const OrderedJson& value) {
+    return value.dump(-1, ' ', false, OrderedJson::error_handler_t::replace);
+}
+
+std::string Inline(const OrderedJson& value) {
+    if (value.is_object()) {
+        std::string out = "{";
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            out += first ? "" : ", ";
+            out += Scalar(OrderedJson(key)) + ": " + Inline(member);
+            first = false;
+        }
+        return out + "}";
+    }
+    if (value.is_array()) {
+        std::string out = "[";
+        for (size_t i = 0; i < value.size(); ++i) out += (i ? ", " : "") + Inline(value[i]);
+        return out + "]";
+    }
+    return Scalar(value);
+}
+
+// Point lists stay on one line however long: a chain is read as one value, not line by line.
+bool IsPointList(const OrderedJson& value) {
+    return value.is_array() && !value.empty() && std::all_of(value.begin(), value.end(), [](const auto& p) {
+               return p.is_array() &&
+                      std::all_of(p.begin(), p.end(), [](const auto& v) { return v.is_number(); });
+           });
+}
+
+void Pretty(const OrderedJson& value, int indent, std::string& out) {
+    const std::string flat = Inline(value);
+    const bool container = value.is_object() || value.is_array();
+    if (!container || value.empty() || IsPointList(value) ||
+        (indent > 0 && indent + static_cast<int>(flat.size()) <= kWriteColumns)) {
+        out += flat;
+        return;
+    }
+    const std::string pad(static_cast<size_t>(indent + 2), ' ');
+    out += value.is_object() ? "{\n" : "[\n";
+    size_t i = 0;
+    for (const auto& [key, member] : value.items()) {
+        out += pad;
+        if (value.is_object()) out += Scalar(OrderedJson(key)) + ": ";
+        Pretty(member, indent + 2, out);
+        out += ++i < value.size() ? ",\n" : "\n";
+    }
+    out += std::string(static_cast<size_t>(indent), ' ') + (value.is_object() ? "}" : "]");
+}
+
+}  // namespace
+
+std::string LevelError::ToString() const {
+    return fmt::format("{}: {}: {}", file, path, message);
+}
+
+std::string LevelResult::ErrorText() const {
+    std::string text;
+    for (const LevelError& error : errors) text += error.ToString() + "\n";
+    return text;
+}
+
+LevelResult ParseLevelTemplate(std::string_view text, std::string_view file) {
+    LevelResult result;
+    std::string parseError;
+    const auto json = engine::ParseJson(text, &parseError);
+    if (!json) {
+        result.errors.push_back({std::string(file), "$", "not valid JSON: " + parseError});
+        return result;
+    }
+    auto level = std::make_shared<LevelTemplate>();
+    Reader reader(file);
+    try {
+        reader.Template(*json, *level);
+    } catch (const Json::exception& e) {
+        // Every access above is checked first; this only keeps a missed case from escaping.
+        reader.Fail("$", fmt::format("unreadable: {}", e.what()));
+    }
+    if (!reader.ok()) {
+        result.errors = reader.TakeErrors();
+        return result;
+    }
+    result.errors = ValidateLevelTemplate(*level, file);
+    if (result.errors.empty()) result.level = std::move(level);
+    return result;
+}
+
+LevelResult ReadLevelTemplateFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        LevelResult result;
+        result.errors.push_back(
+            {name, "$", std::filesystem::exists(path, ec) ? "not a file" : "file not found"});
+        return result;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        LevelResult result;
+        result.errors.push_back({name, "$", "cannot read the file"});
+        return result;
+    }
+    return ParseLevelTemplate(text.str(), name);
+}
+
+std::vector<LevelError> ValidateLevelTemplate(const LevelTemplate& level, std::string_view file) {
+    return Validator(level, file).Run();
+}
+
+std::string WriteLevelTemplate(const LevelTemplate& level) {
+    std::string out;
+    Pretty(ToJson(level), 0, out);
+    out += "\n";
+    return out;
+}
+
+}  // namespace content

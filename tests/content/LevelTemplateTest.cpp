@@ -1,0 +1,254 @@
+#include "content/LevelTemplate.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <string>
+
+#include "content/LevelFixture.h"
+#include "platform/DataFolder.h"
+
+namespace content {
+namespace {
+
+using engine::Json;
+
+Json Fixture() {
+    return Json::parse(content_test::kSmallLevel);
+}
+
+// The error list holds one naming `path` whose message contains `needle`.
+testing::AssertionResult HasError(const LevelResult& result, const std::string& file, const std::string& path,
+                                  const std::string& needle) {
+    if (result) return testing::AssertionFailure() << "the template was accepted";
+    for (const LevelError& e : result.errors)
+        if (e.file == file && e.path == path && e.message.find(needle) != std::string::npos)
+            return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no error at " << path << " containing \"" << needle << "\"; got:\n"
+                                       << result.ErrorText();
+}
+
+TEST(LevelTemplateTest, ReadsEveryFieldOfAValidTemplate) {
+    const LevelResult result = ParseLevelTemplate(content_test::kSmallLevel, "fixture.json");
+    ASSERT_TRUE(result) << result.ErrorText();
+    const LevelTemplate& level = *result.level;
+    EXPECT_EQ(level.name, "Fixture");
+    EXPECT_FLOAT_EQ(level.timeLimit, 90.0f);
+    EXPECT_EQ(level.background.far, 2);
+    EXPECT_EQ(level.background.near, 3);
+    ASSERT_EQ(level.terrain.size(), 2u);
+    EXPECT_EQ(level.terrain[1].tag, "Water");
+    EXPECT_EQ(level.terrain[0].points[2], (engine::Vector2{60.0f, 30.0f}));
+    ASSERT_EQ(level.checkpoints.size(), 1u);
+    EXPECT_TRUE(level.checkpoints[0].last);
+    EXPECT_EQ(level.checkpoints[0].opponentRespawn, (engine::Vector2{48.0f, 32.5f}));
+    ASSERT_EQ(level.zones.size(), 4u);
+    EXPECT_FLOAT_EQ(level.zones[0].rotation, 15.0f);
+    EXPECT_EQ(level.zones[1].shape.type, ShapeType::Circle);
+    EXPECT_EQ(level.zones[1].params["count"], 1);
+    EXPECT_EQ(level.zones[2].shape.points.size(), 3u);
+    EXPECT_EQ(level.zones[3].kind, "CameraZoomAndOffset");
+    ASSERT_EQ(level.props.size(), 1u);
+    EXPECT_TRUE(level.props[0].hasShape);
+    EXPECT_FALSE(level.props[0].trigger);
+    EXPECT_EQ(level.props[0].params["fruit"], true);
+}
+
+TEST(LevelTemplateTest, WrittenTemplateReadsBackToTheSameText) {
+    const LevelResult first = ParseLevelTemplate(content_test::kSmallLevel, "fixture.json");
+    ASSERT_TRUE(first) << first.ErrorText();
+    const std::string text = WriteLevelTemplate(*first.level);
+    const LevelResult second = ParseLevelTemplate(text, "written.json");
+    ASSERT_TRUE(second) << second.ErrorText() << text;
+    EXPECT_EQ(WriteLevelTemplate(*second.level), text);
+    // Point lists stay on one line: the ground chain is a single line of the file.
+    EXPECT_NE(text.find(R"("points": [[-40, 50], [-40, 30], [60, 30], [140, 30], [140, 50]])"),
+              std::string::npos)
+        << text;
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<std::string()> text;
+    const char* path;
+    const char* message;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Each case breaks the valid fixture in one way.
+std::function<std::string()> Edit(std::function<void(Json&)> edit) {
+    return [edit] {
+        Json level = Fixture();
+        edit(level);
+        return level.dump();
+    };
+}
+std::function<std::string()> Raw(std::string text) {
+    return [text] { return text; };
+}
+
+const BrokenCase kBrokenCases[] = {
+    {"garbage", Raw("{\"format\": 1, terrain"), "$", "not valid JSON"},
+    {"empty file", Raw(""), "$", "not valid JSON"},
+    {"binary bytes", Raw("\x89PNG\r\n\x1a\n\xff\xfe"), "$", "not valid JSON"},
+    {"top level list", Raw("[1, 2]"), "$", "must be an object"},
+    {"number overflow", Raw(R"({"format": 1, "start": [1e400, 33]})"), "$", "not valid JSON"},
+    {"unknown zone tag", Edit([](Json& l) { l["zones"][1]["tag"] = "Boost"; }), "$.zones[1].tag",
+     "unknown tag \"Boost\""},
+    {"unknown terrain tag", Edit([](Json& l) { l["terrain"][0]["tag"] = "Lava"; }), "$.terrain[0].tag",
+     "unknown tag \"Lava\""},
+    {"zone tag is not a surface", Edit([](Json& l) { l["terrain"][0]["tag"] = "slomo"; }), "$.terrain[0].tag",
+     "not a surface tag"},
+    {"zone tagged Finish", Edit([](Json& l) { l["zones"][0]["tag"] = "Finish"; }), "$.zones[0].tag",
+     "reserved"},
+    {"unknown zone kind", Edit([](Json& l) { l["zones"][3]["kind"] = "Teleporter"; }), "$.zones[3].kind",
+     "unknown zone kind"},
+    {"unknown prop kind", Edit([](Json& l) { l["props"][0]["kind"] = "Piano"; }), "$.props[0].kind",
+     "unknown prop kind"},
+    {"misspelt field", Edit([](Json& l) { l["chekpoints"] = l["checkpoints"]; }), "$.chekpoints",
+     "unknown field"},
+    {"missing finish", Edit([](Json& l) { l.erase("finish"); }), "$.finish", "missing required field"},
+    {"missing start", Edit([](Json& l) { l.erase("start"); }), "$.start", "missing required field"},
+    {"missing terrain", Edit([](Json& l) { l.erase("terrain"); }), "$.terrain", "missing required field"},
+    {"gate without player marker", Edit([](Json& l) { l["checkpoints"][0].erase("playerRespawn"); }),
+     "$.checkpoints[0].playerRespawn", "missing required field"},
+    {"gate without opponent marker", Edit([](Json& l) { l["checkpoints"][0].erase("opponentRespawn"); }),
+     "$.checkpoints[0].opponentRespawn", "missing required field"},
+    {"two last gates", Edit([](Json& l) { l["checkpoints"].push_back(l["checkpoints"][0]); }),
+     "$.checkpoints[1].last", "second gate is marked last"},
+    {"no last gate", Edit([](Json& l) { l["checkpoints"][0]["last"] = false; }), "$.checkpoints",
+     "no gate is marked last"},
+    {"gate past the finish", Edit([](Json& l) {
+         l["checkpoints"][0]["position"] = {120, 30};
+     }),
+     "$.checkpoints[0].position", "between the start and the finish"},
+    {"respawn over the void", Edit([](Json& l) {
+         l["checkpoints"][0]["playerRespawn"] = {200, 32.5};
+     }),
+     "$.checkpoints[0].playerRespawn", "no ground below"},
+    {"float overflow", Edit([](Json& l) { l["start"][1] = 1e39; }), "$.start[1]", "finite"},
+    {"huge coordinate", Edit([](Json& l) { l["terrain"][0]["points"][3][0] = 1e6; }),
+     "$.terrain[0].points[3][0]", "within ±100000"},
+    {"huge param", Edit([](Json& l) { l["zones"][1]["params"]["count"] = 1e7; }), "$.zones[1].params.count",
+     "within ±100000"},
+    {"time limit too short", Edit([](Json& l) { l["timeLimit"] = 5; }), "$.timeLimit", "between 10 and 1800"},
+    {"time limit too long", Edit([](Json& l) { l["timeLimit"] = 4000; }), "$.timeLimit",
+     "between 10 and 1800"},
+    {"time limit as text", Edit([](Json& l) { l["timeLimit"] = "90"; }), "$.timeLimit", "must be a number"},
+    {"background index", Edit([](Json& l) { l["background"]["near"] = 40; }), "$.background.near",
+     "between 0 and 15"},
+    {"format from the future", Edit([](Json& l) { l["format"] = 2; }), "$.format", "not supported"},
+    {"chain with one point", Edit([](Json& l) {
+         l["terrain"][1]["points"] = {{150, 10}};
+     }),
+     "$.terrain[1].points", "at least 2 points, got 1"},
+    {"repeated point", Edit([](Json& l) {
+         l["terrain"][1]["points"] = {{150, 10}, {150, 10}};
+     }),
+     "$.terrain[1].points[1]", "closer than"},
+    {"point that is not a pair", Edit([](Json& l) { l["terrain"][1]["points"][0] = {150}; }),
+     "$.terrain[1].points[0]", "must be a point"},
+    {"start in the air", Edit([](Json& l) {
+         l["start"] = {-16.3, 60};
+     }),
+     "$.start", "no ground within 10"},
+    {"finish in the air", Edit([](Json& l) {
+         l["finish"]["position"] = {100, 40};
+     }),
+     "$.finish.position", "no ground within 3"},
+    {"length does not match", Edit([](Json& l) { l["length"] = 300; }), "$.length", "the finish lies"},
+    {"negative finish size", Edit([](Json& l) {
+         l["finish"]["size"] = {-2, 16};
+     }),
+     "$.finish.size[0]", "above 0"},
+    {"box given a radius", Edit([](Json& l) { l["zones"][0]["radius"] = 2; }), "$.zones[0].radius",
+     "not used by a box"},
+    {"unknown shape", Edit([](Json& l) { l["zones"][0]["shape"] = "star"; }), "$.zones[0].shape",
+     "unknown shape"},
+    {"concave polygon", Edit([](Json& l) {
+         l["zones"][2]["points"] = {{0, 0}, {4, 0}, {1, 1}, {0, 4}};
+     }),
+     "$.zones[2].points", "convex"},
+    {"flat polygon", Edit([](Json& l) {
+         l["zones"][2]["points"] = {{0, 0}, {1, 0}, {2, 0}};
+     }),
+     "$.zones[2].points", "no area"},
+    {"rotation out of range", Edit([](Json& l) { l["zones"][0]["rotation"] = 720; }), "$.zones[0].rotation",
+     "between -360 and 360"},
+    {"params not an object", Edit([](Json& l) { l["zones"][1]["params"] = 3; }), "$.zones[1].params",
+     "must be an object"},
+};
+
+class LevelTemplateBrokenTest : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(LevelTemplateBrokenTest, IsRefusedWithTheFileAndThePathOfTheFault) {
+    const BrokenCase& c = GetParam();
+    LevelResult result;
+    ASSERT_NO_THROW(result = ParseLevelTemplate(c.text(), "broken.json"));
+    EXPECT_TRUE(HasError(result, "broken.json", c.path, c.message));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelTemplateBrokenTest, testing::ValuesIn(kBrokenCases),
+                         [](const testing::TestParamInfo<BrokenCase>& param) {
+                             std::string name = param.param.name;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
+
+TEST(LevelTemplateTest, ValidationRefusesNonFiniteValuesBuiltInCode) {
+    const LevelResult parsed = ParseLevelTemplate(content_test::kSmallLevel, "fixture.json");
+    ASSERT_TRUE(parsed) << parsed.ErrorText();
+    struct Case {
+        std::function<void(LevelTemplate&)> edit;
+        const char* path;
+    };
+    const Case cases[] = {
+        {[](LevelTemplate& l) { l.start.x = std::numeric_limits<float>::quiet_NaN(); }, "$.start[0]"},
+        {[](LevelTemplate& l) { l.terrain[0].points[1].y = std::numeric_limits<float>::infinity(); },
+         "$.terrain[0].points[1][1]"},
+        {[](LevelTemplate& l) { l.zones[1].shape.radius = std::numeric_limits<float>::quiet_NaN(); },
+         "$.zones[1].radius"},
+        {[](LevelTemplate& l) { l.timeLimit = std::numeric_limits<float>::quiet_NaN(); }, "$.timeLimit"},
+    };
+    for (const Case& c : cases) {
+        LevelTemplate level = *parsed.level;
+        c.edit(level);
+        const std::vector<LevelError> errors = ValidateLevelTemplate(level, "built");
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const LevelError& e) {
+            return e.path == c.path;
+        })) << c.path;
+    }
+}
+
+TEST(LevelTemplateTest, FilesThatCannotBeReadAreErrorsNamingThem) {
+    engine::DataFolder folder;
+    const std::filesystem::path missing = folder.Root() / "missing.json";
+    const std::filesystem::path directory = folder.Root() / "adir.json";
+    std::filesystem::create_directory(directory);
+    const std::filesystem::path good = folder.Root() / "good.json";
+    std::ofstream(good) << content_test::kSmallLevel;
+
+    const struct {
+        std::filesystem::path path;
+        const char* message;
+    } cases[] = {{missing, "file not found"}, {directory, "not a file"}};
+    for (const auto& c : cases) {
+        const LevelResult result = ReadLevelTemplateFile(c.path);
+        EXPECT_TRUE(HasError(result, c.path.string(), "$", c.message));
+    }
+    const LevelResult result = ReadLevelTemplateFile(good);
+    EXPECT_TRUE(result) << result.ErrorText();
+}
+
+}  // namespace
+}  // namespace content
