@@ -2,17 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
-#include <cstdio>
 #include <cstdlib>
 
+#include "app/DesktopApp.h"
 #include "app/HeadlessRunner.h"
-#include "app/RunOptions.h"
 #include "platform/Log.h"
 
 namespace app {
 
-int Main(int argc, char** argv) {
-    RunOptions options;
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine result;
+    RunOptions& options = result.options;
     CLI::App cli{"RidgeRider: a 2D motorbike racing and stunt game"};
     cli.add_option("--data-dir", options.dataDir, "Folder for progress, preferences and logs")->capture_default_str();
     cli.add_option("--seed", options.seed, "Seed of the game's random source")->capture_default_str();
@@ -22,25 +22,42 @@ int Main(int argc, char** argv) {
         ->capture_default_str();
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
     cli.add_option("--seconds", options.seconds, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
-    cli.add_option("--autostart", options.autostart, "Start straight into a race, e.g. 1:1 (mode:level)");
+    cli.add_option_function<std::string>(
+        "--autostart",
+        [&options](const std::string& value) {
+            const AutostartParse parsed = ParseAutostart(value);
+            if (!parsed.value) throw CLI::ValidationError("--autostart", parsed.error);
+            options.autostart = parsed.value;
+        },
+        "Start straight into a race, e.g. 1:1 (mode:level)");
     cli.add_flag("--bot", options.bot, "Let the bot drive the player bike");
     cli.add_option("--screenshot", options.screenshot, "Write what the screen shows as a PNG when the run ends");
     cli.add_option("--log-level", options.logLevel, "info, error or off")
         ->check(CLI::IsMember({"info", "error", "off"}))
         ->capture_default_str();
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        cli.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        result.exitStatus = cli.exit(error);
+    }
+    return result;
+}
+
+int Main(int argc, char** argv) {
+    CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (line.exitStatus) return *line.exitStatus;
+    RunOptions& options = line.options;
 
     engine::Log::SetConsoleLevel(options.logLevel);
     const char* display = std::getenv("DISPLAY");
-    if (!options.headless && (!display || !*display)) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!options.headless && (!display || !*display) && (!wayland || !*wayland)) {
         engine::Log::Info("no display: running headless");
         options.headless = true;
     }
-    if (!options.headless) {
-        engine::Log::Info("the game window is not built yet: running headless");
-        options.headless = true;
-    }
-    return RunHeadless(options);
+    return options.headless ? RunHeadless(options) : RunDesktop(options);
 }
 
 }  // namespace app

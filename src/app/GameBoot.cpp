@@ -1,17 +1,32 @@
 #include "app/GameBoot.h"
 
 #include "content/Scenes.h"
+#include "home/MainManager.h"
+#include "home/SceneLoader.h"
 #include "platform/AnalyticsSdk.h"
+#include "platform/AudioBackend.h"
+#include "platform/AudioSystem.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "platform/Statics.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
 
 namespace app {
 
-GameBoot::GameBoot(const RunOptions& options) {
+namespace {
+
+// MainManager::EventChanger values: ordinary play, a featured event, the line-up race.
+constexpr int kOrdinaryPlay = 3;
+constexpr int kFeaturedEvent = 0;
+constexpr int kLineUpRace = 5;
+
+}  // namespace
+
+GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio) {
     engine::Statics::ResetAll();
     engine::Services::Reset();
     const auto root = options.dataDir.empty() ? engine::DataFolder::DefaultUserRoot() : options.dataDir;
@@ -22,13 +37,40 @@ GameBoot::GameBoot(const RunOptions& options) {
     engine::Log::Info("data folder {}", folder.Root().string());
 
     runtime_ = std::make_unique<engine::Runtime>();
+    if (audio) engine::Services::Get<engine::AudioSystem>().SetBackend(std::move(audio));
     content::RegisterScenes(*runtime_);
-    runtime_->LoadSceneImmediately(0);
+    runtime_->LoadSceneImmediately(SceneLoader::Loading);
+    if (options.autostart) StartRace(*options.autostart);
 }
 
 GameBoot::~GameBoot() {
     runtime_.reset();
     engine::Services::Reset();
+}
+
+void GameBoot::StartRace(const Autostart& race) {
+    const GameMode* mode = GameModes::Find(race.mode);
+    if (!mode) {
+        engine::Log::Error("autostart: mode {} does not exist", race.mode);
+        return;
+    }
+    PrefKeys::Mode.Set(race.mode);
+    MainManager::CurrentLevel = race.level;
+    MainManager::EventChanger = kOrdinaryPlay;
+    switch (race.mode) {
+        case GameModes::kPvp:
+            // The PvP scene plays the level in "CurrentMultiplayer" (which is also PvP's progress).
+            PrefKeys::CurrentMultiplayer.Set(race.level);
+            break;
+        case GameModes::kChallenge:
+            if (race.level > LevelProgress::kFeaturedLevelOffset) MainManager::EventChanger = kFeaturedEvent;
+            break;
+        case GameModes::kMultiplayer: MainManager::EventChanger = kLineUpRace; break;
+        default: break;
+    }
+    SceneLoader::sceneToLoad = mode->scene;
+    runtime_->LoadScene(mode->scene);
+    engine::Log::Info("autostart: {} level {} in scene {}", mode->name, race.level, mode->sceneName());
 }
 
 }  // namespace app

@@ -1,18 +1,23 @@
 #pragma once
 // Boots the game on an engine Runtime: installs the process-wide services (data folder, preference
-// store, random source, analytics sink) for the run's options, registers every scene builder and
-// loads the first scene. The desktop front end, the headless runner and the benches share it.
+// store, random source, analytics sink, the sound backend) for the run's options, registers every
+// scene builder and loads the first scene. With an autostart it also sets what a mode launcher would
+// ("Mode", the level and what the mode needs) and asks for the mode's scene, which replaces the
+// first scene at the end of the first frame (the persistent services of the first scene stay).
+// The desktop front end, the headless runner and the benches share it.
 
 #include <memory>
 
 #include "app/RunOptions.h"
+#include "platform/AudioBackend.h"
 #include "platform/Runtime.h"
 
 namespace app {
 
 class GameBoot final {
 public:
-    explicit GameBoot(const RunOptions& options);
+    /// `audio` replaces the silent sound backend before the first scene (the window passes SDL_mixer's).
+    explicit GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio = nullptr);
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;
@@ -20,6 +25,9 @@ public:
     engine::Runtime& runtime() { return *runtime_; }
 
 private:
+    /// The launcher's hand-off for `race`, then the request for its scene.
+    void StartRace(const Autostart& race);
+
     std::unique_ptr<engine::Runtime> runtime_;
 };
 

@@ -1,37 +1,104 @@
 #include "app/HeadlessRunner.h"
 
-#include <cstdio>
+#include <SDL.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/BotDriver.h"
 #include "app/GameBoot.h"
+#include "app/Screenshot.h"
+#include "platform/Device.h"
+#include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Time.h"
+#include "platform/Services.h"
+#include "race/GameplayManager.h"
 
 namespace app {
 
-namespace {
-// Without --frames or --seconds a headless run plays the start-up scenes for this long (s).
-constexpr double kDefaultSeconds = 3.0;
-}  // namespace
+RunMonitor::RunMonitor(const RunOptions& options, bool endOnRaceEnd)
+    : options_(options), endOnRaceEnd_(endOnRaceEnd) {}
+
+void RunMonitor::Print(const RaceResult& result) {
+    std::printf("%s\n", FormatRaceLine(result).c_str());
+    std::fflush(stdout);
+    reported_ = true;
+}
+
+std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
+    if (GameplayManager::Instance) {
+        raced_ = true;
+        // The bot drives whatever bike the scene has; one driver per gameplay scene.
+        if (options_.bot && !runtime.FindObjectOfType<BotDriver>())
+            engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
+    }
+    if (const auto result = watcher_.Poll()) {
+        Print(*result);
+        if (result->outcome == RaceOutcome::Failed && GameplayManager::levelLoadFailed) {
+            engine::Log::Error("the race cannot start: {}", GameplayManager::levelLoadError.get());
+            if (!endOnRaceEnd_ && GameplayManager::Instance) {
+                // In the window the player is taken back out of the race, with the reason on screen.
+                engine::Services::Get<engine::Device>().ShowToast("This level cannot be loaded.");
+                GameplayManager::Instance->LeaveGamePlayToHome();
+            }
+        }
+        if (endOnRaceEnd_) return result->outcome == RaceOutcome::Failed ? kFailedRaceStatus : 0;
+    }
+    if (engine::Services::Has<engine::Device>() && engine::Services::Get<engine::Device>().quitRequested) {
+        if (raced_)
+            std::printf("ridgerider: left the race for home; the home screen comes in a later version, so the run "
+                        "ends here\n");
+        std::fflush(stdout);
+        return 0;
+    }
+    return std::nullopt;
+}
+
+bool RunMonitor::LimitReached(const engine::Runtime& runtime, long frames,
+                              std::optional<double> fallbackSeconds) const {
+    if (options_.frames) return frames >= *options_.frames;
+    const std::optional<double> seconds = options_.seconds ? options_.seconds : fallbackSeconds;
+    return seconds && runtime.clock().unscaledTime + 1e-9 >= *seconds;
+}
+
+int RunMonitor::CutOff() {
+    if (const auto result = watcher_.CutOff()) Print(*result);
+    return 0;
+}
 
 int RunHeadless(const RunOptions& options) {
+    // Before anything can start SDL: no display and no sound device are wanted.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
     GameBoot boot(options);
     engine::Runtime& runtime = boot.runtime();
     const double frame = options.frameSeconds > 0.0 ? options.frameSeconds : 1.0 / 60.0;
+    const double fallback = options.autostart ? kRaceCapSeconds : kDefaultHeadlessSeconds;
+    RunMonitor monitor(options, true);
     long frames = 0;
-    const auto limitReached = [&] {
-        if (options.frames) return frames >= *options.frames;
-        const double seconds = options.seconds.value_or(kDefaultSeconds);
-        return runtime.clock().unscaledTime + 1e-9 >= seconds;
-    };
-    while (!limitReached()) {
+    std::optional<int> status;
+    while (!status) {
+        if (monitor.LimitReached(runtime, frames, fallback)) {
+            status = monitor.CutOff();
+            break;
+        }
         runtime.Frame(frame);
         ++frames;
+        status = monitor.AfterFrame(runtime);
     }
-    std::printf("ridgerider: headless run of %ld frames (%.2f s real, %.2f s game time), scene %d '%s', %zu root objects\n",
-                frames, runtime.clock().unscaledTime, runtime.clock().time, runtime.activeSceneIndex(),
-                runtime.activeSceneName().c_str(), runtime.roots().size());
+    if (!options.screenshot.empty()) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            engine::Log::Error("screenshot: SDL video cannot start ({})", SDL_GetError());
+        RenderToPng(options.screenshot);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    if (!monitor.reported())
+        std::printf("ridgerider: headless run of %ld frames (%.2f s real, %.2f s game time), scene %d '%s'\n", frames,
+                    runtime.clock().unscaledTime, runtime.clock().time, runtime.activeSceneIndex(),
+                    runtime.activeSceneName().c_str());
     std::fflush(stdout);
-    return 0;
+    return *status;
 }
 
 }  // namespace app

@@ -1,13 +1,59 @@
 #pragma once
 // Runs the game without a window at a fixed frame length: what tests, benchmarks and bots use.
-// Deterministic for a given seed, options and build.
+// Deterministic for a given seed, options and build. SDL, when a screenshot needs it, runs on its
+// dummy video and audio drivers.
+//
+// Also the per-frame bookkeeping every run shares with the window (RunMonitor): the bot driver in
+// each gameplay scene, the race line when a race ends, the end of the run when the game quits.
 
+#include <optional>
+
+#include "app/RaceReport.h"
 #include "app/RunOptions.h"
+
+namespace engine {
+class Runtime;
+}
 
 namespace app {
 
-/// Boots the game, runs it for the frames or seconds asked for and returns the process exit status
-/// (0 when the run went as asked).
+/// Exit status of a run whose race failed (its level could not be loaded, or the race was lost).
+inline constexpr int kFailedRaceStatus = 1;
+/// Without --frames or --seconds a headless run plays the start-up scenes for this long (s) ...
+inline constexpr double kDefaultHeadlessSeconds = 3.0;
+/// ... and an autostarted race at most this long (s), the longest time limit plus a minute.
+inline constexpr double kRaceCapSeconds = 1860.0;
+
+class RunMonitor final {
+public:
+    /// `endOnRaceEnd`: a finished or failed race ends the run (headless); in the window play goes on.
+    RunMonitor(const RunOptions& options, bool endOnRaceEnd);
+
+    /// Call after each frame: attaches the bot, prints the race line when a race ends, and returns
+    /// the exit status once the run should end now (nullopt to go on).
+    std::optional<int> AfterFrame(engine::Runtime& runtime);
+    /// Whether the run's frame or time limit is reached after `frames` frames. `fallbackSeconds` is
+    /// the limit when the options give none (nullopt: no limit).
+    bool LimitReached(const engine::Runtime& runtime, long frames, std::optional<double> fallbackSeconds) const;
+    /// The run is cut off by its limit: prints the timeout line for a race in progress. Exit status.
+    int CutOff();
+
+    /// Whether a race line has been printed.
+    bool reported() const { return reported_; }
+
+private:
+    void Print(const RaceResult& result);
+
+    const RunOptions& options_;
+    bool endOnRaceEnd_;
+    RaceWatcher watcher_;
+    bool reported_ = false;
+    bool raced_ = false;  // a gameplay scene has been seen
+};
+
+/// Boots the game, runs it for the frames or seconds asked for (or, with an autostart, until the race
+/// ends) and returns the process exit status: 0 when the run went as asked or the race finished or
+/// timed out, kFailedRaceStatus when the race failed.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app

@@ -16,16 +16,6 @@ constexpr const char* kSchema =
     "id INTEGER PRIMARY KEY, service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL, "
     "time INTEGER NOT NULL)";
 
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                      SQLITE_STATIC);
-}
-
-std::string ColumnText(sqlite3_stmt* statement, int column) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))) : "";
-}
-
 /// `name` cut to at most `limit` bytes without splitting a UTF-8 sequence.
 std::string_view CutName(std::string_view name, std::size_t limit) {
     if (name.size() <= limit) return name;
@@ -42,13 +32,13 @@ std::int64_t NowMs() {
 }  // namespace
 
 AnalyticsSink::AnalyticsSink() {
-    Open(":memory:");
+    Open(SqliteDatabase::kInMemory);
 }
 
 AnalyticsSink::AnalyticsSink(const std::string& path) {
     if (!Open(path)) {
         Log::Error("analytics: cannot use event file {}; keeping events in memory for this session", path);
-        Open(":memory:");
+        Open(SqliteDatabase::kInMemory);
     }
 }
 
@@ -64,29 +54,24 @@ bool AnalyticsSink::Open(const std::string& path) {
     // Losing the last few events to a power cut is acceptable, so WAL with synchronous=NORMAL: no fsync
     // per event, and a crash still never corrupts the file.
     const bool ok =
-        sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v3(db_, "INSERT INTO events(service, name, params, time) VALUES(?1, ?2, ?3, ?4)", -1,
-                           SQLITE_PREPARE_PERSISTENT, &insert_, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v3(db_, "SELECT id, service, name, params, time FROM events ORDER BY id", -1,
-                           SQLITE_PREPARE_PERSISTENT, &select_, nullptr) == SQLITE_OK;
+        db_.Open(path) == SQLITE_OK &&
+        db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL") == SQLITE_OK &&
+        db_.Exec(kSchema) == SQLITE_OK &&
+        insert_.Prepare(db_, "INSERT INTO events(service, name, params, time) VALUES(?1, ?2, ?3, ?4)",
+                        /*persistent=*/true) == SQLITE_OK &&
+        select_.Prepare(db_, "SELECT id, service, name, params, time FROM events ORDER BY id",
+                        /*persistent=*/true) == SQLITE_OK;
     if (!ok) {
-        Log::Error("analytics: cannot open event store {}: {}", path,
-                   db_ ? sqlite3_errmsg(db_) : "out of memory");
+        Log::Error("analytics: cannot open event store {}: {}", path, db_.errorMessage());
         Close();
     }
     return ok;
 }
 
 void AnalyticsSink::Close() {
-    sqlite3_finalize(insert_);
-    sqlite3_finalize(select_);
-    sqlite3_close_v2(db_);
-    insert_ = select_ = nullptr;
-    db_ = nullptr;
+    insert_.Finalize();
+    select_.Finalize();
+    db_.Close();
 }
 
 void AnalyticsSink::Record(std::string_view service, std::string_view name, const OrderedJson& params) {
@@ -99,31 +84,28 @@ void AnalyticsSink::Record(std::string_view service, std::string_view name, cons
 
     std::lock_guard lock(mutex_);
     if (!insert_) return;
-    BindText(insert_, 1, service);
-    BindText(insert_, 2, storedName);
-    BindText(insert_, 3, paramsText);
-    sqlite3_bind_int64(insert_, 4, NowMs());
-    if (sqlite3_step(insert_) != SQLITE_DONE) {
-        Log::Error("analytics: event '{}' was not stored: {}", storedName, sqlite3_errmsg(db_));
-    }
-    sqlite3_reset(insert_);
-    sqlite3_clear_bindings(insert_);
+    const SqliteStatement::Use use(insert_);
+    insert_.Bind(1, service);
+    insert_.Bind(2, storedName);
+    insert_.Bind(3, paramsText);
+    insert_.Bind(4, NowMs());
+    insert_.Run("analytics: event '{}' was not stored", storedName);
 }
 
 std::vector<AnalyticsSink::Event> AnalyticsSink::Events() const {
     std::vector<Event> events;
     std::lock_guard lock(mutex_);
     if (!select_) return events;
-    while (sqlite3_step(select_) == SQLITE_ROW) {
+    const SqliteStatement::Use use(select_);
+    while (select_.Step() == SQLITE_ROW) {
         Event event;
-        event.id = sqlite3_column_int64(select_, 0);
-        event.service = ColumnText(select_, 1);
-        event.name = ColumnText(select_, 2);
-        event.params = ParseJson(ColumnText(select_, 3)).value_or(Json::object());
-        event.timeMs = sqlite3_column_int64(select_, 4);
+        event.id = select_.ColumnInt64(0);
+        event.service = select_.ColumnText(1).value_or("");
+        event.name = select_.ColumnText(2).value_or("");
+        event.params = ParseJson(select_.ColumnText(3).value_or("")).value_or(Json::object());
+        event.timeMs = select_.ColumnInt64(4);
         events.push_back(std::move(event));
     }
-    sqlite3_reset(select_);
     return events;
 }
 

@@ -7,6 +7,7 @@
 // Event names and parameter values are always bound as SQL parameters.
 
 #include "platform/Json.h"
+#include "platform/Sqlite.h"
 
 #include <atomic>
 #include <cstdint>
@@ -20,9 +21,6 @@
 #include <thread>
 #include <variant>
 #include <vector>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace engine {
 
@@ -62,9 +60,9 @@ private:
     void Close();
 
     mutable std::mutex mutex_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* insert_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
+    SqliteDatabase db_;
+    SqliteStatement insert_;
+    mutable SqliteStatement select_;  // stepping the read moves only its cursor
 };
 
 /// Local stand-in for the third-party analytics SDK, with its start-up handshake.

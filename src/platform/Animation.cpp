@@ -132,7 +132,7 @@ void Animation::SetColorTarget(std::function<Color()> get, std::function<void(co
 }
 
 void Animation::AddEventListener(std::string function, std::function<void()> listener) {
-    listeners_[std::move(function)].push_back(std::move(listener));
+    listeners_.Add(std::move(function), std::move(listener));
 }
 
 void Animation::Start() {
@@ -196,13 +196,7 @@ bool Animation::FireEvents(const State& state, float from, float to) {
             const AnimationEvent& e = events[backwards ? events.size() - 1 - k : k];
             const float at = static_cast<float>(pass) * length + (backwards ? length - e.time : e.time);
             if (at < from || at >= to) continue;
-            const auto it = listeners_.find(e.function);
-            if (it == listeners_.end()) continue;
-            const auto listeners = it->second;  // a listener may add listeners
-            for (const auto& listener : listeners) {
-                SafeCall(*this, "animation event", listener);
-                if (plays_ != play) return false;
-            }
+            if (!listeners_.Fire(*this, e.function, [&] { return plays_ != play; })) return false;
         }
     }
     return true;

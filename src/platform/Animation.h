@@ -10,12 +10,12 @@
 //   anim["Pulse"]->speed = 2.0f;
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/AnimationEventListeners.h"
 #include "platform/Component.h"
 #include "platform/Math.h"
 
@@ -141,7 +141,7 @@ private:
     std::vector<std::unique_ptr<State>> states_;  // stable addresses for operator[]
     std::function<Color()> getColor_;
     std::function<void(const Color&)> setColor_;
-    std::map<std::string, std::vector<std::function<void()>>, std::less<>> listeners_;
+    AnimationEventListeners listeners_;
     unsigned plays_ = 0;  // counts Play/Stop calls, so a listener that changes playback is noticed
 };
 

@@ -277,7 +277,7 @@ void Animator::Rebind() {
 }
 
 void Animator::AddEventListener(std::string function, std::function<void()> listener) {
-    listeners_[std::move(function)].push_back(std::move(listener));
+    listeners_.Add(std::move(function), std::move(listener));
 }
 
 void Animator::Update() {
@@ -324,13 +324,8 @@ bool Animator::FireEvents(float from, float to) {
             if (e.state != current_) continue;
             const float at = static_cast<float>(pass) + e.normalizedTime;
             if (at < from || at >= to) continue;
-            const auto it = listeners_.find(e.function);
-            if (it == listeners_.end()) continue;
-            const auto listeners = it->second;  // a listener may add listeners
-            for (const auto& listener : listeners) {
-                SafeCall(*this, "animation event", listener);
-                if (entries_ != entry) return false;  // it changed the state
-            }
+            // A listener that changes the state ends the old state's events.
+            if (!listeners_.Fire(*this, e.function, [&] { return entries_ != entry; })) return false;
         }
     }
     return true;

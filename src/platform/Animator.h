@@ -11,13 +11,13 @@
 //   animator.SetTrigger("Crash");
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/AnimationEventListeners.h"
 #include "platform/Component.h"
 
 namespace engine {
@@ -190,7 +190,7 @@ private:
     std::vector<int> stateHashes_;
     std::vector<Transition> transitions_;  // any-state ones first, each group in authored order
     std::vector<Event> events_;            // sorted by state, then time
-    std::map<std::string, std::vector<std::function<void()>>, std::less<>> listeners_;
+    AnimationEventListeners listeners_;
     int defaultState_ = -1;
     int current_ = -1;
     float normalizedTime_ = 0.0f;

@@ -3,10 +3,36 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 
 namespace engine {
 namespace {
+
+/// Bytes that end or rewrite a terminal line: the C0 controls but tab, and DEL.
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7f;
+}
+
+/// `message` with every control byte spelt out (\n, \r, \x1b, ...).
+std::string Escaped(std::string_view message) {
+    std::string out;
+    out.reserve(message.size() + 8);
+    for (const char c : message) {
+        if (!IsControl(c)) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else {
+            out += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
+        }
+    }
+    return out;
+}
 
 struct LogState {
     LogState() : console(spdlog::stderr_color_mt("ridgerider")) {
@@ -27,10 +53,15 @@ LogState& State() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    // Escaped here, once for every output, because messages quote outside text (a refused URL, a file
+    // name) that could otherwise end the line early, forge the next one or drive the terminal.
+    const bool clean = std::none_of(message.begin(), message.end(), IsControl);
+    const std::string escaped = clean ? std::string() : Escaped(message);
+    const std::string_view line = clean ? message : std::string_view(escaped);
     auto& state = State();
-    state.console->log(level == LogLevel::Error ? spdlog::level::err : spdlog::level::info, "{}", message);
+    state.console->log(level == LogLevel::Error ? spdlog::level::err : spdlog::level::info, "{}", line);
     std::lock_guard lock(state.mutex);
-    if (state.sink) state.sink(level, message);
+    if (state.sink) state.sink(level, line);
 }
 
 void Log::SetConsoleLevel(std::string_view level) {

@@ -23,6 +23,9 @@ public:
         Write(LogLevel::Error, fmt::format(format, std::forward<Args>(args)...));
     }
 
+    /// Writes one line to the console and the sink. Control bytes in `message` (below 0x20 but tab,
+    /// and 0x7f) are written escaped, as \n, \r or \xhh (e.g. \x1b), so a message can never span
+    /// lines or carry terminal escapes, whatever outside text it quotes.
     static void Write(LogLevel level, std::string_view message);
 
     /// Lowest level that reaches the console ("info" or "error"); "off" silences it.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Box2DConversions.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Joint2D.h"
@@ -13,12 +14,6 @@
 namespace engine {
 
 namespace {
-b2Vec2 ToB2(Vector2 v) {
-    return {v.x, v.y};
-}
-Vector2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 /// The component behind `id`, which was registered as a T (ids are never reused).
 template <class T>

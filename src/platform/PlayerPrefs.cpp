@@ -7,37 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <system_error>
 
 namespace engine {
 namespace {
-
-struct Finalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using StatementPtr = std::unique_ptr<sqlite3_stmt, Finalizer>;
-
-/// Binds a string without copying; the caller keeps the text alive until the statement is reset.
-/// An empty view may have a null data pointer, which SQLite would store as NULL rather than "".
-void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    sqlite3_bind_text(statement, index, text.empty() ? "" : text.data(), static_cast<int>(text.size()),
-                      SQLITE_STATIC);
-}
-
-/// Resets a cached statement and drops its bindings (they point into the caller's strings) on scope exit.
-class StatementUse final {
-public:
-    explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
-    ~StatementUse() {
-        sqlite3_reset(statement_);
-        sqlite3_clear_bindings(statement_);
-    }
-    StatementUse(const StatementUse&) = delete;
-    StatementUse& operator=(const StatementUse&) = delete;
-
-private:
-    sqlite3_stmt* statement_;
-};
 
 // One row per key; `kind` says which type `value` holds so an int and a string never both answer.
 constexpr const char* kSchema =
@@ -51,7 +25,7 @@ constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-jou
 }  // namespace
 
 struct PrefStore::Statements {
-    StatementPtr get, set, has, remove, removeAll;
+    SqliteStatement get, set, has, remove, removeAll;
 };
 
 PrefStore::PrefStore() {
@@ -114,43 +88,42 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& dbFi
 }
 
 int PrefStore::TryOpen(const std::string& path, std::string* error) {
-    int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = db_.Open(path);
     const auto failed = [&](int code) {
-        *error = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        *error = db_.errorMessage();
         Close();
         return code & 0xff;
     };
     if (rc != SQLITE_OK) return failed(rc);
-    sqlite3_busy_timeout(db_, 1000);  // ms; another process mid-write finishes well within this
+    db_.SetBusyTimeout(1000);  // ms; another process mid-write finishes well within this
 
     // Checks come before anything that writes, so a file that fails them is set aside exactly as found.
-    sqlite3_stmt* raw = nullptr;
-    rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &raw, nullptr);
+    SqliteStatement check;
+    rc = check.Prepare(db_, "PRAGMA quick_check");
     if (rc != SQLITE_OK) return failed(rc);
-    StatementPtr check(raw);
-    rc = sqlite3_step(check.get());
+    rc = check.Step();
     if (rc != SQLITE_ROW) {
-        check.reset();
+        check.Finalize();
         return failed(rc);
     }
-    const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
-    if (!verdict || std::string_view(verdict) != "ok") {
+    const std::optional<std::string> verdict = check.ColumnText(0);
+    if (!verdict || *verdict != "ok") {
         // The report lists every damaged page, one per line: keep the log line to its start.
-        std::string report = verdict ? std::string(verdict).substr(0, 160) : "no result";
+        std::string report = verdict ? verdict->substr(0, 160) : "no result";
         std::replace(report.begin(), report.end(), '\n', ' ');
         *error = "integrity check failed: " + report;
-        check.reset();
+        check.Finalize();
         Close();
         return SQLITE_CORRUPT;
     }
-    check.reset();
+    check.Finalize();
 
-    rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr);
+    rc = db_.Exec(kSchema);
     if (rc != SQLITE_OK) return failed(rc);
 
     // Statements live as long as the connection; a table with the wrong shape fails here.
     auto statements = std::make_unique<Statements>();
-    const std::pair<StatementPtr*, const char*> sources[] = {
+    const std::pair<SqliteStatement*, const char*> sources[] = {
         {&statements->get, "SELECT kind, value FROM prefs WHERE key = ?1"},
         {&statements->set,
          "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -160,18 +133,17 @@ int PrefStore::TryOpen(const std::string& path, std::string* error) {
         {&statements->removeAll, "DELETE FROM prefs"},
     };
     for (const auto& [target, sql] : sources) {
-        rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        rc = target->Prepare(db_, sql, /*persistent=*/true);
         if (rc != SQLITE_OK) {
             statements.reset();
             return failed(rc);
         }
-        target->reset(raw);
     }
 
     // WAL with synchronous=FULL: a commit appends to the log and fsyncs it once, so every write is durable
     // on return at one fsync each; rollback-journal (DELETE) mode costs several syncs per commit.
     // In-memory databases silently keep their own "memory" mode.
-    rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+    rc = db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) {
         statements.reset();
         return failed(rc);
@@ -183,7 +155,7 @@ int PrefStore::TryOpen(const std::string& path, std::string* error) {
 void PrefStore::OpenInMemory() {
     inMemory_ = true;
     std::string error;
-    if (TryOpen(":memory:", &error) != SQLITE_OK) {
+    if (TryOpen(SqliteDatabase::kInMemory, &error) != SQLITE_OK) {
         // Every operation then answers its default; the game still runs.
         Log::Error("prefs: cannot open an in-memory store either: {}; preferences are disabled", error);
     }
@@ -191,82 +163,74 @@ void PrefStore::OpenInMemory() {
 
 void PrefStore::Close() {
     statements_.reset();
-    sqlite3_close_v2(db_);  // closes now, or once a statement still alive elsewhere is finalized
-    db_ = nullptr;
+    db_.Close();
 }
 
-void PrefStore::RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key) {
-    // Autocommit: this one statement is its own transaction, committed (and synced) before step returns.
-    if (sqlite3_step(statement) != SQLITE_DONE) {
-        Log::Error("prefs: {} '{}' was not saved to {}: {}", action, key, fileLabel_, sqlite3_errmsg(db_));
-    }
+template <class Value>
+void PrefStore::Store(std::string_view key, Kind kind, Value value) {
+    if (!statements_) return;
+    SqliteStatement& set = statements_->set;
+    const SqliteStatement::Use use(set);
+    set.Bind(1, key);
+    set.Bind(2, static_cast<int>(kind));
+    set.Bind(3, value);
+    RunWrite(set, "set", key);
+}
+
+void PrefStore::RunWrite(SqliteStatement& statement, std::string_view action, std::string_view key) {
+    statement.Run("prefs: {} '{}' was not saved to {}", action, key, fileLabel_);
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
     if (!statements_) return defaultValue;
-    sqlite3_stmt* statement = statements_->get.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    if (sqlite3_step(statement) != SQLITE_ROW) return defaultValue;
-    if (sqlite3_column_int(statement, 0) != static_cast<int>(Kind::Int)) return defaultValue;
-    return sqlite3_column_int(statement, 1);
+    SqliteStatement& get = statements_->get;
+    const SqliteStatement::Use use(get);
+    get.Bind(1, key);
+    if (get.Step() != SQLITE_ROW) return defaultValue;
+    if (get.ColumnInt(0) != static_cast<int>(Kind::Int)) return defaultValue;
+    return get.ColumnInt(1);
 }
 
 void PrefStore::SetInt(std::string_view key, int value) {
-    if (!statements_) return;
-    sqlite3_stmt* statement = statements_->set.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    sqlite3_bind_int(statement, 2, static_cast<int>(Kind::Int));
-    sqlite3_bind_int(statement, 3, value);
-    RunWrite(statement, "set", key);
+    Store(key, Kind::Int, value);
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
     if (!statements_) return std::string(defaultValue);
-    sqlite3_stmt* statement = statements_->get.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    if (sqlite3_step(statement) != SQLITE_ROW ||
-        sqlite3_column_int(statement, 0) != static_cast<int>(Kind::String)) {
+    SqliteStatement& get = statements_->get;
+    const SqliteStatement::Use use(get);
+    get.Bind(1, key);
+    if (get.Step() != SQLITE_ROW || get.ColumnInt(0) != static_cast<int>(Kind::String)) {
         return std::string(defaultValue);
     }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-    return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement, 1)))
-                : std::string(defaultValue);
+    return get.ColumnText(1).value_or(std::string(defaultValue));
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    if (!statements_) return;
-    sqlite3_stmt* statement = statements_->set.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    sqlite3_bind_int(statement, 2, static_cast<int>(Kind::String));
-    BindText(statement, 3, value);
-    RunWrite(statement, "set", key);
+    Store(key, Kind::String, value);
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
     if (!statements_) return false;
-    sqlite3_stmt* statement = statements_->has.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    return sqlite3_step(statement) == SQLITE_ROW;
+    SqliteStatement& has = statements_->has;
+    const SqliteStatement::Use use(has);
+    has.Bind(1, key);
+    return has.Step() == SQLITE_ROW;
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
     if (!statements_) return;
-    sqlite3_stmt* statement = statements_->remove.get();
-    StatementUse use(statement);
-    BindText(statement, 1, key);
-    RunWrite(statement, "delete", key);
+    SqliteStatement& remove = statements_->remove;
+    const SqliteStatement::Use use(remove);
+    remove.Bind(1, key);
+    RunWrite(remove, "delete", key);
 }
 
 void PrefStore::DeleteAll() {
     if (!statements_) return;
-    sqlite3_stmt* statement = statements_->removeAll.get();
-    StatementUse use(statement);
-    RunWrite(statement, "delete", "*");
+    SqliteStatement& removeAll = statements_->removeAll;
+    const SqliteStatement::Use use(removeAll);
+    RunWrite(removeAll, "delete", "*");
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

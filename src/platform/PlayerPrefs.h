@@ -14,8 +14,7 @@
 #include <string>
 #include <string_view>
 
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/Sqlite.h"
 
 namespace engine {
 
@@ -55,10 +54,13 @@ private:
     int TryOpen(const std::string& path, std::string* error);
     void OpenInMemory();
     void Close();
+    /// Writes `value` (int or std::string_view) under `key` as `kind`, replacing whatever was there.
+    template <class Value>
+    void Store(std::string_view key, Kind kind, Value value);
     /// Runs one bound write statement in autocommit mode; logs `action` and `key` on failure.
-    void RunWrite(sqlite3_stmt* statement, std::string_view action, std::string_view key);
+    void RunWrite(SqliteStatement& statement, std::string_view action, std::string_view key);
 
-    sqlite3* db_ = nullptr;
+    SqliteDatabase db_;
     std::unique_ptr<Statements> statements_;
     std::string fileLabel_;  // file name for log messages
     bool inMemory_ = true;

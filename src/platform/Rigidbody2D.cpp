@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/Box2DConversions.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 #include "platform/Joint2D.h"
@@ -13,12 +14,6 @@
 namespace engine {
 
 namespace {
-b2Vec2 ToB2(Vector2 v) {
-    return {v.x, v.y};
-}
-Vector2 FromB2(const b2Vec2& v) {
-    return {v.x, v.y};
-}
 
 b2BodyType ToB2(RigidbodyType2D type) {
     switch (type) {

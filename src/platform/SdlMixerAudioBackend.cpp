@@ -120,12 +120,7 @@ void SdlMixerAudioBackend::Resume(SourceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end() || !state_.IsPaused(id)) return;
     state_.Resume(id);
-    if (state_.masterPaused()) return;
-    if (it->second.chunk) {
-        Mix_Resume(it->second.channel);
-    } else {
-        Start(id, it->second);
-    }
+    if (!state_.masterPaused()) Continue(id, it->second);
 }
 
 void SdlMixerAudioBackend::Stop(SourceId id) {
@@ -164,11 +159,7 @@ void SdlMixerAudioBackend::SetMasterPause(bool paused) {
         if (paused) {
             if (voice.chunk) Mix_Pause(voice.channel);
         } else if (state_.IsPlaying(id)) {
-            if (voice.chunk) {
-                Mix_Resume(voice.channel);
-            } else {
-                Start(id, voice);
-            }
+            Continue(id, voice);
         }
     }
 }
@@ -242,6 +233,14 @@ void SdlMixerAudioBackend::Halt(Voice& voice) {
     voice.data.reset();
     std::vector<int16_t>().swap(voice.rotated);
     voice.rendered = CacheKey{nullptr, 0, false};
+}
+
+void SdlMixerAudioBackend::Continue(SourceId id, Voice& voice) {
+    if (voice.chunk) {
+        Mix_Resume(voice.channel);
+    } else {
+        Start(id, voice);
+    }
 }
 
 void SdlMixerAudioBackend::ApplyVolume(SourceId id, const Voice& voice) const {

@@ -87,6 +87,9 @@ private:
     void Start(SourceId id, Voice& voice);
     /// Silences the channel and lets go of its chunk.
     void Halt(Voice& voice);
+    /// Sounds a held channel again: resumes its chunk, or, when it was halted meanwhile, starts it
+    /// afresh at the book's position.
+    void Continue(SourceId id, Voice& voice);
     void ApplyVolume(SourceId id, const Voice& voice) const;
     /// Restarts a sounding channel whose clip, pitch step or loop no longer match what it plays; a
     /// paused one is halted instead and restarts when resumed.

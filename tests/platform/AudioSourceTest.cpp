@@ -12,28 +12,19 @@
 #include "platform/Services.h"
 #include "platform/SilentAudioBackend.h"
 #include "platform/Time.h"
-#include "support/EngineFixture.h"
+#include "support/AudioFixture.h"
 
 namespace engine {
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-class AudioSourceTest : public testing_support::EngineFixture {
+class AudioSourceTest : public testing_support::AudioFixture {
 protected:
-    static std::shared_ptr<const AudioClip> Clip(double seconds) {
-        return std::make_shared<const AudioClip>(
-            "clip", std::vector<float>(static_cast<size_t>(seconds * AudioClip::kSampleRate), 0.25f));
-    }
     /// A source with a clip of `seconds` on a fresh object.
     AudioSource& Source(double seconds, bool loop = false) {
         auto& source = GameObject::Create("Speaker").AddComponent<AudioSource>();
         source.SetClip(Clip(seconds));
         source.SetLoop(loop);
         return source;
-    }
-    static SilentAudioBackend& Backend() {
-        return dynamic_cast<SilentAudioBackend&>(Services::Get<AudioSystem>().backend());
     }
     /// The backend's view of the only channel.
     static const SilentAudioBackend::SourceState& Channel() {

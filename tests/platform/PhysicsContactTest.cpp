@@ -16,7 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Runtime.h"
-#include "support/EngineFixture.h"
+#include "support/PhysicsFixture.h"
 
 using namespace engine;
 
@@ -55,12 +55,8 @@ private:
     }
 };
 
-class PhysicsContactTest : public testing_support::EngineFixture {
+class PhysicsContactTest : public testing_support::PhysicsFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        frameSeconds = 0.02;  // one fixed step per frame
-    }
     static GameObject& StaticBox(const char* name, Vector2 at, Vector2 size, bool trigger = false) {
         auto& object = GameObject::Create(name);
         object.transform().SetPosition(at);
@@ -68,13 +64,6 @@ protected:
         box.SetSize(size);
         box.SetIsTrigger(trigger);
         return object;
-    }
-    static Rigidbody2D& Ball(const char* name, Vector2 at, float radius = 0.5f) {
-        auto& object = GameObject::Create(name);
-        object.transform().SetPosition(at);
-        auto& body = object.AddComponent<Rigidbody2D>();
-        object.AddComponent<CircleCollider2D>().SetRadius(radius);
-        return body;
     }
     /// A bike-like rig: the body on the root, its only collider on a child "Wheel".
     struct Rig {
@@ -91,9 +80,6 @@ protected:
         rig.wheelRecorder = &wheel.AddComponent<Recorder>();
         return rig;
     }
-    void ClearScene() {
-        while (!runtime().roots().empty()) runtime().DestroyImmediate(*runtime().roots().back());
-    }
 };
 
 TEST_F(PhysicsContactTest, ChainTerrainHoldsBodiesOnItsListedSideOnly) {
@@ -109,7 +95,8 @@ TEST_F(PhysicsContactTest, ChainTerrainHoldsBodiesOnItsListedSideOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.order);
         GameObject::Create("Terrain").AddComponent<EdgeCollider2D>().SetPoints(c.points);
-        Rigidbody2D& ball = Ball("Ball", {0.0f, 3.0f});  // right over a vertex: the ghosts keep it smooth
+        // Right over a vertex: the ghosts keep it smooth.
+        Rigidbody2D& ball = CircleBody("Ball", {0.0f, 3.0f});
         Frames(150);
         if (c.holds) {
             EXPECT_NEAR(ball.position().y, 0.5f, 0.03f);
@@ -125,7 +112,7 @@ TEST_F(PhysicsContactTest, ChainTerrainHoldsBodiesOnItsListedSideOnly) {
 TEST_F(PhysicsContactTest, BodyFromBelowPassesUpThroughTheSolidSideThenLandsOnTop) {
     GameObject::Create("Terrain").AddComponent<EdgeCollider2D>().SetPoints(
         {{10.0f, 0.0f}, {3.0f, 0.0f}, {-3.0f, 0.0f}, {-10.0f, 0.0f}});
-    Rigidbody2D& ball = Ball("Ball", {0.0f, -3.0f});
+    Rigidbody2D& ball = CircleBody("Ball", {0.0f, -3.0f});
     ball.SetVelocity({0.0f, 12.0f});
     Frames(40);
     EXPECT_GT(ball.position().y, 2.0f) << "went up through the line";
@@ -168,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, PhysicsTriggerPassTest, ::testing::Values(0.0f,
 TEST_F(PhysicsContactTest, CollisionMessagesAreSeenFromEachSide) {
     GameObject& groundObject = StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});
     auto& ground = groundObject.AddComponent<Recorder>();
-    Rigidbody2D& ball = Ball("Ball", {0.0f, 2.0f});
+    Rigidbody2D& ball = CircleBody("Ball", {0.0f, 2.0f});
     auto& ballRecorder = ball.gameObject().AddComponent<Recorder>();
     Frames(60);
 
@@ -267,7 +254,7 @@ TEST_F(PhysicsContactTest, HandlersMayDestroyDisableDeactivateAndPush) {
 
 TEST_F(PhysicsContactTest, BehavioursAddedOrRemovedDuringAContactHearWhatFollows) {
     StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});
-    Rigidbody2D& ball = Ball("Ball", {0.0f, 0.6f});
+    Rigidbody2D& ball = CircleBody("Ball", {0.0f, 0.6f});
     GameObject& object = ball.gameObject();
     Ref<Recorder> first = &object.AddComponent<Recorder>();
     Frames(10);
@@ -286,7 +273,7 @@ TEST_F(PhysicsContactTest, BehavioursAddedOrRemovedDuringAContactHearWhatFollows
 TEST_F(PhysicsContactTest, DestroyingTheRigidbodyLeavesItsColliderStatic) {
     GameObject& groundObject = StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});
     auto& ground = groundObject.AddComponent<Recorder>();
-    Rigidbody2D& ball = Ball("Ball", {0.0f, 0.6f});
+    Rigidbody2D& ball = CircleBody("Ball", {0.0f, 0.6f});
     Frames(30);
     ASSERT_EQ(ground.Count("collision-enter"), 1);
     GameObject& ballObject = ball.gameObject();

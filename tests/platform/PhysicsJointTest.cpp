@@ -13,34 +13,20 @@
 #include "platform/Physics2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/WheelJoint2D.h"
-#include "support/EngineFixture.h"
+#include "support/PhysicsFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class PhysicsJointTest : public testing_support::EngineFixture {
+class PhysicsJointTest : public testing_support::PhysicsFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        frameSeconds = 0.02;  // one fixed step per frame
-    }
-    static Rigidbody2D& Wheel(const char* name, Vector2 at, float radius = 0.5f) {
-        auto& object = GameObject::Create(name);
-        object.transform().SetPosition(at);
-        auto& body = object.AddComponent<Rigidbody2D>();
-        object.AddComponent<CircleCollider2D>().SetRadius(radius);
-        return body;
-    }
     static Rigidbody2D& StaticBody(const char* name, Vector2 at) {
         auto& object = GameObject::Create(name);
         object.transform().SetPosition(at);
         auto& body = object.AddComponent<Rigidbody2D>();
         body.SetBodyType(RigidbodyType2D::Static);
         return body;
-    }
-    void ClearScene() {
-        while (!runtime().roots().empty()) runtime().DestroyImmediate(*runtime().roots().back());
     }
 };
 
@@ -63,7 +49,7 @@ TEST_F(PhysicsJointTest, MotorDrivesTheSecondBodyCounterClockwiseAtItsSpeed) {
         SCOPED_TRACE(testing::Message() << (c.connected ? "axle" : "world") << " " << c.speed << " deg/s, "
                                         << c.substeps << " substeps");
         Physics2D::SetSubsteps(c.substeps);
-        Rigidbody2D& wheel = Wheel("Wheel", {0.0f, 0.0f});
+        Rigidbody2D& wheel = CircleBody("Wheel", {0.0f, 0.0f});
         HingeJoint2D* hinge = nullptr;
         if (c.connected) {
             Rigidbody2D& axle = StaticBody("Axle", {0.0f, 0.0f});
@@ -94,7 +80,7 @@ TEST_F(PhysicsJointTest, MotorDrivesTheSecondBodyCounterClockwiseAtItsSpeed) {
 }
 
 TEST_F(PhysicsJointTest, HingeLimitsStopTheMotorAndChangeAtOnce) {
-    Rigidbody2D& wheel = Wheel("Flap", {0.0f, 0.0f});
+    Rigidbody2D& wheel = CircleBody("Flap", {0.0f, 0.0f});
     auto& hinge = wheel.gameObject().AddComponent<HingeJoint2D>();
     hinge.SetUseMotor(true);
     hinge.SetMotor({180.0f, 1000.0f});  // the world turns counter-clockwise relative to the flap
@@ -172,7 +158,7 @@ TEST_F(PhysicsJointTest, JointGoesDownWithItsConnectedBodyAndComesBackWithANewOn
     chassisObject.AddComponent<Rigidbody2D>().SetBodyType(RigidbodyType2D::Static);
     chassisObject.AddComponent<BoxCollider2D>();
     auto& joint = chassisObject.AddComponent<HingeJoint2D>();
-    Rigidbody2D& first = Wheel("First", {0.0f, -1.0f});
+    Rigidbody2D& first = CircleBody("First", {0.0f, -1.0f});
     joint.SetConnectedBody(&first);
     Frames(2);
     ASSERT_NE(joint.joint(), nullptr);
@@ -180,7 +166,7 @@ TEST_F(PhysicsJointTest, JointGoesDownWithItsConnectedBodyAndComesBackWithANewOn
     Frames(2);
     EXPECT_EQ(joint.joint(), nullptr);
     EXPECT_EQ(joint.jointSpeed(), 0.0f);
-    Rigidbody2D& second = Wheel("Second", {0.0f, -1.0f});
+    Rigidbody2D& second = CircleBody("Second", {0.0f, -1.0f});
     joint.SetConnectedBody(&second);
     Frames(50);
     ASSERT_NE(joint.joint(), nullptr);

@@ -13,30 +13,22 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Runtime.h"
-#include "support/EngineFixture.h"
+#include "support/AudioFixture.h"
 
 namespace {
 
 using engine::AudioSource;
 using engine::GameObject;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-std::shared_ptr<const engine::AudioClip> Clip(double seconds) {
-    return std::make_shared<const engine::AudioClip>(
-        "clip", std::vector<float>(static_cast<size_t>(seconds * engine::AudioClip::kSampleRate), 0.25f));
-}
-
-std::vector<Sound> MenuTable() {
-    std::vector<Sound> table(3);
-    table[0] = {"Theme", Clip(4.0), true, 0.6f, 1.0f, 0, {}};
-    table[1] = {"Ding", Clip(1.0), false, 0.8f, 1.2f, 100, {}};
-    table[2] = {"Forward", Clip(0.2), false, 0.5f, 0.9f, 200, {}};
-    return table;
-}
-
-class AudioManagerTest : public testing_support::EngineFixture {
+class AudioManagerTest : public testing_support::AudioFixture {
 protected:
+    static std::vector<Sound> MenuTable() {
+        std::vector<Sound> table(3);
+        table[0] = {"Theme", Clip(4.0), true, 0.6f, 1.0f, 0, {}};
+        table[1] = {"Ding", Clip(1.0), false, 0.8f, 1.2f, 100, {}};
+        table[2] = {"Forward", Clip(0.2), false, 0.5f, 0.9f, 200, {}};
+        return table;
+    }
     static AudioManager& Create(std::vector<Sound> table = MenuTable()) {
         return GameObject::Create("Audio").AddComponent<AudioManager>(std::move(table));
     }

@@ -5,38 +5,27 @@
 #include <functional>
 #include <string>
 
-#include "platform/AudioSystem.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
-#include "platform/Services.h"
-#include "platform/SilentAudioBackend.h"
-#include "support/EngineFixture.h"
+#include "support/AudioFixture.h"
 
 namespace {
 
 using engine::AudioSource;
 using engine::GameObject;
 
-constexpr float kFrame = 1.0f / 60.0f;
-
-std::shared_ptr<const engine::AudioClip> Clip(double seconds) {
-    return std::make_shared<const engine::AudioClip>(
-        "clip", std::vector<float>(static_cast<size_t>(seconds * engine::AudioClip::kSampleRate), 0.25f));
-}
-
-std::vector<Sound> RaceTable() {
-    std::vector<Sound> table(4);
-    table[0] = {"Theme", Clip(8.0), true, 0.2f, 1.0f, 0, {}};
-    table[1] = {"BikeEngine", Clip(4.0), true, 1.0f, 0.6f, 32, {}};
-    table[2] = {"BikeIdel", Clip(4.0), true, 0.6f, 1.0f, 32, {}};
-    table[3] = {"Explosion", Clip(3.0), false, 0.9f, 1.0f, 128, {}};
-    return table;
-}
-
-class GamePlayAudioManagerTest : public testing_support::EngineFixture {
+class GamePlayAudioManagerTest : public testing_support::AudioFixture {
 protected:
+    static std::vector<Sound> RaceTable() {
+        std::vector<Sound> table(4);
+        table[0] = {"Theme", Clip(8.0), true, 0.2f, 1.0f, 0, {}};
+        table[1] = {"BikeEngine", Clip(4.0), true, 1.0f, 0.6f, 32, {}};
+        table[2] = {"BikeIdel", Clip(4.0), true, 0.6f, 1.0f, 32, {}};
+        table[3] = {"Explosion", Clip(3.0), false, 0.9f, 1.0f, 128, {}};
+        return table;
+    }
     void SetUp() override {
-        EngineFixture::SetUp();
+        AudioFixture::SetUp();
         manager = &GameObject::Create("GameplayAudio").AddComponent<GamePlayAudioManager>(RaceTable());
     }
     AudioSource& Source(const char* name) { return *FindSound(manager->sounds, name)->events; }
@@ -44,10 +33,6 @@ protected:
     void PlayAll() {
         for (const Sound& s : manager->sounds) manager->Play(s.name);
         Seconds(0.5);
-    }
-    static engine::SilentAudioBackend& Backend() {
-        return dynamic_cast<engine::SilentAudioBackend&>(
-            engine::Services::Get<engine::AudioSystem>().backend());
     }
 
     GamePlayAudioManager* manager = nullptr;

@@ -1,0 +1,2 @@
+// A marker has no behaviour; this unit keeps its header compiled on its own.
+#include "ads/MediumBannerCont.h"

@@ -1,0 +1,47 @@
+#pragma once
+// A driver for the player bike that presses the HUD's buttons the way a steady player would, for
+// headless runs and tests: accelerate by default, rotate back or forward to keep the body within a
+// band around the slope of the ground below it (in the air: of the ground ahead, where it will land),
+// plant the driven rear wheel when only the front touches, and ease off the throttle on steep
+// descents and when airborne nose-down. It only calls GamePlay's press and release operations, so it drives exactly
+// the controls a person has.
+//
+// Add it to any object of the gameplay scene; it drives whatever `Bike_Controller::instance` is and
+// lets go of every button once the race is finished.
+
+#include "platform/Component.h"
+
+namespace app {
+
+class BotDriver final : public engine::Behaviour {
+public:
+    /// What the bot wants held this frame.
+    struct Buttons {
+        bool forward = false;
+        bool back = false;     ///< rotate back (nose up)
+        bool front = false;    ///< rotate forward (nose down)
+        bool operator==(const Buttons&) const = default;
+    };
+    /// What the bot sees of the bike (degrees counter-clockwise; units per second).
+    struct View {
+        float bodyAngle = 0.0f;      ///< body rotation, wrapped to (-180, 180]
+        float groundAngle = 0.0f;    ///< slope of the ground under the bike
+        bool groundBelow = false;    ///< a ground surface was found under the bike
+        bool rearGrounded = false;   ///< the rear wheel touches the ground
+        bool frontGrounded = false;  ///< the front wheel touches the ground
+        float speedX = 0.0f;
+        float heightAboveGround = 0.0f;
+    };
+
+    /// The decision for one frame: a pure function of what the bot sees.
+    static Buttons Decide(const View& view);
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    /// Presses and releases through the HUD so that only changes reach it.
+    static void Apply(const Buttons& wanted);
+};
+
+}  // namespace app

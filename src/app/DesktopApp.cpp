@@ -1,0 +1,132 @@
+#include "app/DesktopApp.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+#include "app/GameBoot.h"
+#include "app/HeadlessRunner.h"
+#include "app/Input.h"
+#include "app/Renderer.h"
+#include "app/Screenshot.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/SdlMixerAudioBackend.h"
+#include "platform/Services.h"
+
+namespace app {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Without vsync each frame is held to at least this long (s).
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+struct WindowDeleter {
+    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+};
+struct RendererDeleter {
+    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+};
+
+/// SDL's video, events and game controllers for the window's lifetime (sound is the mixer's).
+struct SdlSession {
+    bool ok = false;
+    SdlSession() {
+        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+        if (!ok) engine::Log::Error("window: SDL cannot start ({})", SDL_GetError());
+    }
+    ~SdlSession() {
+        if (ok) SDL_Quit();
+    }
+    SdlSession(const SdlSession&) = delete;
+    SdlSession& operator=(const SdlSession&) = delete;
+};
+
+void HandleWindowEvent(const SDL_WindowEvent& event, engine::Runtime& runtime, Input& input) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            input.ReleaseAll();  // the key-ups will not reach us
+            runtime.SetFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED: runtime.SetFocus(true); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+int RunDesktop(const RunOptions& options) {
+    SdlSession sdl;
+    if (!sdl.ok) {
+        engine::Log::Info("no window: running headless");
+        return RunHeadless(options);
+    }
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
+        "RidgeRider", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN));
+    if (!window) {
+        engine::Log::Error("window: cannot open a {}x{} window ({}); running headless", kWindowWidth, kWindowHeight,
+                           SDL_GetError());
+        return RunHeadless(options);
+    }
+    std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
+        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    if (!sdlRenderer) sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!sdlRenderer) {
+        engine::Log::Error("window: no renderer ({}); running headless", SDL_GetError());
+        return RunHeadless(options);
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(sdlRenderer.get(), &info);
+    const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    engine::Log::Info("window: {}x{} with the {} renderer{}", kWindowWidth, kWindowHeight, info.name,
+                      vsync ? ", vsync" : "");
+
+    GameBoot boot(options, engine::SdlMixerAudioBackend::OpenOrSilent());
+    engine::Runtime& runtime = boot.runtime();
+    // Links the player opens go to the browser.
+    engine::Services::Get<engine::Device>().launchBrowser = true;
+    Renderer renderer(sdlRenderer.get());
+    Input input(&renderer.ads());
+    runtime.SetDrawHook([&renderer] { renderer.DrawFrame(); });
+    RunMonitor monitor(options, false);
+
+    long frames = 0;
+    std::optional<int> status;
+    auto last = Clock::now();
+    while (!status) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_QUIT)
+                status = monitor.CutOff();
+            else if (event.type == SDL_WINDOWEVENT)
+                HandleWindowEvent(event.window, runtime, input);
+            else
+                input.Handle(event);
+        }
+        if (status) break;
+        const auto now = Clock::now();
+        const double elapsed = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+        last = now;
+        runtime.Frame(elapsed);
+        ++frames;
+        status = monitor.AfterFrame(runtime);
+        if (!status && monitor.LimitReached(runtime, frames, std::nullopt)) status = monitor.CutOff();
+        // The last frame is saved before it is presented: afterwards the back buffer is undefined.
+        if (status && !options.screenshot.empty()) SaveRendererPixels(sdlRenderer.get(), options.screenshot);
+        SDL_RenderPresent(sdlRenderer.get());
+        if (!vsync) {
+            const double spent = std::chrono::duration<double>(Clock::now() - now).count();
+            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        }
+    }
+    std::fflush(stdout);
+    return *status;
+}
+
+}  // namespace app

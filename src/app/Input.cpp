@@ -1,0 +1,306 @@
+#include "app/Input.h"
+
+#include "app/AdRenderer.h"
+#include "bike/GamePlay.h"
+#include "bike/LevelManager.h"
+#include "content/HudTemplate.h"
+#include "platform/AdNetworks.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Selectable.h"
+#include "platform/Services.h"
+#include "race/GameplayManager.h"
+
+namespace app {
+
+namespace {
+
+// Source numbers: keys use their key code; the others live in ranges of their own.
+constexpr int kPadButtonSource = 0x4000'0000;
+constexpr int kPadAxisSource = 0x5000'0000;
+constexpr int kPointerSource = 0x6000'0000;
+// Stick and trigger travel (of 32767) that counts as pressed, and as let go again.
+constexpr int kAxisPress = 16000;
+constexpr int kAxisRelease = 12000;
+
+struct KeyBinding {
+    SDL_Keycode key;
+    HudOp op;
+};
+constexpr KeyBinding kKeys[] = {
+    {SDLK_RIGHT, HudOp::Accelerate}, {SDLK_UP, HudOp::Accelerate},   {SDLK_LEFT, HudOp::Brake},
+    {SDLK_DOWN, HudOp::Brake},       {SDLK_a, HudOp::RotateBack},    {SDLK_d, HudOp::RotateForward},
+    {SDLK_SPACE, HudOp::Boost},      {SDLK_f, HudOp::Missile},       {SDLK_ESCAPE, HudOp::PauseOrBack},
+};
+
+struct ButtonBinding {
+    SDL_GameControllerButton button;
+    HudOp op;
+};
+constexpr ButtonBinding kButtons[] = {
+    {SDL_CONTROLLER_BUTTON_A, HudOp::Accelerate},
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, HudOp::Accelerate},
+    {SDL_CONTROLLER_BUTTON_B, HudOp::Brake},
+    {SDL_CONTROLLER_BUTTON_DPAD_DOWN, HudOp::Brake},
+    {SDL_CONTROLLER_BUTTON_LEFTSHOULDER, HudOp::RotateBack},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, HudOp::RotateBack},
+    {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, HudOp::RotateForward},
+    {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, HudOp::RotateForward},
+    {SDL_CONTROLLER_BUTTON_Y, HudOp::Boost},
+    {SDL_CONTROLLER_BUTTON_X, HudOp::Missile},
+    {SDL_CONTROLLER_BUTTON_START, HudOp::PauseOrBack},
+    {SDL_CONTROLLER_BUTTON_BACK, HudOp::PauseOrBack},
+};
+
+/// The canvas point under a window pixel (every canvas of the game shares one scaler).
+std::optional<engine::Vector2> CanvasPoint(engine::Vector2 pixels) {
+    const auto canvases = engine::Canvas::RootCanvasesInDrawOrder();
+    if (canvases.empty()) return std::nullopt;
+    return canvases.back()->ScreenToCanvas(pixels);
+}
+
+/// The HUD's held control behind a held operation.
+std::optional<content::HudControl> ControlOf(HudOp op) {
+    switch (op) {
+        case HudOp::Accelerate: return content::HudControl::Accelerate;
+        case HudOp::Brake: return content::HudControl::Brake;
+        case HudOp::RotateBack: return content::HudControl::RotateBack;
+        case HudOp::RotateForward: return content::HudControl::RotateForward;
+        default: return std::nullopt;
+    }
+}
+
+HudOp OpOf(content::HudControl control) {
+    switch (control) {
+        case content::HudControl::Accelerate: return HudOp::Accelerate;
+        case content::HudControl::Brake: return HudOp::Brake;
+        case content::HudControl::RotateBack: return HudOp::RotateBack;
+        case content::HudControl::RotateForward: return HudOp::RotateForward;
+    }
+    return HudOp::Accelerate;
+}
+
+bool PausePanelShowing() {
+    const GameplayManager* race = GameplayManager::Instance.get().get();
+    return race && race->pausePanel && race->pausePanel->isActiveAndEnabled();
+}
+
+}  // namespace
+
+std::string_view HudOpName(HudOp op) {
+    switch (op) {
+        case HudOp::Accelerate: return "accelerate";
+        case HudOp::Brake: return "brake";
+        case HudOp::RotateBack: return "rotate back";
+        case HudOp::RotateForward: return "rotate forward";
+        case HudOp::Boost: return "boost";
+        case HudOp::Missile: return "missile";
+        case HudOp::PauseOrBack: return "pause or back";
+    }
+    return "?";
+}
+
+bool IsHeld(HudOp op) {
+    return op == HudOp::Accelerate || op == HudOp::Brake || op == HudOp::RotateBack || op == HudOp::RotateForward;
+}
+
+std::optional<HudOp> HudOpForKey(SDL_Keycode key) {
+    for (const KeyBinding& binding : kKeys)
+        if (binding.key == key) return binding.op;
+    return std::nullopt;
+}
+
+std::optional<HudOp> HudOpForButton(SDL_GameControllerButton button) {
+    for (const ButtonBinding& binding : kButtons)
+        if (binding.button == button) return binding.op;
+    return std::nullopt;
+}
+
+void ApplyHudOp(HudOp op, bool pressed) {
+    GamePlay* hud = GamePlay::ins.get().get();
+    switch (op) {
+        case HudOp::Accelerate:
+        case HudOp::Brake:
+        case HudOp::RotateBack:
+        case HudOp::RotateForward: content::PressHudControl(*ControlOf(op), pressed); return;
+        case HudOp::Boost:
+            if (pressed && LevelManager::instance) LevelManager::instance->ApplyBoost();
+            return;
+        case HudOp::Missile:
+            if (pressed && hud) hud->MissileShoot();
+            return;
+        case HudOp::PauseOrBack:
+            if (!pressed) return;
+            if (engine::Services::Has<engine::AdNetworks>() && engine::Services::Get<engine::AdNetworks>().PressClose())
+                return;
+            if (hud) hud->buttonsArgs(PausePanelShowing() ? "Resume" : "Pause");
+            return;
+    }
+}
+
+Input::Input(const AdRenderer* ads) : ads_(ads) {}
+
+Input::~Input() {
+    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+}
+
+void Input::Press(HudOp op, int source) {
+    if (!IsHeld(op)) {
+        ApplyHudOp(op, true);
+        return;
+    }
+    std::set<int>& holders = holders_[op];
+    const bool first = holders.empty();
+    if (holders.insert(source).second && first) ApplyHudOp(op, true);
+}
+
+void Input::Release(HudOp op, int source) {
+    if (!IsHeld(op)) return;
+    std::set<int>& holders = holders_[op];
+    if (holders.erase(source) && holders.empty()) ApplyHudOp(op, false);
+}
+
+void Input::ReleaseAll() {
+    holding_.clear();
+    pressed_.clear();
+    for (auto& [op, holders] : holders_) {
+        if (holders.empty()) continue;
+        holders.clear();
+        ApplyHudOp(op, false);
+    }
+}
+
+bool Input::Held(HudOp op) const {
+    auto it = holders_.find(op);
+    return it != holders_.end() && !it->second.empty();
+}
+
+void Input::Handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.repeat) return;
+            if (auto op = HudOpForKey(event.key.keysym.sym)) Press(*op, event.key.keysym.sym);
+            return;
+        case SDL_KEYUP:
+            if (auto op = HudOpForKey(event.key.keysym.sym)) Release(*op, event.key.keysym.sym);
+            return;
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            PointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, kPointerSource);
+            return;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+            PointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, kPointerSource);
+            return;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP: {
+            // Touch positions are fractions of the window.
+            const engine::Vector2 size = engine::Canvas::ScreenSize();
+            const engine::Vector2 at{event.tfinger.x * size.x, event.tfinger.y * size.y};
+            const int pointer = kPointerSource + 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
+            if (event.type == SDL_FINGERDOWN)
+                PointerDown(at, pointer);
+            else
+                PointerUp(at, pointer);
+            return;
+        }
+        case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); return;
+        case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); return;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+            const auto op = HudOpForButton(button);
+            if (!op) return;
+            const int source = kPadButtonSource + event.cbutton.which * 64 + event.cbutton.button;
+            if (event.type == SDL_CONTROLLERBUTTONDOWN)
+                Press(*op, source);
+            else
+                Release(*op, source);
+            return;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            Axis(event.caxis.which, static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value);
+            return;
+        default: return;
+    }
+}
+
+void Input::PointerDown(engine::Vector2 pixels, int pointer) {
+    if (ads_ && ads_->closeControl()) {
+        const auto& r = *ads_->closeControl();
+        if (pixels.x >= r.x && pixels.x < r.x + r.w && pixels.y >= r.y && pixels.y < r.y + r.h &&
+            engine::Services::Has<engine::AdNetworks>())
+            engine::Services::Get<engine::AdNetworks>().PressClose();
+        return;  // a full-screen ad takes every press
+    }
+    const auto point = CanvasPoint(pixels);
+    if (!point) return;
+    engine::Selectable* control = engine::Canvas::RaycastSelectable(*point);
+    pressed_[pointer] = control;
+    auto* button = dynamic_cast<engine::Button*>(control);
+    const auto held = button ? content::HoldControlOf(*button) : std::nullopt;
+    if (!held) return;
+    // A held control acts while the pointer is down; its press still gets the press feedback.
+    button->Press();
+    holding_[pointer] = OpOf(*held);
+    Press(OpOf(*held), pointer);
+}
+
+void Input::PointerUp(engine::Vector2 pixels, int pointer) {
+    if (auto held = holding_.find(pointer); held != holding_.end()) {
+        const HudOp op = held->second;
+        holding_.erase(held);
+        pressed_.erase(pointer);
+        Release(op, pointer);
+        return;
+    }
+    auto it = pressed_.find(pointer);
+    if (it == pressed_.end()) return;
+    const engine::Ref<engine::Selectable> down = it->second;
+    pressed_.erase(it);
+    const auto point = CanvasPoint(pixels);
+    if (!point || !down) return;
+    // A click is a press and release on the same control.
+    if (engine::Canvas::RaycastSelectable(*point) == down.get()) engine::Canvas::Click(*point);
+}
+
+void Input::Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value) {
+    const auto drive = [&](HudOp op, int source, int amount) {
+        if (amount >= kAxisPress)
+            Press(op, source);
+        else if (amount < kAxisRelease)
+            Release(op, source);
+    };
+    const int base = kPadAxisSource + pad * 16 + axis * 2;
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: drive(HudOp::Accelerate, base, value); return;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: drive(HudOp::Brake, base, value); return;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            drive(HudOp::RotateBack, base, -static_cast<int>(value));
+            drive(HudOp::RotateForward, base + 1, value);
+            return;
+        default: return;
+    }
+}
+
+void Input::OpenPad(int deviceIndex) {
+    if (!SDL_IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) return;
+    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (pads_.count(id)) {
+        SDL_GameControllerClose(pad);
+        return;
+    }
+    pads_[id] = pad;
+}
+
+void Input::ClosePad(SDL_JoystickID pad) {
+    auto it = pads_.find(pad);
+    if (it == pads_.end()) return;
+    SDL_GameControllerClose(it->second);
+    pads_.erase(it);
+    ReleaseAll();
+}
+
+}  // namespace app

@@ -1,0 +1,88 @@
+#pragma once
+// Keyboard, mouse, touch and gamepad → the race HUD's press and release operations and the UI's
+// buttons.
+//
+//   keyboard   right/up accelerate, left/down brake, A rotate back, D rotate forward, space boost,
+//              F missile, Esc pause (or resume, or close a full-screen ad)
+//   gamepad    A / right trigger / d-pad up accelerate, B / left trigger / d-pad down brake,
+//              left shoulder / d-pad left / stick left rotate back, right shoulder / d-pad right /
+//              stick right rotate forward, Y boost, X missile, Start or Back pause
+//   mouse, touch  press the on-screen control under the pointer (the UI's hit test decides);
+//              the full-screen ad's close control
+//
+// A held operation (accelerate, brake, rotate) is pressed when the first of its inputs goes down and
+// released when the last one comes up, so right and up held together and one let go keeps the
+// throttle open.
+
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace engine {
+class Selectable;
+}
+
+namespace app {
+
+class AdRenderer;
+
+enum class HudOp { Accelerate, Brake, RotateBack, RotateForward, Boost, Missile, PauseOrBack };
+
+/// For logs and tests: "accelerate", "brake", ...
+std::string_view HudOpName(HudOp op);
+/// Held operations take a press and a release; the others act on the press only.
+bool IsHeld(HudOp op);
+/// The operation a key drives in a race; nullopt for the keys it ignores.
+std::optional<HudOp> HudOpForKey(SDL_Keycode key);
+/// The operation a gamepad button drives; nullopt for the others.
+std::optional<HudOp> HudOpForButton(SDL_GameControllerButton button);
+
+/// Calls the HUD's operation for `op` (`pressed` false is a release; ignored for tap operations): the
+/// held controls through the HUD's PressHudControl (speedF / speedR / Left_bikebtn / right_bikebtn),
+/// GamePlay's MissileShoot, LevelManager's ApplyBoost, and for PauseOrBack the full-screen ad's close
+/// control or the pause menu's "Pause" / "Resume". Does nothing outside a race.
+void ApplyHudOp(HudOp op, bool pressed);
+
+class Input final {
+public:
+    /// `ads` says where the full-screen ad's close control is drawn; may be null.
+    explicit Input(const AdRenderer* ads);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    /// Handles one event of the window (keys, pointer, touch, gamepad).
+    void Handle(const SDL_Event& event);
+
+    /// `source` holds (or lets go of) `op`; the HUD hears the first press and the last release.
+    void Press(HudOp op, int source);
+    void Release(HudOp op, int source);
+    /// Lets go of everything held (focus lost: no key-up will come).
+    void ReleaseAll();
+
+    /// Whether `op` is held by any source.
+    bool Held(HudOp op) const;
+
+private:
+    void PointerDown(engine::Vector2 pixels, int pointer);
+    void PointerUp(engine::Vector2 pixels, int pointer);
+    void Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value);
+    void OpenPad(int deviceIndex);
+    void ClosePad(SDL_JoystickID pad);
+
+    const AdRenderer* ads_;
+    std::map<HudOp, std::set<int>> holders_;
+    /// The control each pointer went down on (a click needs the release on the same control).
+    std::map<int, engine::Ref<engine::Selectable>> pressed_;
+    /// The held operation of each pointer that went down on a held control.
+    std::map<int, HudOp> holding_;
+    std::map<SDL_JoystickID, SDL_GameController*> pads_;
+};
+
+}  // namespace app

@@ -1,0 +1,95 @@
+#include "app/RaceReport.h"
+
+#include <spdlog/fmt/fmt.h>
+
+#include "bike/CameraFollow2D.h"
+#include "bike/LevelManager.h"
+#include "home/MainManager.h"
+#include "platform/Canvas.h"
+#include "race/GameplayManager.h"
+#include "state/DataManager.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
+
+namespace app {
+
+namespace {
+
+/// Modes whose clock counts down to a fail at 00'00 (Campaign, Fun, Multiplayer).
+bool CountsDown(int mode) {
+    return mode == GameModes::kCampaign || mode == GameModes::kFun || mode == GameModes::kMultiplayer;
+}
+
+double RaceClock() {
+    const CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    return rig && !rig->timeRemaining.empty() ? rig->timeRemaining[0] : 0.0;
+}
+
+}  // namespace
+
+std::string_view OutcomeName(RaceOutcome outcome) {
+    switch (outcome) {
+        case RaceOutcome::Finished: return "finished";
+        case RaceOutcome::Failed: return "failed";
+        case RaceOutcome::Timeout: return "timeout";
+    }
+    return "timeout";
+}
+
+std::string FormatRaceLine(const RaceResult& r) {
+    return fmt::format("race mode={} level={} outcome={} clock={} coins={}", r.mode, r.level, OutcomeName(r.outcome),
+                       r.clock, r.coins);
+}
+
+RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
+    RaceResult result;
+    result.mode = PrefKeys::Mode.Get();
+    result.level = MainManager::CurrentLevel;
+    result.outcome = outcome;
+    result.clock = RaceClock();
+    if (const DataManager* data = DataManager::Instance.get().get()) result.coins = data->localCurrency.coins;
+    return result;
+}
+
+std::optional<RaceResult> RaceWatcher::Poll() {
+    if (GameplayManager::levelLoadFailed && !loadFailureReported_) {
+        loadFailureReported_ = true;
+        ended_ = true;
+        return Snapshot(RaceOutcome::Failed);
+    }
+    const GameplayManager* race = GameplayManager::Instance.get().get();
+    if (!race) return std::nullopt;
+    if (race->id() != race_) {
+        race_ = race->id();
+        started_ = ended_ = false;
+    }
+    const LevelManager* board = LevelManager::instance.get().get();
+    const bool finished = board && board->Comp;
+    if (ended_) {
+        // Restart or next level: the same scene runs a new race.
+        if (race->raceHasStarted && !finished) {
+            started_ = true;
+            ended_ = false;
+        }
+        return std::nullopt;
+    }
+    if (race->raceHasStarted) started_ = true;
+    if (finished) {
+        ended_ = true;
+        return Snapshot(RaceOutcome::Finished);
+    }
+    const bool failPanel = race->failPanel && race->failPanel->isActiveAndEnabled();
+    const bool outOfTime = started_ && !race->raceHasStarted && CountsDown(PrefKeys::Mode.Get()) && RaceClock() <= 0.0;
+    if (failPanel || outOfTime) {
+        ended_ = true;
+        return Snapshot(RaceOutcome::Failed);
+    }
+    return std::nullopt;
+}
+
+std::optional<RaceResult> RaceWatcher::CutOff() const {
+    if (!GameplayManager::Instance || ended_) return std::nullopt;
+    return Snapshot(RaceOutcome::Timeout);
+}
+
+}  // namespace app

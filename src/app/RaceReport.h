@@ -1,0 +1,55 @@
+#pragma once
+// The one line a race that ends prints for scripts and CI:
+//   race mode=M level=N outcome=finished|failed|timeout clock=SECONDS coins=C
+// and the watcher that notices, frame by frame, that the race has ended: the finish was crossed, the
+// race failed (its fail panel came up, or the count-down clock ran out) or its level could not be
+// loaded.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/Object.h"
+
+namespace app {
+
+enum class RaceOutcome { Finished, Failed, Timeout };
+
+/// "finished", "failed" or "timeout".
+std::string_view OutcomeName(RaceOutcome outcome);
+
+struct RaceResult {
+    int mode = 0;
+    int level = 0;
+    RaceOutcome outcome = RaceOutcome::Timeout;
+    /// The race clock (element 0 of the camera rig's timeRemaining), seconds.
+    double clock = 0.0;
+    /// The player's coin balance.
+    long long coins = 0;
+};
+
+/// The race line, without a line break. The clock is written with as few digits as it needs ("65",
+/// "12.5").
+std::string FormatRaceLine(const RaceResult& result);
+
+/// Watches the game between frames. Main thread; reads the scene singletons only.
+class RaceWatcher final {
+public:
+    /// Call after every frame. Returns a result the first time a race is seen to have ended (finished
+    /// or failed); a race started again afterwards (restart, next level) can end again.
+    std::optional<RaceResult> Poll();
+    /// The race on now as if it were cut off here (outcome timeout); nullopt outside a race and once
+    /// the race has ended.
+    std::optional<RaceResult> CutOff() const;
+
+private:
+    /// The race as it stands, with `outcome`.
+    RaceResult Snapshot(RaceOutcome outcome) const;
+
+    engine::ObjectId race_;   // the race manager last seen
+    bool started_ = false;    // its race has been released
+    bool ended_ = false;      // and has been reported
+    bool loadFailureReported_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,598 @@
+#include "app/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <optional>
+
+#include "bike/Bike_Body_script.h"
+#include "bike/Bike_Controller.h"
+#include "bike/LevelManager.h"
+#include "bike/ParallaxBG.h"
+#include "bike/Rider.h"
+#include "home/MainManager.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Camera.h"
+#include "platform/CircleCollider2D.h"
+#include "platform/EdgeCollider2D.h"
+#include "platform/GameObject.h"
+#include "platform/PolygonCollider2D.h"
+#include "platform/Runtime.h"
+#include "platform/Time.h"
+#include "race/GameplayManager.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vector2;
+
+constexpr float kTau = 2.0f * engine::Mathf::PI;
+// Terrain top band and rim, in world units, kept within these pixel limits.
+constexpr float kBandUnits = 0.45f;
+constexpr float kBandMinPixels = 5.0f;
+constexpr float kBandMaxPixels = 16.0f;
+constexpr float kGroundRimPixels = 2.5f;
+// Outline of level objects and bikes (pixels).
+constexpr float kObjectRim = 2.0f;
+// Finish gate and checkpoint flag sizes (units).
+constexpr float kFinishHalfWidth = 3.2f;
+constexpr float kFinishHeight = 7.5f;
+constexpr float kCheckpointHeight = 5.0f;
+// Horizontal sampling step of the background silhouettes (pixels).
+constexpr float kLayerStep = 16.0f;
+// Chains not drawn for this many frames are forgotten.
+constexpr long kKeepChainFrames = 120;
+// The background layers follow the ground line: the near layer's foot sits this far below it
+// (pixels), moved at most this share of the screen height, closing this share of the gap per frame;
+// the far layer moves this share as much.
+constexpr float kHorizonBelowGround = 40.0f;
+constexpr float kHorizonLimit = 0.3f;
+constexpr float kHorizonEase = 0.12f;
+constexpr float kFarLayerFollow = 0.6f;
+// Where the rider sits in the axle frame when the bike has no rider object of its own.
+constexpr Vector2 kSeat{0.43f, 0.45f};
+
+uint64_t Key(const engine::Object& o) { return (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation; }
+
+float Fract(float v) { return v - std::floor(v); }
+float TriangleWave(float u) { return 1.0f - std::fabs(2.0f * Fract(u) - 1.0f); }
+float Hash(float n) { return Fract(std::sin(n * 127.1f) * 43758.5453f); }
+
+/// Height (0–1) of a background silhouette at pattern phase `u` (one copy per unit of u).
+float Profile(const std::string& shape, float u) {
+    if (shape == "mountains") return 0.62f * TriangleWave(u) + 0.38f * TriangleWave(u * 2.0f + 0.37f);
+    if (shape == "dunes") {
+        const float f = Fract(u);
+        return f < 0.7f ? 0.5f - 0.5f * std::cos(f / 0.7f * engine::Mathf::PI) : 0.5f + 0.5f * std::cos((f - 0.7f) / 0.3f * engine::Mathf::PI);
+    }
+    if (shape == "mesas") {
+        const float s = std::sin(u * kTau) * 1.8f + 0.3f * std::sin(u * kTau * 3.0f);
+        return std::clamp(s, -0.2f, 1.0f) * 0.6f + 0.35f;
+    }
+    if (shape == "pines") {
+        const float trees = 9.0f;
+        const float cell = std::floor(u * trees);
+        const float tall = 0.55f + 0.45f * Hash(cell + 3.0f);
+        return 0.18f + tall * 0.82f * TriangleWave(u * trees + 0.5f);
+    }
+    if (shape == "city") {
+        const float blocks = 11.0f;
+        const float cell = std::floor(Fract(u) * blocks);
+        return 0.3f + 0.7f * Hash(cell + 11.0f);
+    }
+    // hills
+    return 0.5f + 0.32f * std::sin(u * kTau) + 0.18f * std::sin(u * kTau * 2.0f + 1.3f);
+}
+
+/// The world corners of a collider's box in its object's frame: (min, x end, y end) of `local`.
+struct LocalBox {
+    Vector2 min;
+    Vector2 size;
+};
+
+LocalBox BoundsOf(const engine::Collider2D& collider) {
+    const Vector2 offset = collider.offset();
+    if (auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider))
+        return {offset - box->size() * 0.5f, box->size()};
+    if (auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
+        const engine::Vector3 scale = collider.transform().lossyScale();
+        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
+        const float r = circle->radius() * std::max(sx, sy);
+        // Kept round under uneven scale: the local box is stretched back by each axis's scale.
+        const Vector2 half{sx > 0 ? r / sx : r, sy > 0 ? r / sy : r};
+        return {offset - half, half * 2.0f};
+    }
+    if (auto* polygon = dynamic_cast<const engine::PolygonCollider2D*>(&collider)) {
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vector2& p : polygon->points()) {
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        if (polygon->points().empty()) return {offset, {}};
+        return {offset + lo, hi - lo};
+    }
+    return {offset, {}};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(Painter& painter, const Looks& looks) : painter_(painter), looks_(looks) {}
+
+int SceneRenderer::ThemeIndexOf(const std::string& texture) {
+    const size_t slash = texture.find('/');
+    if (slash == std::string::npos || slash + 1 >= texture.size()) return 0;
+    int value = 0;
+    for (size_t i = slash + 1; i < texture.size(); ++i) {
+        if (texture[i] < '0' || texture[i] > '9' || value > 100000) return 0;
+        value = value * 10 + (texture[i] - '0');
+    }
+    return value;
+}
+
+void SceneRenderer::Draw(const engine::Camera* camera) {
+    ++frame_;
+    time_ = engine::Runtime::Exists() ? static_cast<float>(engine::Runtime::Current().clock().unscaledTime) : 0.0f;
+
+    const ParallaxBG* parallax = ParallaxBG::Instance.get().get();
+    const engine::Material* far = parallax && parallax->material[0] ? parallax->material[0].get() : nullptr;
+    const engine::Material* near = parallax && parallax->material[1] ? parallax->material[1].get() : nullptr;
+    const ThemeLook& theme = looks_.Theme(far ? ThemeIndexOf(far->mainTexture) : 0);
+
+    if (camera) {
+        const engine::Vector3 at = camera->transform().position();
+        const float size = std::max(camera->orthographicSize, 0.01f);
+        view_ = View{{at.x, at.y}, painter_.height() / (2.0f * size), static_cast<float>(painter_.width()),
+                     static_cast<float>(painter_.height())};
+        CollectRigRoots();
+        FollowHorizon(theme);
+    }
+    DrawSky(theme);
+    // A layer whose texture the level cleared is not drawn; a scene without a rig shows both.
+    if (!far || !far->mainTexture.empty())
+        DrawLayer(looks_.Theme(far ? ThemeIndexOf(far->mainTexture) : 0).far, far ? far->mainTextureOffset.x : 0.0f,
+                  horizonShift_ * kFarLayerFollow);
+    if (!near || !near->mainTexture.empty())
+        DrawLayer(looks_.Theme(near ? ThemeIndexOf(near->mainTexture) : 0).near,
+                  near ? near->mainTextureOffset.x : 0.0f, horizonShift_);
+    if (!camera) return;
+    DrawTerrain(theme);
+    DrawLevelObjects(theme);
+    DrawBikes();
+    if (frame_ % 60 == 0)
+        std::erase_if(chains_, [this](const auto& entry) { return frame_ - entry.second.lastUse > kKeepChainFrames; });
+}
+
+void SceneRenderer::FollowHorizon(const ThemeLook& theme) {
+    // The ground under the middle of the view: the highest surface below the camera, else the
+    // nearest one above it.
+    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
+    if (!runtime) return;
+    const float x = view_.centre.x;
+    std::optional<float> below, above;
+    for (engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>()) {
+        if (!edge->enabled() || edge->isTrigger() || InRig(edge->gameObject())) continue;
+        const Chain* chain = ChainOf(*edge);
+        if (!chain || chain->closed || x < chain->minX || x > chain->maxX) continue;
+        for (size_t i = 0; i + 1 < chain->points.size(); ++i) {
+            const Vector2 a = chain->points[i], b = chain->points[i + 1];
+            if (x < std::min(a.x, b.x) || x > std::max(a.x, b.x) || a.x == b.x) continue;
+            const float y = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+            if (y <= view_.centre.y)
+                below = std::max(below.value_or(y), y);
+            else
+                above = std::min(above.value_or(y), y);
+        }
+    }
+    const std::optional<float> ground = below ? below : above;
+    if (!ground) return;
+    // Keep the near layer's foot just under the ground line, within limits, easing towards it.
+    const float h = view_.height;
+    const float groundScreen = view_.ToScreen({x, *ground}).y;
+    const float wanted = std::clamp(groundScreen + kHorizonBelowGround - theme.near.base * h, -kHorizonLimit * h,
+                                    kHorizonLimit * h);
+    // The first frame of a renderer (a screenshot) starts where the layers belong.
+    horizonShift_ = horizonKnown_ ? horizonShift_ + (wanted - horizonShift_) * kHorizonEase : wanted;
+    horizonKnown_ = true;
+}
+
+void SceneRenderer::DrawSky(const ThemeLook& theme) {
+    painter_.VerticalGradient(0.0f, static_cast<float>(painter_.height()), theme.skyTop, theme.skyBottom);
+    // A soft sun disc high on the left gives the sky a point of light.
+    const float h = static_cast<float>(painter_.height());
+    const Vector2 at{painter_.width() * 0.16f, h * 0.18f};
+    Rgba halo = theme.sun;
+    halo.a = static_cast<uint8_t>(halo.a * 0.35f);
+    painter_.Circle(at, h * 0.085f, halo);
+    painter_.Circle(at, h * 0.06f, theme.sun);
+}
+
+void SceneRenderer::DrawLayer(const LayerLook& layer, float offset, float shift) {
+    const float w = static_cast<float>(painter_.width()), h = static_cast<float>(painter_.height());
+    const float base = layer.base * h + shift, rise = layer.height * h;
+    const float repeats = static_cast<float>(layer.repeats);
+    const bool blocky = layer.shape == "city";
+    const auto top = [&](float x) { return base - rise * Profile(layer.shape, (x / w + offset) * repeats); };
+    if (blocky) {
+        // Buildings: flat-topped blocks with a few lit windows.
+        const float blockWidth = w / (repeats * 11.0f);
+        const float scroll = Fract(offset * repeats * 11.0f) * blockWidth;
+        const float firstBlock = std::floor(offset * repeats * 11.0f);
+        int block = 0;
+        for (float x = -scroll; x < w; x += blockWidth, ++block) {
+            const float y = top(x + blockWidth * 0.5f);
+            painter_.FillRect(x, y, blockWidth + 0.5f, h - y, layer.fill);
+            // Lit windows, the same ones on each building as it scrolls by.
+            const float id = firstBlock + static_cast<float>(block);
+            int row = 0;
+            for (float wy = y + 10.0f; wy < base - 8.0f; wy += 18.0f, ++row) {
+                int column = 0;
+                for (float wx = x + 6.0f; wx + 6.0f < x + blockWidth - 4.0f; wx += 14.0f, ++column)
+                    if (Hash(id * 7.3f + static_cast<float>(column) * 1.7f + static_cast<float>(row) * 3.1f) > 0.55f)
+                        painter_.Quad({wx, wy}, {wx + 6.0f, wy}, {wx + 6.0f, wy + 8.0f}, {wx, wy + 8.0f}, layer.detail);
+            }
+        }
+        return;
+    }
+    const float capLine = base - rise * 0.78f;
+    const bool caps = layer.shape == "mountains";
+    columns_.clear();
+    for (float x = 0.0f; x < w; x += kLayerStep) {
+        const float x1 = std::min(x + kLayerStep, w);
+        columns_.push_back({x, top(x), x1, top(x1), h});
+    }
+    painter_.Columns(columns_, layer.fill);
+    for (float x = 0.0f; x < w; x += kLayerStep) {
+        const float x1 = std::min(x + kLayerStep, w);
+        const float y0 = top(x), y1 = top(x1);
+        if (caps && (y0 < capLine || y1 < capLine)) {
+            const float c0 = std::max(y0, capLine), c1 = std::max(y1, capLine);
+            painter_.Quad({x, y0}, {x1, y1}, {x1, c1}, {x, c0}, layer.detail);
+        }
+        if (layer.shape == "pines" && y0 < base - rise * 0.5f && Hash(std::floor(x / kLayerStep)) > 0.7f)
+            painter_.Quad({x, y0 + 4.0f}, {x1, y1 + 4.0f}, {x1, y1 + 8.0f}, {x, y0 + 8.0f}, layer.detail);
+    }
+}
+
+const SceneRenderer::Chain* SceneRenderer::ChainOf(const engine::EdgeCollider2D& edge) {
+    const engine::Transform& t = edge.transform();
+    const engine::Vector3 p = t.position(), s = t.lossyScale();
+    const Vector2 offset = edge.offset();
+    // Changes of the pose, the offset or the points invalidate the cached world points.
+    float parts[] = {p.x, p.y, t.eulerZ(), s.x, s.y, offset.x, offset.y, static_cast<float>(edge.points().size()),
+                     edge.points().empty() ? 0.0f : edge.points().front().x,
+                     edge.points().empty() ? 0.0f : edge.points().back().y};
+    uint64_t signature = 1469598103934665603ull;
+    for (float f : parts) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        signature = (signature ^ bits) * 1099511628211ull;
+    }
+    Chain& chain = chains_[Key(edge)];
+    chain.lastUse = frame_;
+    if (chain.signature == signature && !chain.points.empty()) return &chain;
+    chain = Chain{};
+    chain.signature = signature;
+    chain.lastUse = frame_;
+    for (const Vector2& local : edge.points()) {
+        const engine::Vector3 world = t.TransformPoint(engine::Vector3(local + offset));
+        chain.points.push_back({world.x, world.y});
+    }
+    if (chain.points.empty()) return nullptr;
+    // A chain whose ends meet is a loop (a floating platform): filled inside instead of below.
+    chain.closed = chain.points.size() >= 4 && Vector2::Distance(chain.points.front(), chain.points.back()) < 0.05f;
+    if (chain.closed) {
+        std::vector<Vector2> ring(chain.points.begin(), chain.points.end() - 1);
+        chain.fill = engine::PolygonCollider2D::Triangulate(ring);
+        if (chain.fill.empty()) chain.closed = false;
+    }
+    chain.minX = chain.maxX = chain.points.front().x;
+    for (const Vector2& q : chain.points) {
+        chain.minX = std::min(chain.minX, q.x);
+        chain.maxX = std::max(chain.maxX, q.x);
+    }
+    return &chain;
+}
+
+void SceneRenderer::DrawTerrain(const ThemeLook& theme) {
+    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
+    if (!runtime) return;
+    for (engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>()) {
+        if (!edge->enabled() || edge->isTrigger() || InRig(edge->gameObject())) continue;
+        const Chain* chain = ChainOf(*edge);
+        if (!chain || chain->maxX < view_.left() - 1.0f || chain->minX > view_.right() + 1.0f) continue;
+        const std::string& tag = edge->gameObject().tag;
+        if (tag == "Water")
+            DrawChain(*chain, theme.water, Tint(theme.water, 0.35f), Shade(theme.water, 0.7f), false);
+        else if (tag == "GroundProp")
+            DrawChain(*chain, theme.prop, Tint(theme.prop, 0.25f), Shade(theme.prop, 0.55f), true);
+        else
+            DrawChain(*chain, theme.groundFill, theme.groundTop, theme.groundOutline, true);
+    }
+}
+
+void SceneRenderer::DrawChain(const Chain& chain, Rgba fill, Rgba top, Rgba outline, bool band) {
+    const float bottom = view_.height + 2.0f;
+    const float bandPixels = std::clamp(kBandUnits * view_.pixelsPerUnit, kBandMinPixels, kBandMaxPixels);
+    if (chain.closed)
+        for (size_t i = 0; i + 2 < chain.fill.size(); i += 3)
+            painter_.Triangle(view_.ToScreen(chain.fill[i]), view_.ToScreen(chain.fill[i + 1]),
+                              view_.ToScreen(chain.fill[i + 2]), fill);
+
+    // Only the stretch in view, with a segment of margin either side.
+    const float left = view_.left() - 1.0f, right = view_.right() + 1.0f;
+    const size_t n = chain.points.size();
+    // Which side the earth is on: below a chain that runs to the right; a loop's inside.
+    float orientation = chain.points.back().x >= chain.points.front().x ? 1.0f : -1.0f;
+    if (chain.closed) {
+        float area = 0.0f;
+        for (size_t i = 0; i + 1 < n; ++i)
+            area += chain.points[i].x * chain.points[i + 1].y - chain.points[i + 1].x * chain.points[i].y;
+        orientation = area < 0.0f ? 1.0f : -1.0f;
+    }
+    // Inward normal of each edge (screen y grows down: for a rightward edge the earth is at +y).
+    const auto inwardOf = [&](size_t i) {
+        const Vector2 d = (view_.ToScreen(chain.points[i + 1]) - view_.ToScreen(chain.points[i])).normalized();
+        return Vector2{-d.y, d.x} * orientation;
+    };
+    // The band's inner edge at a corner: along the mean of the two edges' normals, lengthened so the
+    // band keeps its width round the bend (mitred, with a limit for sharp corners).
+    const auto miter = [&](Vector2 before, Vector2 after) {
+        const Vector2 mean = (before + after).normalized();
+        const float along = std::max(0.35f, Vector2::Dot(mean, after));
+        return mean.sqrMagnitude() > 0.0f ? mean * (bandPixels / along) : after * bandPixels;
+    };
+    const auto visible = [&](size_t i) {
+        return std::max(chain.points[i].x, chain.points[i + 1].x) >= left &&
+               std::min(chain.points[i].x, chain.points[i + 1].x) <= right;
+    };
+    // Fill first, then the band over it (a band's mitred corner reaches into the next edge's fill).
+    if (!chain.closed) {
+        columns_.clear();
+        for (size_t i = 0; i + 1 < n; ++i) {
+            if (!visible(i)) continue;
+            const Vector2 a = view_.ToScreen(chain.points[i]), b = view_.ToScreen(chain.points[i + 1]);
+            columns_.push_back({a.x, a.y, b.x, b.y, bottom});
+        }
+        painter_.Columns(columns_, fill);
+    }
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (!visible(i)) continue;
+        const Vector2 a = view_.ToScreen(chain.points[i]), b = view_.ToScreen(chain.points[i + 1]);
+        const Vector2 inward = inwardOf(i);
+        if (!band || (chain.closed && inward.y <= 0.3f)) continue;
+        const Vector2 before = i > 0 ? inwardOf(i - 1) : (chain.closed ? inwardOf(n - 2) : inward);
+        const Vector2 after = i + 2 < n ? inwardOf(i + 1) : (chain.closed ? inwardOf(0) : inward);
+        painter_.Quad(a, b, b + miter(inward, after), a + miter(before, inward), top);
+    }
+    for (size_t i = 0; i + 1 < n; ++i)
+        if (visible(i)) painter_.Line(view_.ToScreen(chain.points[i]), view_.ToScreen(chain.points[i + 1]),
+                                      kGroundRimPixels, outline);
+}
+
+void SceneRenderer::DrawLevelObjects(const ThemeLook& theme) {
+    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
+    if (!runtime) return;
+    for (engine::Collider2D* collider : runtime->FindObjectsOfType<engine::Collider2D>()) {
+        if (!collider->enabled() || dynamic_cast<engine::EdgeCollider2D*>(collider)) continue;
+        if (InRig(collider->gameObject())) continue;
+        DrawCollider(*collider, theme);
+    }
+}
+
+void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme) {
+    const engine::GameObject& object = collider.gameObject();
+    const engine::Transform& t = object.transform();
+    const LocalBox box = BoundsOf(collider);
+    if (box.size.x <= 0.0f || box.size.y <= 0.0f) return;
+    const auto world = [&](Vector2 local) {
+        const engine::Vector3 w = t.TransformPoint(engine::Vector3(local));
+        return Vector2{w.x, w.y};
+    };
+    const Vector2 w00 = world(box.min), w10 = world(box.min + Vector2{box.size.x, 0.0f}),
+                  w01 = world(box.min + Vector2{0.0f, box.size.y});
+    const float minX = std::min({w00.x, w10.x, w01.x, w10.x + w01.x - w00.x});
+    const float maxX = std::max({w00.x, w10.x, w01.x, w10.x + w01.x - w00.x});
+    if (maxX < view_.left() - 8.0f || minX > view_.right() + 8.0f) return;
+
+    if (object.CompareTag("Finish")) {
+        DrawFinish({(w00.x + w10.x) * 0.5f, std::min(w00.y, w10.y)}, kFinishHeight);
+        return;
+    }
+    if (object.CompareTag("Checkpoint")) {
+        DrawCheckpoint({(w00.x + w10.x) * 0.5f, std::min(w00.y, w10.y)}, kCheckpointHeight);
+        return;
+    }
+    const Vector2 s00 = view_.ToScreen(w00);
+    const PictureFrame frame{s00, view_.ToScreen(w10) - s00, view_.ToScreen(w01) - s00};
+    if (const Picture* picture = looks_.ForLevelObject(object.tag, object.name)) {
+        painter_.DrawPicture(*picture, frame, [&](const LookPart& part) {
+            return part.role == "prop" ? theme.prop : part.role == "ground" ? theme.groundFill : part.colour;
+        }, kObjectRim);
+        return;
+    }
+    if (collider.isTrigger()) return;  // zones without a look are invisible
+    // A solid without a picture of its own: its shape in the theme's prop colour.
+    const Rgba fill = theme.prop, rim = Shade(theme.prop, 0.55f);
+    if (dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
+        const Vector2 centre = frame.Map({0.5f, 0.5f});
+        const float radius = (frame.axisX.magnitude() + frame.axisY.magnitude()) * 0.25f;
+        painter_.Circle(centre, radius + kObjectRim, rim);
+        painter_.Circle(centre, radius, fill);
+        return;
+    }
+    scratch_.clear();
+    if (auto* polygon = dynamic_cast<const engine::PolygonCollider2D*>(&collider)) {
+        for (const Vector2& p : polygon->points()) scratch_.push_back(view_.ToScreen(world(p + collider.offset())));
+        const std::vector<Vector2> triangles = engine::PolygonCollider2D::Triangulate(scratch_);
+        painter_.Outline(scratch_, kObjectRim * 2.0f, rim);
+        painter_.Triangles(triangles, fill);
+        return;
+    }
+    scratch_ = {frame.Map({0, 0}), frame.Map({1, 0}), frame.Map({1, 1}), frame.Map({0, 1})};
+    painter_.Outline(scratch_, kObjectRim * 2.0f, rim);
+    painter_.ConvexPolygon(scratch_, fill);
+}
+
+void SceneRenderer::DrawFinish(Vector2 base, float height) {
+    const float ppu = view_.pixelsPerUnit;
+    const Rgba pole{235, 235, 240, 255}, poleRim{60, 60, 70, 255};
+    for (float side : {-1.0f, 1.0f}) {
+        const Vector2 foot = view_.ToScreen({base.x + side * kFinishHalfWidth, base.y});
+        const Vector2 head = view_.ToScreen({base.x + side * kFinishHalfWidth, base.y + height});
+        painter_.Line(foot, head, 0.32f * ppu + kObjectRim * 2.0f, poleRim);
+        painter_.Line(foot, head, 0.32f * ppu, pole);
+    }
+    // A checkered banner across the top of the gate.
+    const float bannerTop = base.y + height, bannerBottom = base.y + height - 1.4f;
+    const int columns = 12, rows = 2;
+    const Vector2 tl = view_.ToScreen({base.x - kFinishHalfWidth, bannerTop});
+    const Vector2 br = view_.ToScreen({base.x + kFinishHalfWidth, bannerBottom});
+    painter_.FillRect(tl.x - kObjectRim, tl.y - kObjectRim, br.x - tl.x + 2 * kObjectRim, br.y - tl.y + 2 * kObjectRim,
+                      poleRim);
+    const float cw = (br.x - tl.x) / columns, ch = (br.y - tl.y) / rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c) {
+            const Rgba colour = (r + c) % 2 == 0 ? Rgba{250, 250, 250, 255} : Rgba{30, 30, 36, 255};
+            const Vector2 p{tl.x + c * cw, tl.y + r * ch};
+            painter_.Quad(p, {p.x + cw, p.y}, {p.x + cw, p.y + ch}, {p.x, p.y + ch}, colour);
+        }
+}
+
+void SceneRenderer::DrawCheckpoint(Vector2 base, float height) {
+    const float ppu = view_.pixelsPerUnit;
+    const Vector2 foot = view_.ToScreen(base), head = view_.ToScreen({base.x, base.y + height});
+    const Rgba rim{60, 50, 40, 255};
+    painter_.Line(foot, head, 0.2f * ppu + kObjectRim * 2.0f, rim);
+    painter_.Line(foot, head, 0.2f * ppu, Rgba{230, 230, 230, 255});
+    // The flag waves a little.
+    const float wave = std::sin(time_ * 5.0f) * 0.15f;
+    scratch_ = {head, view_.ToScreen({base.x + 2.2f, base.y + height - 0.7f + wave}),
+                view_.ToScreen({base.x, base.y + height - 1.4f})};
+    painter_.Outline(scratch_, kObjectRim * 2.0f, rim);
+    painter_.ConvexPolygon(scratch_, Rgba{255, 140, 30, 255});
+}
+
+void SceneRenderer::CollectRigRoots() {
+    rigRoots_.clear();
+    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
+    if (!runtime) return;
+    const auto rootOf = [](const engine::GameObject& object) {
+        const engine::Transform* t = &object.transform();
+        while (t->parent()) t = t->parent();
+        return Key(t->gameObject());
+    };
+    for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>())
+        rigRoots_.insert(rootOf(bike->gameObject()));
+    if (const GameplayManager* race = GameplayManager::Instance.get().get()) {
+        if (race->playerObject) rigRoots_.insert(rootOf(*race->playerObject.get()));
+        for (const auto& enemy : race->enemyBike)
+            if (enemy) rigRoots_.insert(rootOf(*enemy.get()));
+    }
+}
+
+bool SceneRenderer::InRig(const engine::GameObject& object) const {
+    if (rigRoots_.empty()) return false;
+    const engine::Transform* t = &object.transform();
+    while (t->parent()) t = t->parent();
+    return rigRoots_.count(Key(t->gameObject())) != 0;
+}
+
+void SceneRenderer::DrawBikes() {
+    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
+    if (!runtime) return;
+    for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>())
+        DrawBike(*bike, MainManager::BikeSelect);
+}
+
+void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
+    const engine::GameObject* rear = bike.rearWheel.get();
+    const engine::GameObject* front = bike.front_wheel.get();
+    if (!rear || !front) return;
+    const auto wheelRadius = [](const engine::GameObject& wheel) {
+        const auto* circle = wheel.GetComponentInChildren<engine::CircleCollider2D>();
+        if (!circle) return 0.5f;
+        const engine::Vector3 s = circle->transform().lossyScale();
+        return circle->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+    };
+    const engine::Vector3 r3 = rear->transform().position(), f3 = front->transform().position();
+    const Vector2 rw{r3.x, r3.y}, fw{f3.x, f3.y};
+    const float wheelbase = Vector2::Distance(rw, fw);
+    if (wheelbase < 0.05f) return;
+    const Vector2 rs = view_.ToScreen(rw), fs = view_.ToScreen(fw);
+    if (std::max(rs.x, fs.x) < -200.0f || std::min(rs.x, fs.x) > view_.width + 200.0f) return;
+
+    // The axle frame: rear axle (0, 0), front axle (1, 0), y up, in wheelbase units.
+    const Vector2 axisX = fs - rs;
+    const PictureFrame axle{rs, axisX, {axisX.y, -axisX.x}};
+
+    // Boost flame behind the exhaust while a boost runs.
+    const LevelManager* board = LevelManager::instance.get().get();
+    const Bike_Body_script* body = Bike_Body_script::instance.get().get();
+    const bool boosting = (board && board->boostApplied) || (body && body->collector && body->collector->activeSelf());
+    if (boosting) {
+        const float flicker = 0.85f + 0.15f * std::sin(time_ * 40.0f);
+        const Vector2 pipe = axle.Map({0.05f, 0.36f});
+        const Vector2 across = axle.axisY * 0.07f;
+        painter_.Triangle(pipe + across, pipe - across, axle.Map({-0.55f * flicker, 0.40f}), Rgba{255, 120, 20, 230});
+        painter_.Triangle(pipe + across * 0.6f, pipe - across * 0.6f, axle.Map({-0.32f * flicker, 0.38f}),
+                          Rgba{255, 230, 90, 255});
+    }
+    const float ppu = view_.pixelsPerUnit;
+    DrawBikeLook(painter_, looks_, lookIndex, axle, {wheelRadius(*rear) * ppu, wheelRadius(*front) * ppu},
+                 {rear->transform().eulerZ(), front->transform().eulerZ()});
+
+    if (Rider::isPlayerDead) return;
+    // The rider sits in its own object's frame, so its lean and animation show.
+    const Rider* rider = bike.gameObject().GetComponentInChildren<Rider>();
+    PictureFrame seat = SeatFrame(axle, wheelbase);
+    if (rider) {
+        const engine::Transform& t = rider->transform();
+        const auto at = [&](Vector2 local) {
+            const engine::Vector3 w = t.TransformPoint(engine::Vector3(local));
+            return view_.ToScreen({w.x, w.y});
+        };
+        const Vector2 origin = at({0.0f, 0.0f});
+        seat = PictureFrame{origin, at({1.0f, 0.0f}) - origin, at({0.0f, 1.0f}) - origin};
+    }
+    DrawRiderLook(painter_, looks_, lookIndex, seat);
+}
+
+PictureFrame SceneRenderer::SeatFrame(const PictureFrame& axle, float wheelbase) {
+    const float unit = 1.0f / std::max(wheelbase, 0.01f);
+    return {axle.Map(kSeat), axle.axisX * unit, axle.axisY * unit};
+}
+
+void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& axle,
+                                 std::array<float, 2> wheelRadii, std::array<float, 2> wheelDegrees) {
+    const BikeLook& look = looks.Bike(lookIndex);
+    const Rgba tyre = look.Colour("tyre"), rim = look.Colour("rim");
+    for (int i = 0; i < 2; ++i) {
+        const Vector2 centre = axle.Map({static_cast<float>(i), 0.0f});
+        const float radius = wheelRadii[static_cast<size_t>(i)];
+        // Screen y points down, so a counter-clockwise wheel turns the other way on screen.
+        const float spin = -wheelDegrees[static_cast<size_t>(i)] * engine::Mathf::Deg2Rad;
+        painter.Circle(centre, radius + kObjectRim, Shade(tyre, 0.5f));
+        painter.Circle(centre, radius, tyre);
+        painter.Ring(centre, radius * 0.62f, radius * 0.74f, rim);
+        for (int spoke = 0; spoke < 5; ++spoke) {
+            const float angle = spin + kTau * static_cast<float>(spoke) / 5.0f;
+            const Vector2 d{std::cos(angle), std::sin(angle)};
+            painter.Line(centre + d * (radius * 0.16f), centre + d * (radius * 0.66f), std::max(1.5f, radius * 0.09f), rim,
+                         false);
+        }
+        painter.Circle(centre, radius * 0.2f, Shade(rim, 0.8f));
+    }
+    painter.DrawPicture(looks.BikeStyle(look.style), axle,
+                        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
+                        kObjectRim);
+}
+
+void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& seat) {
+    const BikeLook& look = looks.Bike(lookIndex);
+    painter.DrawPicture(looks.Rider(), seat,
+                        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
+                        kObjectRim);
+}
+
+}  // namespace app

@@ -1,0 +1,280 @@
+#include "app/UiRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+#include "app/SceneRenderer.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/Log.h"
+#include "platform/Selectable.h"
+
+namespace app {
+
+namespace {
+
+using engine::Vector2;
+
+// Superscripts are drawn at this share of their run's size, raised by this share of the line's ascent.
+constexpr float kSuperscriptSize = 0.6f;
+constexpr float kSuperscriptRaise = 0.45f;
+// A panel covering this share of the output in both directions is a backdrop: square, no rim.
+constexpr float kBackdropShare = 0.97f;
+// Rim and shadow of panels and buttons (pixels at 1280x720).
+constexpr float kRim = 2.0f;
+constexpr float kShadowDrop = 4.0f;
+constexpr Rgba kShadow{0, 0, 0, 70};
+// Layouts not used for this many frames are dropped.
+constexpr long kKeepLayoutFrames = 300;
+
+bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+
+/// The bike look a sprite name such as "bike_07" pictures (the catalogue's bike images).
+std::optional<int> BikeSpriteIndex(std::string_view name) {
+    constexpr std::string_view kPrefix = "bike_";
+    if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+    int index = 0;
+    for (char c : name.substr(kPrefix.size())) {
+        if (c < '0' || c > '9' || index > 1000) return std::nullopt;
+        index = index * 10 + (c - '0');
+    }
+    return index;
+}
+
+}  // namespace
+
+UiRenderer::UiRenderer(Painter& painter, TextCache& text, const Looks& looks)
+    : painter_(painter), text_(text), looks_(looks) {}
+
+UiRenderer::ScreenRect UiRenderer::ToScreen(const engine::Rect& rect, float scale) const {
+    return {rect.x * scale, static_cast<float>(painter_.height()) - (rect.y + rect.height) * scale, rect.width * scale,
+            rect.height * scale};
+}
+
+void UiRenderer::Draw() {
+    ++frame_;
+    for (engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder()) {
+        const float scale = canvas->scaleFactor();
+        for (engine::Graphic* graphic : canvas->GraphicsInDrawOrder()) {
+            if (auto* image = dynamic_cast<engine::Image*>(graphic))
+                DrawImage(*image, scale);
+            else if (auto* text = dynamic_cast<engine::Text*>(graphic))
+                DrawText(*text, scale);
+        }
+    }
+    if (frame_ % 60 == 0) ForgetUnusedLayouts();
+}
+
+void UiRenderer::Panel(const ScreenRect& r, Rgba colour, bool raised) {
+    if (colour.a == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
+    const bool backdrop = r.w >= painter_.width() * kBackdropShare && r.h >= painter_.height() * kBackdropShare;
+    if (backdrop) {
+        painter_.Quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, colour);
+        return;
+    }
+    const float radius = std::clamp(std::min(r.w, r.h) * 0.25f, 4.0f, 22.0f);
+    // The shadow only where it shows: a band under the lower edge.
+    if (raised) painter_.RoundedRect(r.x, r.y + r.h - radius, r.w, radius + kShadowDrop, radius, kShadow);
+    if (colour.a >= 160) painter_.RoundedRim(r.x, r.y, r.w, r.h, radius, kRim, Shade(colour, 0.6f));
+    painter_.RoundedRect(r.x, r.y, r.w, r.h, radius, colour);
+    // A lighter upper part gives a raised control a little body.
+    if (raised && colour.a >= 160 && r.h >= 24.0f)
+        painter_.RoundedRect(r.x + 3.0f, r.y + 3.0f, r.w - 6.0f, std::min(r.h * 0.42f, 40.0f),
+                             std::max(2.0f, radius - 3.0f), Rgba{255, 255, 255, 28});
+}
+
+void UiRenderer::DrawImage(const engine::Image& image, float scale) {
+    Rgba colour = FromColor(image.color);
+    const engine::Selectable* control = image.gameObject().GetComponent<engine::Selectable>();
+    if (control && !control->IsInteractable()) colour.a = static_cast<uint8_t>(colour.a / 2);
+    if (colour.a == 0) return;
+    const ScreenRect r = ToScreen(image.DrawRect(), scale);
+    if (r.w <= 0.0f || r.h <= 0.0f) return;
+
+    if (const auto bike = BikeSpriteIndex(image.sprite.name)) {
+        // Side view with the rider, wheels on the rect's lower part (wheelbase units: the bike is
+        // about 1.5 long and 1.4 tall with its rider).
+        const float unit = std::min(r.w / 1.6f, r.h / 1.5f);
+        const Vector2 rear{r.x + r.w * 0.5f - unit * 0.5f, r.y + r.h * 0.5f + unit * 0.42f};
+        const PictureFrame axle{rear, {unit, 0.0f}, {0.0f, -unit}};
+        SceneRenderer::DrawBikeLook(painter_, looks_, *bike, axle, {unit * 0.23f, unit * 0.23f}, {0.0f, 0.0f});
+        SceneRenderer::DrawRiderLook(painter_, looks_, *bike, SceneRenderer::SeatFrame(axle, 2.2f));
+        return;
+    }
+    const Picture* picture = nullptr;
+    if (!image.sprite.empty()) {
+        picture = looks_.Sprite(image.sprite.name);
+        if (!picture && !reportedSprites_[image.sprite.name]) {
+            reportedSprites_[image.sprite.name] = true;
+            engine::Log::Info("ui: no look for sprite \"{}\"; drawn as a plain panel", image.sprite.name);
+        }
+    }
+
+    if (image.type == engine::ImageType::Filled && image.fillAmount() < 1.0f) {
+        const float fill = image.fillAmount();
+        switch (image.fillMethod) {
+            case engine::FillMethod::Horizontal: Panel({r.x, r.y, r.w * fill, r.h}, colour, false); return;
+            case engine::FillMethod::Vertical:
+                Panel({r.x, r.y + r.h * (1.0f - fill), r.w, r.h * fill}, colour, false);
+                return;
+            case engine::FillMethod::Radial360:
+                painter_.Pie({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, std::min(r.w, r.h) * 0.5f, 0.0f,
+                             (image.fillClockwise ? 360.0f : -360.0f) * fill, colour);
+                return;
+        }
+    }
+
+    const float degrees = image.transform().eulerZ();
+    if (picture) {
+        // The unit box of the picture, turned with the object about the rect's centre.
+        const float rad = -degrees * engine::Mathf::Deg2Rad;
+        const Vector2 ax{std::cos(rad) * r.w, std::sin(rad) * r.w};
+        const Vector2 ay{std::sin(rad) * r.h, -std::cos(rad) * r.h};
+        const Vector2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        const PictureFrame frame{centre - ax * 0.5f - ay * 0.5f, ax, ay};
+        const engine::Color tint = image.color;
+        const Rgba tintColour = colour;
+        painter_.DrawPicture(*picture, frame,
+                             [&](const LookPart& part) {
+                                 return part.role == "tint" ? tintColour : Multiply(part.colour, tint);
+                             },
+                             std::clamp(std::min(r.w, r.h) * 0.03f, 1.0f, 2.5f));
+        return;
+    }
+    if (std::fabs(degrees) > 0.5f) {
+        const float rad = -degrees * engine::Mathf::Deg2Rad;
+        const Vector2 c{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        const Vector2 ax = Vector2{std::cos(rad), std::sin(rad)} * (r.w * 0.5f);
+        const Vector2 ay = Vector2{-std::sin(rad), std::cos(rad)} * (r.h * 0.5f);
+        painter_.Quad(c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay, colour);
+        return;
+    }
+    Panel(r, colour, control != nullptr);
+}
+
+void UiRenderer::DrawText(const engine::Text& text, float scale) {
+    if (text.color.a <= 0.0f) return;
+    // Scale tweens (banners growing in, press punches) grow the type with the rect.
+    const float grown = std::fabs(text.transform().lossyScale().y);
+    if (grown < 0.05f) return;
+    scale *= grown;
+    std::vector<engine::TextRun> runs = text.Runs();
+    if (runs.empty()) return;
+    if (text.fontStyle == engine::FontStyle::Bold || text.fontStyle == engine::FontStyle::BoldAndItalic)
+        for (engine::TextRun& run : runs) run.bold = true;
+    DrawRuns(runs, ToScreen(text.WorldRect(), scale / grown), text.alignment, scale);
+}
+
+const UiRenderer::Layout& UiRenderer::LayoutFor(const std::vector<engine::TextRun>& runs, float maxWidth,
+                                                float scale, bool wrap) {
+    std::string key = fmt::format("{:.1f}|{:.3f}|{}", wrap ? maxWidth : -1.0f, scale, wrap);
+    for (const engine::TextRun& run : runs)
+        key += fmt::format("|{}:{}:{}:{},{},{},{}:{}", run.size, run.superscript, run.bold, run.color.r, run.color.g,
+                           run.color.b, run.color.a, run.text);
+    if (auto it = layouts_.find(key); it != layouts_.end()) {
+        it->second.lastUse = frame_;
+        return it->second;
+    }
+
+    Layout layout;
+    layout.lines.emplace_back();
+    const auto finishLine = [&](Line& line) {
+        if (line.height == 0.0f) {
+            const int pixels = std::max(1, static_cast<int>(std::lround((runs.empty() ? 22 : runs[0].size) * scale)));
+            line.height = static_cast<float>(text_.LineHeight(pixels, false));
+            line.ascent = static_cast<float>(text_.Ascent(pixels, false));
+        }
+        // Trailing spaces take no room at a line's end.
+        while (!line.pieces.empty() && !line.pieces.back().text.empty() && IsSpace(line.pieces.back().text.back())) {
+            Piece& last = line.pieces.back();
+            while (!last.text.empty() && IsSpace(last.text.back())) last.text.pop_back();
+            last.width = text_.Measure(last.text, last.pixels, last.bold);
+            line.width = last.x + static_cast<float>(last.width);
+            if (last.text.empty()) line.pieces.pop_back();
+        }
+    };
+    for (const engine::TextRun& run : runs) {
+        const int runPixels = std::max(1, static_cast<int>(std::lround(run.size * scale)));
+        const int pixels = run.superscript ? std::max(1, static_cast<int>(std::lround(runPixels * kSuperscriptSize)))
+                                           : runPixels;
+        const Rgba colour = FromColor(run.color);
+        size_t at = 0;
+        while (at <= run.text.size()) {
+            // One word with the spaces after it, or a line break.
+            if (at < run.text.size() && run.text[at] == '\n') {
+                finishLine(layout.lines.back());
+                layout.lines.emplace_back();
+                ++at;
+                continue;
+            }
+            size_t end = at;
+            while (end < run.text.size() && !IsSpace(run.text[end]) && run.text[end] != '\n') ++end;
+            while (end < run.text.size() && IsSpace(run.text[end])) ++end;
+            if (end == at) break;
+            Piece piece{run.text.substr(at, end - at), pixels, run.bold, run.superscript, colour, 0.0f, 0.0f, 0};
+            piece.width = text_.Measure(piece.text, pixels, run.bold);
+            Line* line = &layout.lines.back();
+            std::string word = piece.text;
+            while (!word.empty() && IsSpace(word.back())) word.pop_back();
+            const float wordWidth = static_cast<float>(text_.Measure(word, pixels, run.bold));
+            if (wrap && maxWidth > 0.0f && !line->pieces.empty() && line->width + wordWidth > maxWidth + 0.5f) {
+                finishLine(*line);
+                layout.lines.emplace_back();
+                line = &layout.lines.back();
+            }
+            piece.x = line->width;
+            line->width += static_cast<float>(piece.width);
+            if (!run.superscript) {
+                line->height = std::max(line->height, static_cast<float>(text_.LineHeight(pixels, run.bold)));
+                line->ascent = std::max(line->ascent, static_cast<float>(text_.Ascent(pixels, run.bold)));
+            }
+            line->pieces.push_back(std::move(piece));
+            at = end;
+        }
+    }
+    finishLine(layout.lines.back());
+    for (Line& line : layout.lines) {
+        for (Piece& piece : line.pieces) {
+            const float ownAscent = static_cast<float>(text_.Ascent(piece.pixels, piece.bold));
+            // Baseline-aligned; superscripts raised above it.
+            const float baseline = piece.superscript ? line.ascent * (1.0f - kSuperscriptRaise) : line.ascent;
+            piece.top = std::max(0.0f, baseline - ownAscent);
+        }
+        layout.height += line.height;
+    }
+    layout.lastUse = frame_;
+    return layouts_.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+void UiRenderer::DrawRuns(const std::vector<engine::TextRun>& runs, const ScreenRect& rect,
+                          engine::TextAnchor alignment, float scale, bool wrap) {
+    const Layout& layout = LayoutFor(runs, rect.w, scale, wrap);
+    const int anchor = static_cast<int>(alignment);
+    const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+    float y = rect.y;
+    if (row == 1) y = rect.y + (rect.h - layout.height) * 0.5f;
+    if (row == 2) y = rect.y + rect.h - layout.height;
+    painter_.Flush();
+    for (const Line& line : layout.lines) {
+        float x = rect.x;
+        if (column == 1) x = rect.x + (rect.w - line.width) * 0.5f;
+        if (column == 2) x = rect.x + rect.w - line.width;
+        for (const Piece& piece : line.pieces) {
+            const TextCache::Texture& texture = text_.Get(piece.text, piece.pixels, piece.bold, piece.colour);
+            if (!texture.texture) continue;
+            const SDL_FRect to{std::round(x + piece.x), std::round(y + piece.top), static_cast<float>(texture.width),
+                               static_cast<float>(texture.height)};
+            SDL_RenderCopyF(painter_.sdl(), texture.texture, nullptr, &to);
+        }
+        y += line.height;
+    }
+}
+
+void UiRenderer::ForgetUnusedLayouts() {
+    std::erase_if(layouts_, [this](const auto& entry) { return frame_ - entry.second.lastUse > kKeepLayoutFrames; });
+}
+
+}  // namespace app

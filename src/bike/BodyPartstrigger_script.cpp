@@ -1,0 +1,22 @@
+#include "bike/BodyPartstrigger_script.h"
+
+#include "bike/Bike_Body_script.h"
+#include "bike/Bike_Controller.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+
+namespace {
+bool Touches(const engine::Collision2D& collision, std::string_view tag) {
+    return collision.gameObject && collision.gameObject->CompareTag(tag);
+}
+}  // namespace
+
+void BodyPartstrigger_script::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (!Touches(collision, "Ground")) return;
+    Bike_Body_script::isBoost = false;
+    if (Bike_Controller::instance) Bike_Controller::instance->isGrounded = true;
+}
+
+void BodyPartstrigger_script::OnCollisionExit2D(const engine::Collision2D& collision) {
+    if (Touches(collision, "Ground") && Bike_Controller::instance) Bike_Controller::instance->isGrounded = false;
+}

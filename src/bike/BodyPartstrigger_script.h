@@ -1,0 +1,12 @@
+#pragma once
+// Ground contact of a part of the player bike (the rear wheel): touching an object tagged "Ground"
+// marks the bike grounded (`Bike_Controller::isGrounded`) and ends the boost flag; leaving it clears
+// the mark. Crashing the rider on obstacles is completed by the race-rules work.
+
+#include "platform/Component.h"
+
+class BodyPartstrigger_script final : public engine::Behaviour {
+public:
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+    void OnCollisionExit2D(const engine::Collision2D& collision) override;
+};

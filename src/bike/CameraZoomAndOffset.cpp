@@ -1,0 +1,15 @@
+#include "bike/CameraZoomAndOffset.h"
+
+#include "bike/CameraFollow2D.h"
+#include "platform/Collider2D.h"
+#include "platform/GameObject.h"
+
+void CameraZoomAndOffset::OnTriggerStay2D(engine::Collider2D& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    if (CameraFollow2D* rig = CameraFollow2D::instance.get().get()) {
+        rig->xOffset = offSet.x;
+        rig->yOffset = offSet.y;
+        rig->zoomAmount = zoomAmount;
+    }
+    CameraFollow2D::CamType = CameraMode::Manual;
+}

@@ -1,0 +1,3 @@
+#include "bike/Rider.h"
+
+void Rider::Start() { instance = engine::Ref<Rider>(this); }

@@ -1,0 +1,12 @@
+#include "bike/loopbg.h"
+
+#include "platform/Log.h"
+#include "platform/Time.h"
+
+void loopbg::Start() {
+    if (!_ScrollMaterial) engine::Log::Error("loopbg on '{}' has no material to scroll", gameObject().name);
+}
+
+void loopbg::Update() {
+    if (_ScrollMaterial) _ScrollMaterial->mainTextureOffset = {_Speed * engine::Time::time(), 0.0f};
+}

@@ -1,0 +1,95 @@
+#include "content/GameplayScene.h"
+
+#include <memory>
+
+#include "bike/CameraFollow2D.h"
+#include "bike/GamePlay.h"
+#include "bike/ParallaxBG.h"
+#include "content/CameraRig.h"
+#include "content/HudTemplate.h"
+#include "content/LevelCatalogue.h"
+#include "content/PlayerBike.h"
+#include "content/SoundTables.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "race/GamePlayAudioManager.h"
+#include "race/GameplayManager.h"
+
+namespace content {
+
+namespace {
+
+/// The scene's level folder, or nullptr for a scene without levels.
+const LevelFolder* FolderOf(int sceneIndex) {
+    for (const LevelFolder& folder : LevelCatalogue::Folders())
+        if (folder.sceneIndex == sceneIndex) return &folder;
+    return nullptr;
+}
+
+/// Per-level time limits and background numbers, indexed by level number, from the scene's templates.
+/// A template that cannot be read leaves its entries at 0 (its own load reports it when played).
+void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
+    const LevelFolder* folder = FolderOf(sceneIndex);
+    if (!folder) return;
+    const std::string prefix = LevelCatalogue::PrefixForScene(sceneIndex);
+    const auto count = static_cast<size_t>(folder->templateCount);
+    rig.timeRemaining.assign(count + 1, 0.0f);
+    rig.LevelForSky.assign(count + 1, 0);
+    rig.LevelForSky2.assign(count + 1, 0);
+    auto& catalogue = engine::Services::Get<LevelCatalogue>();
+    for (size_t level = 1; level <= count; ++level) {
+        const LevelResult result = catalogue.Load(prefix, static_cast<int>(level) - 1);
+        if (!result) continue;
+        rig.timeRemaining[level] = result.level->timeLimit;
+        rig.LevelForSky[level] = result.level->background.far;
+        rig.LevelForSky2[level] = result.level->background.near;
+    }
+}
+
+}  // namespace
+
+void BuildGameplayScene(int sceneIndex) {
+    engine::GameObject::Create("GamePlayAudioManager")
+        .AddComponent<GamePlayAudioManager>(SoundTables::Load(SoundTables::kRace));
+
+    // The UI first: its components start before the rig asks for the level.
+    engine::GameObject& uiRoot = engine::GameObject::Create("GameplayUI");
+    const GameplayUi ui = BuildGameplayUi(uiRoot);
+
+    const std::array<engine::MaterialRef, 2> layers = {std::make_shared<engine::Material>(),
+                                                       std::make_shared<engine::Material>()};
+    engine::GameObject::Create("Background").AddComponent<ParallaxBG>().material = layers;
+
+    auto& race = engine::GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
+    race.bgMaterial = layers;
+    race.ModeNmae = LevelCatalogue::PrefixForScene(sceneIndex);
+    race.playerReference = PlayerBikeTemplate();
+    race.countDown = ui.countDown;
+    race.hudCanvas = ui.hudCanvas;
+    race.playerPositionText = ui.playerPositionText;
+    race.levelNumberText = ui.levelNumberText;
+    race.acknowledgementPanel = ui.acknowledgementPanel;
+    race.acknowledgementText = ui.acknowledgementText;
+    race.mediumBannerAd = ui.mediumBannerAd;
+    race.smallBannerAdBG = ui.smallBannerAdBG;
+    race.loadingPanel = ui.loadingPanel;
+    race.loadingAnimation = ui.loadingAnimation;
+    race.pausePanel = ui.pausePanel;
+    race.timerText = ui.timerText;
+    race.PauseBtnWithBg = ui.pauseButtonWithBackdrop;
+
+    engine::GameObject& rigObject = engine::Instantiate(CameraRigTemplate());
+    if (auto* rig = rigObject.GetComponentInChildren<CameraFollow2D>(true)) {
+        rig->PlayerPositionText = ui.rankText;
+        rig->LevelNo = ui.rigLevelText;
+        rig->SliderImage = ui.progressBar;
+        rig->CountDown = ui.countDown;
+        FillLevelTables(*rig, sceneIndex);
+    } else {
+        engine::Log::Error("gameplay scene {}: the camera rig has no CameraFollow2D", sceneIndex);
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,449 @@
+#include "content/ResultScreens.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "ads/AdsController.h"
+#include "home/SceneLoader.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/GameObject.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
+#include "platform/SkeletonAnimation.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "race/LeaderBoardComplete.h"
+#include "race/LeaderBoardFinishCup.h"
+#include "race/LevelCompleteScript.h"
+#include "race/LevelFailScript.h"
+
+namespace content {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+// Layout (canvas units at 1280×720). The score panel is 1040 × 620, so it keeps 40 from the top and
+// bottom edges and 120 from the sides.
+constexpr float kButtonHeight = 72.0f;
+constexpr float kButtonGap = 20.0f;
+constexpr float kInset = 40.0f;  // content from the panel's sides
+constexpr int kTitleSize = 40;
+constexpr int kBodySize = 22;
+constexpr int kCaptionSize = 28;
+constexpr int kValueSize = 32;
+constexpr Vector2 kScorePanel{1040.0f, 620.0f};
+constexpr Vector2 kFailPanel{640.0f, 600.0f};
+constexpr float kRowWidth = 500.0f;
+constexpr float kRowHeight = 56.0f;
+constexpr float kRowPitch = 66.0f;
+constexpr float kFirstRowTop = -150.0f;
+constexpr float kSideWidth = 400.0f;
+constexpr float kCupSize = 140.0f;
+
+// Above the HUD (10) and its count-down (12), under the pause menu (20), the banners (22), the
+// acknowledgement panel (25) and the loading cover (30).
+constexpr int kCupDisplayOrder = 15;
+constexpr int kResultOrder = 16;
+
+// The HUD's palette.
+constexpr Color kPanel{0.09f, 0.11f, 0.17f, 0.92f};
+constexpr Color kRow{0.15f, 0.18f, 0.26f, 0.95f};
+constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color kAccent{1.0f, 0.58f, 0.12f, 1.0f};
+constexpr Color kGo{0.22f, 0.74f, 0.36f, 1.0f};
+constexpr Color kStop{0.86f, 0.27f, 0.25f, 1.0f};
+constexpr Color kMenuButton{0.18f, 0.46f, 0.86f, 1.0f};
+constexpr Color kBarBack{0.20f, 0.24f, 0.34f, 1.0f};
+constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kSoftText{0.80f, 0.84f, 0.92f, 1.0f};
+constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
+constexpr Color kSilver{0.62f, 0.66f, 0.74f, 1.0f};
+constexpr Color kGlow{1.0f, 0.86f, 0.35f, 0.30f};
+
+/// Where a rect sits: a point anchor on the parent, its pivot, the pivot's offset and its size.
+struct Place {
+    Vector2 anchor{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 position{};
+    Vector2 size{100.0f, 100.0f};
+};
+
+Place Centre(Vector2 position, Vector2 size) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
+/// Hung from the parent's top edge, centred across it; `top` is negative going down.
+Place Top(float x, float top, Vector2 size) {
+    return {{0.5f, 1.0f}, {0.5f, 1.0f}, {x, top}, size};
+}
+Place TopLeft(float left, float top, Vector2 size) {
+    return {{0.0f, 1.0f}, {0.0f, 1.0f}, {left, top}, size};
+}
+Place TopRight(float right, float top, Vector2 size) {
+    return {{1.0f, 1.0f}, {1.0f, 1.0f}, {-right, top}, size};
+}
+
+GameObject& Node(std::string name, GameObject& parent, const Place& place) {
+    GameObject& object = GameObject::Create(std::move(name), &parent.transform());
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = place.anchor;
+    rect.pivot = place.pivot;
+    rect.anchoredPosition = place.position;
+    rect.sizeDelta = place.size;
+    return object;
+}
+
+GameObject& Fill(std::string name, GameObject& parent) {
+    GameObject& object = GameObject::Create(std::move(name), &parent.transform());
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    return object;
+}
+
+engine::Image& Paint(GameObject& object, Color colour, bool catchesPresses = true) {
+    auto& image = object.AddComponent<engine::Image>();
+    image.color = colour;
+    image.raycastTarget = catchesPresses;
+    return image;
+}
+
+/// A drawn icon from the look table ("icon_star", "icon_coin", "icon_trophy").
+GameObject& Icon(GameObject& parent, std::string name, const Place& place, std::string sprite, Color colour) {
+    GameObject& object = Node(std::move(name), parent, place);
+    engine::Image& image = Paint(object, colour, false);
+    image.sprite.name = std::move(sprite);
+    image.preserveAspect = true;
+    return object;
+}
+
+engine::Text& Label(GameObject& parent, std::string name, const Place& place, std::string text, int size,
+                    Color colour = kText, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
+    auto& label = Node(std::move(name), parent, place).AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.color = colour;
+    label.alignment = alignment;
+    label.raycastTarget = false;
+    return label;
+}
+
+GameObject& Panel(std::string name, GameObject& parent, const Place& place, Color face = kPanel) {
+    GameObject& panel = Node(std::move(name), parent, place);
+    Paint(panel, face);
+    return panel;
+}
+
+/// A captioned button; the caption is its own child so the whole face takes the press.
+GameObject& MenuButton(GameObject& parent, std::string name, const Place& place, std::string caption,
+                       Color colour, std::function<void()> onClick) {
+    GameObject& object = Node(std::move(name), parent, place);
+    Paint(object, colour);
+    object.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
+    auto& text = Fill("Caption", object).AddComponent<engine::Text>();
+    text.text = std::move(caption);
+    text.fontSize = kCaptionSize;
+    text.alignment = engine::TextAnchor::MiddleCenter;
+    text.raycastTarget = false;
+    return object;
+}
+
+/// A canvas over the race with a dimmed backdrop; switched off until the race controller shows it.
+engine::Canvas& ScreenCanvas(std::string name, GameObject& root, int sortingOrder) {
+    GameObject& object = GameObject::Create(std::move(name), &root.transform());
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = sortingOrder;
+    Paint(Fill("Dim", object), kDim);
+    canvas.SetEnabled(false);
+    return canvas;
+}
+
+/// The cup of the PvP and line-up results, over the chest block on the right.
+Place CupPlace() {
+    return TopRight(kInset + (kSideWidth - kCupSize) * 0.5f, -90.0f, {kCupSize, kCupSize});
+}
+
+/// One button in a row of `count` along the panel's bottom, 32 above its edge.
+Place BottomRowSlot(int index, int count, float width) {
+    const float span = static_cast<float>(count) * width + static_cast<float>(count - 1) * kButtonGap;
+    const float x = -span * 0.5f + width * 0.5f + static_cast<float>(index) * (width + kButtonGap);
+    return {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 32.0f}, {width, kButtonHeight}};
+}
+
+std::shared_ptr<const engine::SkeletonData> CupData() {
+    auto data = std::make_shared<engine::SkeletonData>();
+    data->name = "result_cup";
+    data->animations = {{std::string(kCupClip), 1.2f}};
+    for (int skin = 1; skin <= kCupSkins; ++skin) data->skins.push_back(std::to_string(skin));
+    return data;
+}
+
+/// A finishing cup: the trophy with its skeleton (its skin is the position).
+engine::SkeletonAnimation& Cup(GameObject& parent, const Place& place) {
+    GameObject& cup = Icon(parent, "Cup", place, "icon_trophy", kGold);
+    auto& skeleton = cup.AddComponent<engine::SkeletonAnimation>();
+    skeleton.loop = false;
+    skeleton.Initialize(CupData());
+    return skeleton;
+}
+
+// --- The score panel both score screens share ---
+
+struct ScoreParts {
+    GameObject* panel = nullptr;
+    std::array<engine::Text*, 4> values{};  // fruit, wood, time, total
+    engine::Slider* chestBar = nullptr;
+    engine::Text* chestLabel = nullptr;
+    GameObject* claim = nullptr;
+};
+
+/// The four coin rows down the left; `chestTop` places the victory-chest block on the right.
+ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std::function<void()> claim) {
+    ScoreParts parts;
+    GameObject& panel = Panel("Panel", layer, Centre({}, kScorePanel));
+    parts.panel = &panel;
+    Label(panel, "Title", Top(0.0f, -24.0f, {960.0f, 52.0f}), std::move(title), kTitleSize, kAccent);
+
+    const std::array<const char*, 4> captions = {"FRUIT CRATES", "WOODEN CRATES", "TIME BONUS", "TOTAL"};
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const bool total = i == 3;
+        const float top = kFirstRowTop - kRowPitch * static_cast<float>(i) - (total ? 12.0f : 0.0f);
+        GameObject& row = Panel(captions[i], panel, TopLeft(kInset, top, {kRowWidth, kRowHeight}), kRow);
+        Icon(row, "Coin", {{0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {36.0f, 36.0f}}, "icon_coin", kGold);
+        Label(row, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {62.0f, 0.0f}, {260.0f, 44.0f}}, captions[i],
+              total ? kCaptionSize : kBodySize, total ? kText : kSoftText, engine::TextAnchor::MiddleLeft);
+        parts.values[i] =
+            &Label(row, "Value", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-18.0f, 0.0f}, {170.0f, 50.0f}}, "0",
+                   total ? kTitleSize : kValueSize, total ? kGold : kText, engine::TextAnchor::MiddleRight);
+    }
+
+    Label(panel, "ChestCaption", TopRight(kInset, chestTop, {kSideWidth, 32.0f}), "VICTORY CHEST", kBodySize,
+          kSoftText);
+    GameObject& bar = Node("ChestBar", panel, TopRight(kInset, chestTop - 40.0f, {kSideWidth, 30.0f}));
+    Paint(bar, kBarBack, false);
+    auto& fill = Paint(Fill("Fill", bar), kAccent, false);
+    fill.type = engine::ImageType::Filled;
+    fill.fillMethod = engine::FillMethod::Horizontal;
+    fill.SetFillAmount(0.0f);
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.interactable = false;  // a read-out, not a control
+    slider.SetMaxValue(static_cast<float>(ResultScreen::kVictoriesPerChest));
+    slider.SetWholeNumbers(true);
+    const engine::Ref<engine::Image> fillRef(&fill);
+    const engine::Ref<engine::Slider> sliderRef(&slider);
+    slider.onValueChanged.AddListener([fillRef, sliderRef](float) {
+        if (fillRef && sliderRef) fillRef->SetFillAmount(sliderRef->normalizedValue());
+    });
+    parts.chestBar = &slider;
+    // The count and the claim button share the line under the bar.
+    parts.chestLabel =
+        &Label(panel, "ChestAmount", TopRight(kInset + 260.0f, chestTop - 84.0f, {140.0f, kButtonHeight}),
+               "0/10", kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
+    GameObject& claimButton =
+        MenuButton(panel, "ClaimChest", TopRight(kInset, chestTop - 84.0f, {240.0f, kButtonHeight}),
+                   "OPEN CHEST", kGo, std::move(claim));
+    claimButton.SetActive(false);
+    parts.claim = &claimButton;
+    return parts;
+}
+
+/// The entry of the level-complete panel: it pops in, then Next appears.
+engine::Animation& EntryAnimation(GameObject& panel, const engine::Ref<LevelCompleteScript>& screen) {
+    auto& animation = panel.AddComponent<engine::Animation>();
+    animation.playAutomatically = false;
+    animation.useUnscaledTime = true;
+    const std::vector<engine::Keyframe> keys{{0.0f, 0.7f}, {0.28f, 1.04f}, {0.4f, 1.0f}};
+    animation.AddClip({"LevelCompleteIn",
+                       engine::WrapMode::Once,
+                       {{engine::AnimatedProperty::ScaleX, keys}, {engine::AnimatedProperty::ScaleY, keys}},
+                       {{0.4f, "ActivateNextButton"}}});
+    animation.AddEventListener("ActivateNextButton", [screen] {
+        if (screen) screen->ActivateNextButton();
+    });
+    return animation;
+}
+
+/// The level-complete screen, or with `pvp` the PvP race-result screen.
+engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
+    engine::Canvas& canvas = ScreenCanvas(pvp ? "LevelRaceComplete" : "LevelComplete", root, kResultOrder);
+    GameObject& layer = canvas.gameObject();
+    auto& screen = layer.AddComponent<LevelCompleteScript>();
+    const engine::Ref<LevelCompleteScript> ref(&screen);
+
+    const float chestTop = pvp ? -300.0f : kFirstRowTop;
+    const ScoreParts parts = ScorePanel(layer, pvp ? "RACE OVER" : "LEVEL COMPLETE!", chestTop, [ref] {
+        if (ref) ref->ClaimVictoryChest();
+    });
+    GameObject& panel = *parts.panel;
+
+    if (pvp) {
+        const Place cupPlace = CupPlace();
+        GameObject& shine =
+            Node("Shine", panel, TopRight(kInset + (kSideWidth - 190.0f) * 0.5f, -65.0f, {190.0f, 190.0f}));
+        Paint(shine, kGlow, false);
+        GameObject& winner = Icon(panel, "WinnerCup", cupPlace, "icon_trophy", kGold);
+        Label(winner, "Caption", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {320.0f, 36.0f}}, "YOU WON!",
+              kCaptionSize, kGold);
+        GameObject& loser = Icon(panel, "LoserCup", cupPlace, "icon_trophy", kSilver);
+        Label(loser, "Caption", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {320.0f, 36.0f}}, "YOU LOST",
+              kCaptionSize, kStop);
+        loser.SetActive(false);
+        screen.shine = &shine;
+        screen.raceResultCup = {&winner, &loser};
+    } else {
+        for (int i = 0; i < 3; ++i) {
+            GameObject& star =
+                Icon(panel, "Star", Top(-70.0f + 70.0f * static_cast<float>(i), -82.0f, {56.0f, 56.0f}),
+                     "icon_star", kGold);
+            screen.starsOnCompleteObject.emplace_back(&star);
+        }
+        screen.startOnComplete = &EntryAnimation(panel, ref);
+    }
+
+    constexpr float kWidth = 220.0f;
+    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 4, kWidth), "LEVELS", kMenuButton, [ref] {
+        if (ref) ref->LevelSelectionClick();
+    });
+    MenuButton(panel, "Restart", BottomRowSlot(1, 4, kWidth), "RESTART", kMenuButton, [ref] {
+        if (ref) ref->RestartButtonClick();
+    });
+    MenuButton(panel, "DoubleCoins", BottomRowSlot(2, 4, kWidth), "2X COINS  ▶", kAccent, [ref] {
+        if (ref) ref->RewardedVideo();
+    });
+    GameObject& next = MenuButton(panel, "Next", BottomRowSlot(3, 4, kWidth), "NEXT  ►", kGo, [ref, pvp] {
+        if (!ref) return;
+        if (pvp)
+            ref->NextPVP();
+        else
+            ref->NextButtonClick();
+    });
+    next.SetActive(pvp);  // the level-complete entry animation shows it when it ends
+
+    screen.NextBtn = &next;
+    screen.fruitBoxText = parts.values[0];
+    screen.woodBoxText = parts.values[1];
+    screen.timerText = parts.values[2];
+    screen.totalText = parts.values[3];
+    screen.chestSlider = parts.chestBar;
+    screen.chestAmountText = parts.chestLabel;
+    screen.chestClaimButton = parts.claim;
+    screen.canvasReference = &canvas;
+    return canvas;
+}
+
+engine::Canvas& MultiplayerResultScreen(GameObject& root) {
+    engine::Canvas& canvas = ScreenCanvas("MultiplayerRaceComplete", root, kResultOrder);
+    GameObject& layer = canvas.gameObject();
+    auto& screen = layer.AddComponent<LeaderBoardComplete>();
+    const engine::Ref<LeaderBoardComplete> ref(&screen);
+
+    const ScoreParts parts = ScorePanel(layer, "RACE RESULTS", -300.0f, [ref] {
+        if (ref) ref->ClaimVictoryChest();
+    });
+    GameObject& panel = *parts.panel;
+    engine::SkeletonAnimation& cup = Cup(panel, CupPlace());
+    Label(cup.gameObject(), "Caption", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {320.0f, 36.0f}},
+          "YOUR FINISH", kCaptionSize, kGold);
+    cup.gameObject().SetActive(false);  // shown with its position's skin
+
+    constexpr float kWidth = 260.0f;
+    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 3, kWidth), "LEVELS", kMenuButton, [ref] {
+        if (ref) ref->LevelSelectionClick();
+    });
+    MenuButton(panel, "DoubleCoins", BottomRowSlot(1, 3, kWidth), "2X COINS  ▶", kAccent, [ref] {
+        if (ref) ref->DoubleCoinRewarded();
+    });
+    MenuButton(panel, "Next", BottomRowSlot(2, 3, kWidth), "NEXT RACE  ►", kGo, [ref] {
+        if (ref) ref->NextButtonClick();
+    });
+
+    screen.fruitBoxText = parts.values[0];
+    screen.woodBoxText = parts.values[1];
+    screen.timerText = parts.values[2];
+    screen.totalText = parts.values[3];
+    screen.chestSlider = parts.chestBar;
+    screen.chestAmountText = parts.chestLabel;
+    screen.chestClaimButton = parts.claim;
+    screen.cup = &cup.gameObject();
+    screen.corvelCup = &cup;
+    screen.cupAnimation = std::string(kCupClip);
+    screen.canvasReference = &canvas;
+    return canvas;
+}
+
+engine::Canvas& FailScreen(GameObject& root) {
+    engine::Canvas& canvas = ScreenCanvas("FailPanel", root, kResultOrder);
+    GameObject& layer = canvas.gameObject();
+    auto& screen = layer.AddComponent<LevelFailScript>();
+    const engine::Ref<LevelFailScript> ref(&screen);
+
+    GameObject& panel = Panel("Panel", layer, Centre({}, kFailPanel));
+    Label(panel, "Title", Top(0.0f, -24.0f, {560.0f, 52.0f}), "LEVEL FAILED", kTitleSize, kStop);
+    Label(panel, "Detail", Top(0.0f, -82.0f, {560.0f, 32.0f}), "Try again, or skip ahead with a video.",
+          kBodySize, kSoftText);
+
+    const auto row = [&](int index, const char* name, const char* caption, Color colour,
+                         std::function<void()> click) {
+        MenuButton(panel, name,
+                   Top(0.0f, -138.0f - 88.0f * static_cast<float>(index), {400.0f, kButtonHeight}), caption,
+                   colour, std::move(click));
+    };
+    row(0, "Restart", "RESTART", kGo, [ref] {
+        if (ref) ref->RestartButtonClick();
+    });
+    row(1, "SkipLevel", "SKIP LEVEL  ▶", kAccent, [ref] {
+        if (!ref) return;
+        ref->RewardedVideoSkipFail();
+        // The skip is paid when the video has been watched (LevelCompleteScript::SkipLevelSuccessful).
+        if (AdsController::instance) AdsController::instance->ShowRewarded();
+    });
+    row(2, "LevelSelection", "LEVELS", kMenuButton, [ref] {
+        if (ref) ref->LevelSelectionClick();
+    });
+    row(3, "Home", "HOME", kMenuButton, [ref] {
+        if (ref) ref->HomeButtonClick();
+    });
+    return canvas;
+}
+
+engine::Canvas& CupDisplayPanel(GameObject& root, ResultScreensUi& ui) {
+    engine::Canvas& canvas = ScreenCanvas("CupDisplayPanel", root, kCupDisplayOrder);
+    GameObject& layer = canvas.gameObject();
+    auto& finishCup = layer.AddComponent<LeaderBoardFinishCup>();
+    GameObject& panel = Panel("Panel", layer, Centre({}, {520.0f, 480.0f}));
+    Label(panel, "Title", Top(0.0f, -24.0f, {480.0f, 52.0f}), "FINISHED!", kTitleSize, kAccent);
+    engine::SkeletonAnimation& cup = Cup(panel, Centre({0.0f, -10.0f}, {240.0f, 240.0f}));
+    Label(panel, "Detail", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 32.0f}, {480.0f, 32.0f}}, "Results coming up…",
+          kBodySize, kSoftText);
+    cup.gameObject().SetActive(false);  // the race controller shows it with the position's skin
+    finishCup.cupCorvelObject = &cup;
+    ui.cupObjectOnDisplayPanel = &cup.gameObject();
+    ui.cupSkeleton = &cup;
+    return canvas;
+}
+
+}  // namespace
+
+ResultScreensUi BuildResultScreens(GameObject& root, int sceneIndex) {
+    ResultScreensUi ui;
+    if (sceneIndex == SceneLoader::Pvp)
+        ui.levelRaceComplete = &CompleteScreen(root, true);
+    else
+        ui.levelComplete = &CompleteScreen(root, false);
+    ui.failPanel = &FailScreen(root);
+    if (sceneIndex == SceneLoader::MissileAttackAndMultiplayer) {
+        ui.multiplayerRaceComplete = &MultiplayerResultScreen(root);
+        ui.cupDisplayPanel = &CupDisplayPanel(root, ui);
+    }
+    return ui;
+}
+
+}  // namespace content

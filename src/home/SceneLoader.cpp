@@ -1,0 +1,73 @@
+#include "home/SceneLoader.h"
+
+#include "platform/AudioListener.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "platform/Runtime.h"
+#include "platform/Time.h"
+
+void SceneLoader::LoadNextSceneAfterWait() {
+    Load(sceneToLoad.get());
+}
+
+void SceneLoader::LoadNextSceneAfterWaitMP() {
+    StartCoroutine("LoadAfterWait", LoadAfterWait(kLoadDelay));
+}
+
+void SceneLoader::LoadNextScene() {
+    StartCoroutine("LoadAfterWait", LoadAfterWait(kLoadDelay));
+}
+
+void SceneLoader::LoadHomeScene() {
+    StartCoroutine("LoadHomeAfterWait", LoadHomeAfterWait());
+}
+
+void SceneLoader::OnWaitComplete() {
+    if (_asyncOperation) _asyncOperation->allowSceneActivation = true;
+}
+
+void SceneLoader::Awake() {
+    Instance = this;
+    engine::DontDestroyOnLoad(gameObject());
+    sceneToLoad = Splash;
+}
+
+void SceneLoader::Start() {
+    StartCoroutine("StartupHomeRequest", StartupHomeRequest());
+}
+
+void SceneLoader::OnApplicationFocus(bool hasFocus) {
+    // The platform calls this from its own event path: nothing thrown here may reach it.
+    try {
+        if (!hasFocus) {
+            engine::Time::SetTimeScale(0.0f);
+            engine::AudioListener::SetPause(true);
+        } else {
+            engine::Time::SetTimeScale(1.0f);
+            if (!audioPause) engine::AudioListener::SetPause(false);
+        }
+    } catch (const std::exception& e) {
+        engine::Log::Error("SceneLoader: focus change failed: {}", e.what());
+    }
+}
+
+engine::Routine SceneLoader::LoadAfterWait(float seconds) {
+    co_await engine::Wait(seconds);
+    Load(sceneToLoad.get());
+}
+
+engine::Routine SceneLoader::LoadHomeAfterWait() {
+    co_await engine::Wait(kLoadDelay);
+    Load(Home);
+}
+
+engine::Routine SceneLoader::StartupHomeRequest() {
+    co_await engine::Wait(kStartupHomeDelay + kLoadDelay);
+    const int showing = engine::Runtime::Current().activeSceneIndex();
+    if (showing == Loading || showing == Splash) Load(Home);
+}
+
+void SceneLoader::Load(int buildIndex) {
+    engine::Log::Info("SceneLoader: loading scene {}", buildIndex);
+    engine::Runtime::Current().LoadScene(buildIndex);
+}

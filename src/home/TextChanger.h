@@ -1,0 +1,21 @@
+#pragma once
+// The animated loading caption: "LOADING ." to "LOADING ...." and round again, one step every
+// `delay` seconds, for as long as its object lives.
+
+#include "platform/Component.h"
+#include "platform/Routine.h"
+
+namespace engine {
+class Text;
+}
+
+class TextChanger final : public engine::Behaviour {
+public:
+    /// Starts the caption routine.
+    void Start() override;
+    engine::Routine Cycle();
+
+    engine::Ref<engine::Text> Txt;
+    /// Seconds (scaled) between two captions.
+    float delay = 0.1f;
+};

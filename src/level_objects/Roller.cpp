@@ -1,0 +1,55 @@
+#include "level_objects/Roller.h"
+
+#include "bike/CameraFollow2D.h"
+#include "bike/Camera_Shake.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Camera.h"
+#include "platform/Collider2D.h"
+#include "platform/Rigidbody2D.h"
+#include "race/GamePlayAudioManager.h"
+
+namespace {
+
+/// The shake component on the rig's main camera, or nullptr.
+Camera_Shake* MainCameraShake() {
+    const CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    if (!rig || !rig->Maincam) return nullptr;
+    return rig->Maincam->gameObject().GetComponent<Camera_Shake>();
+}
+
+void PlayRaceSound(std::string_view name) {
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(name);
+}
+
+}  // namespace
+
+void Roller::Start() {
+    once = true;
+}
+
+void Roller::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    engine::GameObject* other = collision.gameObject.get();
+    if (!other) return;
+    if (other->CompareTag("Ground") && once) {
+        PlayRaceSound("ExplosionSoundGround");
+        if (Camera_Shake* shake = MainCameraShake()) shake->SetEnabled(true);
+        if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level3();
+        once = false;
+    } else if (other->CompareTag("woods")) {
+        if (auto* box = other->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
+        if (auto* animator = other->GetComponent<engine::Animator>()) animator->SetEnabled(true);
+        if (auto* body = other->GetComponent<engine::Rigidbody2D>()) {
+            body->SetIsKinematic(false);
+            body->AddForce(kPlankImpulse, engine::ForceMode2D::Impulse);
+        }
+    }
+}
+
+void Roller::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (other.CompareTag("woodbreaker")) PlayRaceSound("Wood1");
+}
+
+void Roller::ShakeScript_off() {
+    if (Camera_Shake* shake = MainCameraShake()) shake->SetEnabled(false);
+}

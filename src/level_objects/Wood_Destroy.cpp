@@ -1,0 +1,9 @@
+#include "level_objects/Wood_Destroy.h"
+
+#include "platform/Animator.h"
+#include "platform/Collider2D.h"
+
+void Wood_Destroy::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!other.CompareTag("wood_dim")) return;
+    if (auto* animator = other.gameObject().GetComponent<engine::Animator>()) animator->SetEnabled(true);
+}

@@ -1,0 +1,46 @@
+#include "level_objects/shaterObjects.h"
+
+#include <string>
+
+#include "bike/Bike_Body_script.h"
+#include "platform/Collider2D.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "race/GamePlayAudioManager.h"
+#include "race/GameplayManager.h"
+
+void shaterObjects::Awake() {
+    instance = this;
+}
+
+void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    const engine::GameObject* other = collision.gameObject.get();
+    // Several parts of the bike can touch it in one step: only the first contact breaks it.
+    if (!other) return;
+
+    if (other->CompareTag("Player")) {
+        const Bike_Body_script* body = Bike_Body_script::instance.get().get();
+        if (!body || !body->islevelComplete) {
+            ++(Fruits ? GameplayManager::FruitBoxBroken : GameplayManager::WoodenBoxBroken);
+            // 1–4 pick a crash sound; 0 stays silent.
+            const int sound = engine::Services::Get<engine::Random>().RandomInt(0, 4);
+            if (sound > 0 && GamePlayAudioManager::instance)
+                GamePlayAudioManager::instance->Play("Wood" + std::to_string(sound));
+        }
+        gameObject().SetActive(false);
+        SpawnShards();
+    } else if (other->CompareTag("Ground") && !isGrounded) {
+        engine::Destroy(gameObject());
+        SpawnShards();
+    }
+}
+
+void shaterObjects::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (other.CompareTag("Player")) gameObject().SetActive(false);
+}
+
+void shaterObjects::SpawnShards() {
+    if (!brakableObject.build) return;
+    engine::GameObject& shards = engine::Instantiate(brakableObject, transform().position(), 0.0f);
+    engine::Destroy(shards, kShardsLifetime);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// An opponent bike's driver. Only what the race controller and the camera rig read or write so far
+// is here; the driving, the speed schedule, the rubber band and the difficulty are completed by the
+// opponents work.
+
+#include "platform/Component.h"
+#include "platform/Statics.h"
+
+class Bike_Controller_enemy final : public engine::Behaviour {
+public:
+    /// The last opponent that started.
+    static inline engine::Static<engine::Ref<Bike_Controller_enemy>> instance;
+    /// 1 or less: the player beat the registered opponent; 2: an opponent finished first (also
+    /// written when a race opponent is created: the race is not decided yet).
+    static inline engine::Static<int> RaceResult{0};
+
+    /// Straight-line distance from the player to this opponent (units).
+    float PlayerDistance = 0.0f;
+};

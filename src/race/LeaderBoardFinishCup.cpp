@@ -1,0 +1,10 @@
+#include "race/LeaderBoardFinishCup.h"
+
+#include "platform/Runtime.h"
+#include "platform/SkeletonAnimation.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
+
+void LeaderBoardFinishCup::Awake() {
+    if (PrefKeys::Mode.Get() != GameModes::kMultiplayer) engine::Destroy(gameObject());
+}

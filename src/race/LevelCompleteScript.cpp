@@ -1,0 +1,434 @@
+#include "race/LevelCompleteScript.h"
+
+#include <stdexcept>
+
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
+#include "ads/RewardDispatch.h"
+#include "bike/Bike_Body_script.h"
+#include "bike/GamePlay.h"
+#include "bike/LevelManager.h"
+#include "home/MainManager.h"
+#include "opponents/Bike_Controller_enemy.h"
+#include "platform/Animation.h"
+#include "platform/Canvas.h"
+#include "platform/Device.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
+#include "race/AudioManager.h"
+#include "race/Checkpoint.h"
+#include "race/GamePlayAudioManager.h"
+#include "race/GameplayManager.h"
+#include "race/LeaderBoardComplete.h"
+#include "state/DataManager.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
+
+using engine::Log;
+
+namespace {
+
+GameplayManager* Race() {
+    return GameplayManager::Instance.get().get();
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
+/// The screen the dispatch pays into; throws when it is not in the loaded scene, so the dispatch
+/// keeps the reward for a later try.
+LevelCompleteScript& LiveScreen() {
+    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get()) return *screen;
+    throw std::runtime_error("LevelCompleteScript is not in the loaded scene");
+}
+
+/// Modes with a level ladder: the last level, and whether finishing it keeps the level number.
+struct Ladder {
+    int mode;
+    int lastLevel;
+    bool keepsLevelAtEnd;
+};
+constexpr std::array<Ladder, 5> kLadders{{
+    {GameModes::kCampaign, 60, false},
+    {GameModes::kFun, 50, false},
+    {GameModes::kSkyHigh, 30, false},
+    {GameModes::kMissileAttack, 35, false},
+    {GameModes::kChallenge, 30, true},
+}};
+
+/// One count-up step of a shown value towards `target`. The factor deltaTime × (target − value) + 1
+/// is 1 or more for any higher target, so a higher target is reached in one frame.
+float Towards(float value, float target) {
+    return engine::Mathf::Lerp(value, target, engine::Time::deltaTime() * (target - value) + 1.0f);
+}
+
+void Show(const engine::Ref<engine::Text>& label, float value) {
+    if (label) label->text = ResultScreen::Coins(value);
+}
+
+/// "7/10": the chest bar's label (a whole number prints without decimals).
+std::string ChestLabel(float victories) {
+    return fmt::format("{}/{}", victories, ResultScreen::kVictoriesPerChest);
+}
+
+}  // namespace
+
+// --- LevelCompleteScript ---
+
+LevelCompleteScript::NextStep LevelCompleteScript::StepAfter(int mode, int level) {
+    for (const Ladder& ladder : kLadders) {
+        if (ladder.mode != mode) continue;
+        if (level < ladder.lastLevel) return {false, level + 1};
+        return {true, ladder.keepsLevelAtEnd ? level : ladder.lastLevel + 1};
+    }
+    return {false, level + 1};
+}
+
+void LevelCompleteScript::Awake() {
+    RewardDispatch::Register(kDoubleCoinsReward, [] { LiveScreen().DoubleCoinRewarded(); });
+    RewardDispatch::Register(kSkipLevelReward, [] { LiveScreen().SkipLevelSuccessful(); });
+    RegisterInvokable("EnablePause", [] {
+        if (GamePlay::ins) GamePlay::ins->canPauseGameplay = true;
+    });
+    if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) {
+        engine::Destroy(gameObject());  // the line-up race has its own results
+        return;
+    }
+    Instance = this;
+}
+
+void LevelCompleteScript::SetScore() {
+    StopCoroutine("SetScoreValues");
+    StartCoroutine("SetScoreValues", SetScoreValues());
+}
+
+engine::Routine LevelCompleteScript::SetScoreValues() {
+    return ResultScreen::CountUp(*this);
+}
+
+void LevelCompleteScript::CheckRaceResult() {
+    const bool playerWon = Bike_Controller_enemy::RaceResult != 2;
+    if (playerWon) {
+        if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Sheild");
+        SetActive(raceResultCup[0], true);
+        SetActive(raceResultCup[1], false);
+        SetActive(shine, true);  // a loss earlier in this scene hid it
+        return;
+    }
+    SetActive(raceResultCup[1], true);
+    SetActive(raceResultCup[0], false);
+    SetActive(shine, false);
+    // The race is over for the player: a crash behind the screen respawns instead of failing.
+    if (Bike_Body_script::instance) Bike_Body_script::instance->islevelComplete = true;
+}
+
+void LevelCompleteScript::NextButtonClick() {
+    Next(true);
+}
+
+void LevelCompleteScript::NextPVP() {
+    Next(false);
+}
+
+void LevelCompleteScript::Next(bool hideBannersFirst) {
+    if (!ResultScreen::CanDoNextReplay()) return;
+    if (hideBannersFirst) ResultScreen::HideAllBanners();
+    _scoreCalculated = false;
+    if (startOnComplete) startOnComplete->Stop();
+    for (const auto& star : starsOnCompleteObject) SetActive(star, false);
+    ResultScreen::ButtonSoundsIfSoundOn();
+    engine::Time::SetTimeScale(1.0f);
+    GameplayManager* race = Race();
+    if (race) race->FunnelEventStart();
+    if (!hideBannersFirst) ResultScreen::HideAllBanners();
+    ResultScreen::ShowTopBanner();
+    ResultScreen::StopRaceClock();
+
+    const int mode = PrefKeys::Mode.Get();
+    if (mode == GameModes::kPvp) {
+        if (PrefKeys::CurrentMultiplayer.Get() > LevelProgress::kPvpLevels) {
+            PrefKeys::Index.Set(
+                engine::Services::Get<engine::Random>().RandomInt(1, LevelProgress::kPvpLevels));
+            PrefKeys::CurrentMultiplayer.Set(PrefKeys::Index.Get());
+        } else {
+            PrefKeys::CurrentMultiplayer.Set(PrefKeys::CurrentMultiplayer.Get() + 1);
+        }
+        SetOwnCanvas(false);
+        ResultScreen::Links::LineUpSetData();
+        // The line-up's play button goes on with GameplayManager::PvpNextClick.
+        if (race && race->multiplayerSelectionCanvas) race->multiplayerSelectionCanvas->SetEnabled(true);
+        return;
+    }
+    if (mode == GameModes::kMultiplayer || !GameModes::Find(mode)) return;
+
+    const NextStep step = StepAfter(mode, MainManager::CurrentLevel);
+    if (step.home) {
+        LeaveAtLastLevel(step.level);
+        return;
+    }
+    MainManager::CurrentLevel = step.level;
+    ResultScreen::LoadingCoverOn();
+    if (race) race->NormalNextClick();
+    SetOwnCanvas(false);
+}
+
+void LevelCompleteScript::LeaveAtLastLevel(int level) {
+    MainManager::CurrentLevel = level;
+    MainManager::CurrentSelect = MainManager::Selection::MainMenu;
+    ResultScreen::LoadingCoverOn();
+    if (GameplayManager* race = Race()) race->LeaveGamePlayToHome();
+    SetOwnCanvas(false);
+}
+
+void LevelCompleteScript::RestartButtonClick() {
+    if (!_scoreCalculated) return;
+    _scoreCalculated = false;
+    if (GamePlay::ins) GamePlay::ins->canPauseGameplay = false;
+    ResultScreen::StopRaceSoundsButTheme();
+    engine::Time::SetTimeScale(1.0f);
+    ResultScreen::PlayForwardIfSoundOn();
+    // The level again from its start with a fresh clock, after a completed race as after a lost
+    // PvP race: the old clock stops, nothing of the old run is left, and the load resets the clock.
+    ResultScreen::StopRaceClock();
+    if (GameplayManager* race = Race()) {
+        race->ReleaseAllDataForLevel();
+        race->ReleaseAllEnemyFromMemory();
+        Checkpoint::ResetLastPoint();
+        race->NormalNextClick();
+    }
+    ResultScreen::LoadingCoverOn();
+    SetOwnCanvas(false);
+    ResultScreen::HideAllBanners();
+    ResultScreen::ShowTopBanner();
+    Invoke("EnablePause", kPauseBlockSeconds);
+}
+
+void LevelCompleteScript::LevelSelectionClick() {
+    if (!_scoreCalculated) return;
+    _scoreCalculated = false;
+    ResultScreen::LeaveForLevelSelection({});
+    SetOwnCanvas(false);
+}
+
+void LevelCompleteScript::RewardedVideo() {
+    MainManager::RewardNo = kDoubleCoinsReward;
+    ResultScreen::HideAllBanners();
+    if (AdsController::instance) AdsController::instance->ShowRewarded();
+}
+
+void LevelCompleteScript::DoubleCoinRewarded() {
+    ResultScreen::DoubleCoins(totalText);
+}
+
+void LevelCompleteScript::SkipLevelSuccessful() {
+    GameplayManager* race = Race();
+    // The fail screen asked for the video; it goes with the level it failed.
+    if (race && race->failPanel) race->failPanel->SetEnabled(false);
+    const NextStep step = StepAfter(PrefKeys::Mode.Get(), MainManager::CurrentLevel);
+    if (step.home) {
+        // Past a mode's last level there is nothing to load: home, as Next does there.
+        ResultScreen::Acknowledge(ResultScreen::kSkippedText);
+        LeaveAtLastLevel(step.level);
+        return;
+    }
+    MainManager::CurrentLevel = step.level;
+    ResultScreen::LoadingCoverOn();
+    ResultScreen::Acknowledge(ResultScreen::kSkippedText);
+    ResultScreen::StopRaceClock();
+    if (race) race->LoadNextLevel();
+    SetOwnCanvas(false);
+}
+
+void LevelCompleteScript::ClaimVictoryChest() {
+    ResultScreen::ClaimVictoryChest(chestClaimButton, chestSlider, chestAmountText);
+}
+
+void LevelCompleteScript::ActivateNextButton() {
+    SetActive(NextBtn, true);
+}
+
+void LevelCompleteScript::GameLink(const std::string& url) {
+    ResultScreen::OpenLink(url);
+}
+
+void LevelCompleteScript::SetOwnCanvas(bool enabled) {
+    if (canvasReference) canvasReference->SetEnabled(enabled);
+}
+
+// --- What the result screens share ---
+
+namespace ResultScreen {
+
+void Links::GiveAndShowChest(int chestId) {
+    if (!giveAndShowChest.get()) {
+        Log::Info("Result screen: no chest screen in this scene; chest {} is not shown", chestId);
+        return;
+    }
+    giveAndShowChest.get()(chestId);
+}
+
+void Links::LineUpSetData() {
+    if (!lineUpSetData.get()) {
+        Log::Info("Result screen: no line-up screen in this scene; its data is not set");
+        return;
+    }
+    lineUpSetData.get()();
+}
+
+bool CanDoNextReplay() {
+    const AdsController* ads = AdsController::instance.get().get();
+    if (!ads || !ads->admobController) return true;
+    return ads->admobController->canDoNextReplay;
+}
+
+void HideAllBanners() {
+    if (AdsController::instance) AdsController::instance->HideAllBanners();
+}
+
+void ShowTopBanner() {
+    if (AdsController::instance) AdsController::instance->ShowBanner(1);
+}
+
+void LoadingCoverOn() {
+    GameplayManager* race = Race();
+    if (!race) return;
+    if (race->loadingPanel) race->loadingPanel->SetEnabled(true);
+    if (race->loadingAnimation) race->loadingAnimation->SetEnabled(true);
+}
+
+void StopRaceClock() {
+    if (GameplayManager* race = Race()) race->EndLoop();
+}
+
+void StopRaceSoundsButTheme() {
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudioWithoutTheme();
+}
+
+void PlayForwardIfSoundOn() {
+    if (AudioManager::Music && AudioManager::instance) AudioManager::instance->Play("Forward");
+}
+
+void ButtonSoundsIfSoundOn() {
+    if (!AudioManager::Music) return;
+    StopRaceSoundsButTheme();
+    PlayForwardIfSoundOn();
+}
+
+void Acknowledge(std::string_view text) {
+    GameplayManager* race = Race();
+    if (!race) return;
+    if (race->acknowledgementText) race->acknowledgementText->text = std::string(text);
+    race->OpenAcknowledgePanel();
+}
+
+void OpenLink(const std::string& url) {
+    engine::Device& device = engine::Services::Get<engine::Device>();
+    if (device.reachability == engine::Device::Reachability::NotReachable) return;
+    device.OpenURL(url);
+}
+
+std::string Coins(float value) {
+    return fmt::format("{:.0f}", value);
+}
+
+void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving) {
+    LevelManager* board = LevelManager::instance.get().get();
+    if (board) board->ResetRaceValues();
+    GameplayManager* race = Race();
+    if (race && !(board && board->Comp)) {
+        race->ReleaseAllDataForLevel();
+        race->ReleaseAllEnemyFromMemory();
+    }
+    using Selection = MainManager::Selection;
+    if (MainManager::CurrentSelect.get() == Selection::Levels)
+        MainManager::CurrentSelect =
+            MainManager::LevelOfTraversing != 3 ? Selection::SubMode : Selection::Mode;
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudio();
+    PlayForwardIfSoundOn();
+    engine::Time::SetTimeScale(1.0f);
+    HideAllBanners();
+    LoadingCoverOn();
+    if (hideBeforeLeaving) hideBeforeLeaving->SetEnabled(false);
+    if (race) race->LeaveGamePlayToHome();
+}
+
+void DoubleCoins(const engine::Ref<engine::Text>& totalText) {
+    DataManager* data = DataManager::Instance.get().get();
+    if (!data) throw std::runtime_error("no DataManager to pay the doubled coins into");
+    GameplayManager::TotalReward = 2 * GameplayManager::TotalReward;
+    if (totalText) totalText->text = std::to_string(GameplayManager::TotalReward.get());
+    data->localCurrency.coins += GameplayManager::TotalReward / 2;
+    data->SaveCurrency();  // at once, like every other coin change
+    Acknowledge(kDoubledText);
+}
+
+void ClaimVictoryChest(const engine::Ref<engine::GameObject>& claimButton,
+                       const engine::Ref<engine::Slider>& slider,
+                       const engine::Ref<engine::Text>& amountText) {
+    Links::GiveAndShowChest(kVictoryChestId);
+    const int rest = PrefKeys::VictoryChest.Get() - kVictoriesPerChest;
+    PrefKeys::VictoryChest.Set(rest);
+    SetActive(claimButton, rest >= kVictoriesPerChest);
+    if (slider) slider->SetValue(static_cast<float>(rest));
+    if (amountText) amountText->text = ChestLabel(static_cast<float>(rest));
+}
+
+template <class Screen>
+engine::Routine CountUp(Screen& screen) {
+    const int victories = PrefKeys::VictoryChest.Get();
+    if (screen._scoreCalculated) {
+        co_await engine::NextFrame();
+        co_return;
+    }
+    // Every result counts from 0, whatever the last one left on the screen.
+    screen._scoreValue.fill(0.0f);
+    screen._scorePartialCalculated = false;
+
+    const std::array<const engine::Ref<engine::Text>*, 3> labels{&screen.fruitBoxText, &screen.woodBoxText,
+                                                                 &screen.timerText};
+    while (!screen._scorePartialCalculated) {
+        engine::Slider* bar = screen.chestSlider.get();
+        if (bar && bar->value() < static_cast<float>(victories)) {
+            bar->SetValue(bar->value() + 1.0f);
+            if (screen.chestAmountText) screen.chestAmountText->text = ChestLabel(bar->value());
+        }
+        const std::array<int, 3> targets{GameplayManager::FruitBoxBroken, GameplayManager::WoodenBoxBroken,
+                                         GameplayManager::TimeReward};
+        bool partsDone = true;
+        for (size_t i = 0; i < targets.size(); ++i) {
+            const auto target = static_cast<float>(targets[i]);
+            screen._scoreValue[i] = Towards(screen._scoreValue[i], target);
+            Show(*labels[i], screen._scoreValue[i]);
+            partsDone = partsDone && screen._scoreValue[i] >= target;
+        }
+        const bool barReached = !bar || bar->value() >= static_cast<float>(victories);
+        // More victories than the bar holds: it stops at its end.
+        const bool barFull = bar && bar->value() >= bar->maxValue();
+        if ((partsDone && barReached) || barFull) {
+            SetActive(screen.chestClaimButton, victories >= kVictoriesPerChest);
+            screen._scorePartialCalculated = true;
+        }
+        co_await engine::NextFrame();
+    }
+    while (screen._scorePartialCalculated) {
+        const auto target = static_cast<float>(GameplayManager::TotalReward.get());
+        screen._scoreValue[3] = Towards(screen._scoreValue[3], target);
+        Show(screen.totalText, screen._scoreValue[3]);
+        if (screen._scoreValue[3] >= target) {
+            screen._scoreCalculated = true;
+            screen._scorePartialCalculated = false;
+        }
+        co_await engine::NextFrame();
+    }
+}
+
+template engine::Routine CountUp<LevelCompleteScript>(LevelCompleteScript&);
+template engine::Routine CountUp<LeaderBoardComplete>(LeaderBoardComplete&);
+
+}  // namespace ResultScreen

@@ -1,0 +1,142 @@
+// The scene builders: a gameplay scene's user interface (the child indices the race code relies
+// on, both control layouts within the screen's safe area), the start-up path into Campaign level 1,
+// and leaving a race for the home scene, which ends the run until that scene exists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bike/GamePlay.h"
+#include "bike/LevelManager.h"
+#include "content/HudTemplate.h"
+#include "content/Scenes.h"
+#include "home/MainManager.h"
+#include "home/SceneLoader.h"
+#include "platform/Animation.h"
+#include "platform/Button.h"
+#include "platform/Canvas.h"
+#include "platform/Device.h"
+#include "platform/RectTransform.h"
+#include "platform/Services.h"
+#include "race/GameplayManager.h"
+#include "state/PrefKeys.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+class SceneTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        content::RegisterScenes(runtime());
+    }
+    static std::string ChildName(const engine::Ref<engine::GameObject>& parent, int child) {
+        return parent->transform().GetChild(child).gameObject().name;
+    }
+};
+
+TEST_F(SceneTest, GameplayHudHasThePartsTheRaceCodeAddressesByIndex) {
+    PrefKeys::Mode.Set(1);
+    runtime().LoadSceneImmediately(SceneLoader::Campaign);
+    const GamePlay& hud = *GamePlay::ins.get().get();
+    const LevelManager& board = *engine::Runtime::Current().FindObjectOfType<LevelManager>();
+
+    EXPECT_EQ(&hud.HudCanvas->transform().GetChild(0).gameObject(), hud.hUD.get());
+    EXPECT_EQ(&hud.HudCanvas->transform().GetChild(1).gameObject(), hud.hUD2.get());
+    EXPECT_EQ(&hud.hUD2->transform().GetChild(0).gameObject(), hud.ControlRight.get());
+    EXPECT_EQ(&hud.hUD2->transform().GetChild(1).gameObject(), hud.ControlLeft.get());
+    EXPECT_EQ(ChildName(hud.hUD2, 2), "TiltControls");
+    EXPECT_EQ(ChildName(hud.hUD2, 3), "ButtonControls");
+
+    for (const auto& missile : {hud.MissileBtn, hud.MissileBtn2}) {
+        EXPECT_EQ(ChildName(missile, 0), "Lit");
+        EXPECT_EQ(ChildName(missile, 1), "Ready");
+    }
+    EXPECT_EQ(ChildName(board.BoostButton, 0), "Lit");
+    EXPECT_EQ(ChildName(board.BoostButton, 4), "Ready");
+    EXPECT_EQ(ChildName(board.BoostButton2, 0), "Lit");
+    EXPECT_EQ(ChildName(board.BoostButton2, 1), "Ready");
+    EXPECT_EQ(ChildName(hud.CrushingHUD, 1), "Counter");
+
+    ASSERT_TRUE(hud.hudAnimation[0]);
+    EXPECT_EQ(hud.hudAnimation[0]->gameObject().name, "Accelerate");
+    EXPECT_TRUE(hud.hudAnimation[0]->gameObject().transform().IsChildOf(hud.ControlRight->transform()));
+    EXPECT_EQ(&hud.hudAnimation[1]->gameObject(), hud.MissileBtn.get());
+    EXPECT_EQ(&hud.hudAnimation[2]->gameObject(), board.BoostButton.get());
+    for (int i : {1, 2})
+        EXPECT_NE((*hud.hudAnimation[static_cast<size_t>(i)].get())["PulseAnimation"], nullptr);
+}
+
+TEST_F(SceneTest, EveryButtonIsLargeEnoughAndClearOfTheScreenEdges) {
+    PrefKeys::Mode.Set(1);
+    runtime().LoadSceneImmediately(SceneLoader::Campaign);
+    std::vector<const engine::Button*> buttons;
+    for (const auto& root : runtime().roots())
+        for (const engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
+            buttons.push_back(button);
+    ASSERT_GE(buttons.size(), 20u) << "both layouts, pause menu, confirmation and panels";
+    constexpr float kEdge = 24.0f;
+    for (const engine::Button* button : buttons) {
+        const engine::Rect r = engine::RectTransform::WorldRectOf(button->gameObject());
+        SCOPED_TRACE(button->gameObject().name);
+        EXPECT_GE(r.height, 64.0f);
+        EXPECT_GE(r.x, kEdge);
+        EXPECT_GE(r.y, kEdge);
+        EXPECT_LE(r.x + r.width, 1280.0f - kEdge);
+        EXPECT_LE(r.y + r.height, 720.0f - kEdge);
+    }
+}
+
+TEST_F(SceneTest, HeldControlsReachTheHudFlagsOnPressAndRelease) {
+    PrefKeys::Mode.Set(1);
+    runtime().LoadSceneImmediately(SceneLoader::Campaign);
+    const GamePlay& hud = *GamePlay::ins.get().get();
+    struct Case {
+        const char* button;
+        const bool GamePlay::*flag;
+    };
+    for (const Case& c : {Case{"Accelerate", &GamePlay::isForward}, Case{"Brake", &GamePlay::isBrake},
+                          Case{"RotateBack", &GamePlay::isLeft}, Case{"RotateForward", &GamePlay::isRight}}) {
+        SCOPED_TRACE(c.button);
+        const engine::Transform* found = hud.ControlRight->transform().Find(c.button);
+        ASSERT_NE(found, nullptr);
+        const auto control = content::HoldControlOf(*found->gameObject().GetComponent<engine::Button>());
+        ASSERT_TRUE(control.has_value());
+        content::PressHudControl(*control, true);
+        EXPECT_TRUE(hud.*c.flag);
+        content::PressHudControl(*control, false);
+        EXPECT_FALSE(hud.*c.flag);
+    }
+    EXPECT_FALSE(content::HoldControlOf(*hud.MissileBtn->GetComponent<engine::Button>()).has_value());
+}
+
+TEST_F(SceneTest, StartupLeadsToCampaignLevelOne) {
+    MainManager::CurrentLevel = 17;
+    runtime().LoadSceneImmediately(SceneLoader::Loading);
+    Frames(2);
+    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Splash);
+    Seconds(7.5);
+    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
+    EXPECT_EQ(PrefKeys::Mode.Get(), 1);
+    EXPECT_EQ(MainManager::CurrentLevel.get(), 1);
+    ASSERT_TRUE(GameplayManager::Instance);
+    EXPECT_TRUE(GameplayManager::Instance->currentLevel);
+    Seconds(3.0);
+    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign)
+        << "the loader's own home request gave way";
+    EXPECT_FALSE(engine::Services::Get<engine::Device>().quitRequested);
+}
+
+TEST_F(SceneTest, LeavingARaceForHomeEndsTheRunWithAMessage) {
+    runtime().LoadSceneImmediately(SceneLoader::Loading);
+    Seconds(8.0);
+    ASSERT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
+    GamePlay::ins->YesHome();
+    Seconds(3.5);
+    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Home);
+    const auto& device = engine::Services::Get<engine::Device>();
+    EXPECT_TRUE(device.quitRequested);
+    EXPECT_NE(device.lastToast.find("the home scene arrives later"), std::string::npos);
+}
+
+}  // namespace

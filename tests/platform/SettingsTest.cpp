@@ -1,0 +1,191 @@
+// Settings: three layers (shipped defaults, user file, environment), typed getters, secrets kept
+// out of the log, and the shipped defaults file itself.
+#include "platform/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    std::filesystem::path Write(const char* name, const std::string& text) {
+        const auto path = folder_.Root() / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+    Settings Make(const std::string& defaults, const std::optional<std::string>& user = std::nullopt) {
+        Settings::Sources sources;
+        sources.defaultsFile = Write("defaults.toml", defaults);
+        sources.userFile = user ? Write("user.toml", *user) : folder_.Root() / "absent.toml";
+        sources.env = [this](const std::string& name) -> std::optional<std::string> {
+            auto it = env.find(name);
+            if (it == env.end()) return std::nullopt;
+            return it->second;
+        };
+        return Settings(sources);
+    }
+
+    std::map<std::string, std::string> env;
+
+private:
+    DataFolder folder_;
+};
+
+constexpr const char* kDefaults = R"(
+secret_keys = ["ids.app"]
+[ids]
+app = "default-app"
+[tuning]
+fill = 0.5
+count = 3
+flag = false
+name = "base"
+)";
+
+TEST_F(SettingsTest, LaterLayersWinKeyByKey) {
+    env["RIDGERIDER_TUNING_COUNT"] = "7";
+    env["RIDGERIDER_TUNING_FLAG"] = "Yes";
+    const Settings s = Make(kDefaults, "[tuning]\nfill = 0.25\ncount = 5\n");
+    EXPECT_DOUBLE_EQ(s.GetDouble("tuning.fill", -1), 0.25);  // user file over defaults
+    EXPECT_EQ(s.GetInt("tuning.count", -1), 7);              // environment over user file
+    EXPECT_TRUE(s.GetBool("tuning.flag", false));            // environment over defaults
+    EXPECT_EQ(s.GetString("tuning.name", "x"), "base");      // untouched default
+    EXPECT_EQ(s.GetString("tuning.absent", "fallback"), "fallback");
+}
+
+TEST_F(SettingsTest, EnvironmentTextIsParsedIntoTheAskedType) {
+    struct Case {
+        const char* text;
+        int asInt;        // file value 3 when it does not parse
+        double asDouble;  // file value 3.0 when it does not parse
+        bool asBool;      // fallback false when it does not parse (the file holds an int)
+    };
+    const Case cases[] = {
+        {"42", 42, 42.0, false}, {"-8", -8, -8.0, false},  {"0.75", 3, 0.75, false},
+        {"true", 3, 3.0, true},  {"OFF", 3, 3.0, false},   {"1", 1, 1.0, true},
+        {"", 3, 3.0, false},     {"12abc", 3, 3.0, false}, {"99999999999", 3, 99999999999.0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        env["RIDGERIDER_TUNING_COUNT"] = c.text;
+        const Settings s = Make(kDefaults);
+        EXPECT_EQ(s.GetInt("tuning.count", -1), c.asInt);
+        EXPECT_DOUBLE_EQ(s.GetDouble("tuning.count", -1), c.asDouble);
+        EXPECT_EQ(s.GetBool("tuning.count", false), c.asBool);
+    }
+}
+
+TEST_F(SettingsTest, EnvironmentReachesKeysNoFileNames) {
+    env["RIDGERIDER_EXTRA_LEVEL"] = "9";
+    const Settings s = Make(kDefaults);
+    EXPECT_TRUE(s.Has("extra.level"));
+    EXPECT_EQ(s.GetInt("extra.level", 0), 9);
+    EXPECT_FALSE(s.Has("extra.other"));
+}
+
+TEST_F(SettingsTest, TypeMismatchGivesTheFallbackAndIsLogged) {
+    LogCapture log;
+    const Settings s = Make(kDefaults);
+    EXPECT_EQ(s.GetInt("tuning.name", 11), 11);
+    EXPECT_EQ(s.GetString("tuning.count", "text"), "text");
+    EXPECT_FALSE(s.GetBool("tuning.fill", false));
+    EXPECT_DOUBLE_EQ(s.GetDouble("tuning.count", 0), 3.0);  // a whole number is a fine real
+    EXPECT_TRUE(log.ContainsError("tuning.name"));
+    EXPECT_TRUE(log.ContainsError("tuning.fill"));
+}
+
+TEST_F(SettingsTest, SecretValuesNeverReachTheLog) {
+    // Overridden in both the user file and the environment: each layer announces its override.
+    env["RIDGERIDER_IDS_APP"] = "env-app-secret";
+    LogCapture log;
+    const Settings s = Make(kDefaults,
+                            "secret_keys = [\"tuning.name\"]\n[ids]\napp = \"user-app-secret\"\n"
+                            "[tuning]\nname = \"user-name-secret\"\n");
+    EXPECT_EQ(s.GetString("ids.app"), "env-app-secret");
+    EXPECT_EQ(s.GetString("tuning.name"), "user-name-secret");
+    EXPECT_EQ(s.Printable("ids.app"), "<secret>");
+    EXPECT_EQ(s.Printable("tuning.name"), "<secret>");  // the user file may add secrets
+    EXPECT_EQ(s.Printable("tuning.count"), "3");
+    EXPECT_TRUE(log.Contains("ids.app"));  // the override is announced, its value is not
+    for (const auto& line : log.Lines()) {
+        EXPECT_EQ(line.text.find("-secret"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("default-app"), std::string::npos) << line.text;
+    }
+}
+
+TEST_F(SettingsTest, BrokenOrMissingFilesLeaveTheOtherLayersWorking) {
+    {
+        LogCapture log;
+        const Settings s = Make(kDefaults, "[tuning\ncount = = 5\n");
+        EXPECT_EQ(s.GetInt("tuning.count", -1), 3);
+        EXPECT_TRUE(log.ContainsError("user.toml"));
+    }
+    {
+        LogCapture log;
+        Settings::Sources sources;
+        sources.defaultsFile = "/nonexistent/settings.toml";
+        const Settings s(sources);
+        EXPECT_EQ(s.GetInt("tuning.count", 12), 12);
+        EXPECT_TRUE(log.ContainsError("no usable defaults"));
+    }
+}
+
+TEST(SettingsEnvNameTest, UpperCasesSectionAndKey) {
+    EXPECT_EQ(Settings::EnvName("ad_primary.banner_id"), "RIDGERIDER_AD_PRIMARY_BANNER_ID");
+    EXPECT_EQ(Settings::EnvName("device.mem_info_path"), "RIDGERIDER_DEVICE_MEM_INFO_PATH");
+}
+
+// The shipped file: it parses, and every key the game reads has a default there, with each
+// identifier marked secret.
+TEST(ShippedSettingsTest, DefaultsCoverEveryKeyAndMarkEveryIdentifierSecret) {
+    Settings::Sources sources;
+    sources.defaultsFile = std::filesystem::path(RIDGERIDER_ASSETS_DIR) / "settings.toml";
+    LogCapture log;
+    const Settings s(sources);
+    EXPECT_FALSE(log.ContainsError("Settings"));
+    const char* identifiers[] = {
+        "ad_primary.app_id",
+        "ad_primary.app_open_id",
+        "ad_primary.banner_id",
+        "ad_primary.medium_banner_id",
+        "ad_primary.interstitial_id",
+        "ad_primary.rewarded_id",
+        "ad_primary.test_banner_id",
+        "ad_primary.test_interstitial_id",
+        "ad_primary.test_rewarded_id",
+        "ad_primary.test_app_open_id",
+        "ad_primary.consent_test_device",
+        "ad_second.game_id",
+        "ad_second.interstitial_placement",
+        "ad_second.rewarded_placement",
+    };
+    for (const char* key : identifiers) {
+        SCOPED_TRACE(key);
+        EXPECT_TRUE(s.Has(key));
+        EXPECT_TRUE(s.IsSecret(key));
+    }
+    const char* tuning[] = {"ads.test_mode", "ad_primary.request_keyword", "ad_simulation.seed",
+                            "device.mem_info_path"};
+    for (const char* key : tuning) EXPECT_TRUE(s.Has(key)) << key;
+    for (const char* section : {"ad_sim_primary", "ad_sim_second"}) {
+        for (const char* key :
+             {"name", "fill_rate", "load_error_rate", "show_failure_rate", "min_load_seconds",
+              "max_load_seconds", "reward_seconds", "close_delay_seconds", "complete_seconds"}) {
+            EXPECT_TRUE(s.Has(std::string(section) + "." + key)) << section << "." << key;
+        }
+    }
+    EXPECT_FALSE(s.GetString("ad_primary.test_interstitial_id").empty());
+    EXPECT_EQ(s.GetString("device.mem_info_path"), "/proc/meminfo");
+}
+
+}  // namespace
+}  // namespace engine
