@@ -72,7 +72,9 @@ std::optional<double> RealtimeFactor() {
     engine::Runtime& runtime = boot.runtime();
     app::RunMonitor monitor(options, true);
     std::optional<int> status;
-    const auto levelBuilt = [] { return GameplayManager::Instance && GameplayManager::Instance->currentLevel; };
+    const auto levelBuilt = [] {
+        return GameplayManager::Instance && GameplayManager::Instance->currentLevel;
+    };
     while (!status && !levelBuilt() && runtime.clock().unscaledTime < app::kRaceCapSeconds) {
         runtime.Frame(kFrame);
         status = monitor.AfterFrame(runtime);
@@ -117,7 +119,8 @@ std::optional<double> DrawnFrameSeconds() {
     std::unique_ptr<SDL_Surface, SurfaceDeleter> surface;
     std::unique_ptr<SDL_Renderer, RendererDeleter> software;
     if (windowed) {
-        window.reset(SDL_CreateWindow("RidgeRider bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, 0));
+        window.reset(SDL_CreateWindow("RidgeRider bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                      1280, 720, 0));
         if (window) software.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     } else {
         surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -151,10 +154,11 @@ std::optional<double> DrawnFrameSeconds() {
         });
         for (int i = 0; i < kTimedFrames; ++i) runtime.Frame(kFrame);
         runtime.SetDrawHook(nullptr);
-        std::printf("drawn frames: %zu %s, median %.2f ms, slowest %.2f ms, race %s at the end\n", samples.size(),
-                    window ? "in a window" : "into a surface", Median(samples) * 1000.0,
+        std::printf("drawn frames: %zu %s, median %.2f ms, slowest %.2f ms, race %s at the end\n",
+                    samples.size(), window ? "in a window" : "into a surface", Median(samples) * 1000.0,
                     *std::max_element(samples.begin(), samples.end()) * 1000.0,
-                    GameplayManager::Instance && GameplayManager::Instance->raceHasStarted ? "running" : "not running");
+                    GameplayManager::Instance && GameplayManager::Instance->raceHasStarted ? "running"
+                                                                                           : "not running");
     }
     software.reset();
     window.reset();
@@ -177,7 +181,8 @@ std::optional<double> ChildPeakRssMegabytes() {
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) return std::nullopt;
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
     rusage usage{};
     if (getrusage(RUSAGE_CHILDREN, &usage) != 0) return std::nullopt;
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kB on Linux

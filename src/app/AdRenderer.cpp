@@ -43,17 +43,33 @@ void AdRenderer::Draw() {
             const float bw = banner.size.width * kBannerScale, bh = banner.size.height * kBannerScale;
             float x = (w - bw) * 0.5f, y = h - bh;
             switch (banner.position) {
-                case engine::AdPosition::Top: y = 0.0f; break;
-                case engine::AdPosition::Bottom: break;
-                case engine::AdPosition::TopLeft: x = 0.0f; y = 0.0f; break;
-                case engine::AdPosition::TopRight: x = w - bw; y = 0.0f; break;
-                case engine::AdPosition::BottomLeft: x = 0.0f; break;
-                case engine::AdPosition::BottomRight: x = w - bw; break;
-                case engine::AdPosition::Center: y = (h - bh) * 0.5f; break;
+                case engine::AdPosition::Top:
+                    y = 0.0f;
+                    break;
+                case engine::AdPosition::Bottom:
+                    break;
+                case engine::AdPosition::TopLeft:
+                    x = 0.0f;
+                    y = 0.0f;
+                    break;
+                case engine::AdPosition::TopRight:
+                    x = w - bw;
+                    y = 0.0f;
+                    break;
+                case engine::AdPosition::BottomLeft:
+                    x = 0.0f;
+                    break;
+                case engine::AdPosition::BottomRight:
+                    x = w - bw;
+                    break;
+                case engine::AdPosition::Center:
+                    y = (h - bh) * 0.5f;
+                    break;
             }
             ui_.Panel({x, y, bw, bh}, Rgba{250, 250, 252, 255}, false);
             ui_.Panel({x + 10.0f, y + (bh - 26.0f) * 0.5f, 40.0f, 26.0f}, Rgba{255, 196, 0, 255}, false);
-            ui_.DrawRuns({TextRun{"Ad", 16, false, true, kInk}}, {x + 10.0f, y, 40.0f, bh}, TextAnchor::MiddleCenter, 1.0f);
+            ui_.DrawRuns({TextRun{"Ad", 16, false, true, kInk}}, {x + 10.0f, y, 40.0f, bh},
+                         TextAnchor::MiddleCenter, 1.0f);
             ui_.DrawRuns({TextRun{banner.network + "  ", 20, false, true, kInk},
                           TextRun{engine::AdFormatName(banner.size == engine::AdSize::MediumRectangle()
                                                            ? engine::AdFormat::MediumRectangle
@@ -66,8 +82,9 @@ void AdRenderer::Draw() {
             painter_.FillRect(0.0f, 0.0f, w, h, Rgba{10, 12, 20, 235});
             const float cw = 760.0f, ch = 420.0f, cx = (w - cw) * 0.5f, cy = (h - ch) * 0.5f;
             ui_.Panel({cx, cy, cw, ch}, Rgba{36, 44, 72, 255}, false);
-            ui_.DrawRuns({TextRun{"SPONSORED  \xC2\xB7  " + Upper(ad.network), 22, false, true, {0.7f, 0.78f, 1, 1}}},
-                         {cx, cy + 30.0f, cw, 30.0f}, TextAnchor::MiddleCenter, 1.0f);
+            ui_.DrawRuns(
+                {TextRun{"SPONSORED  \xC2\xB7  " + Upper(ad.network), 22, false, true, {0.7f, 0.78f, 1, 1}}},
+                {cx, cy + 30.0f, cw, 30.0f}, TextAnchor::MiddleCenter, 1.0f);
             ui_.DrawRuns({TextRun{Upper(engine::AdFormatName(ad.kind)) + " AD", 40, false, true, kWhite}},
                          {cx, cy + 80.0f, cw, 60.0f}, TextAnchor::MiddleCenter, 1.0f);
             // A play badge in the middle of the card.
@@ -80,16 +97,18 @@ void AdRenderer::Draw() {
                 const int seconds = static_cast<int>(std::ceil(*ad.secondsUntilReward));
                 footer = seconds > 0 ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
             }
-            ui_.DrawRuns({TextRun{footer, 26, false, true, {1, 0.85f, 0.3f, 1}}}, {cx, cy + ch - 90.0f, cw, 50.0f},
-                         TextAnchor::MiddleCenter, 1.0f);
+            ui_.DrawRuns({TextRun{footer, 26, false, true, {1, 0.85f, 0.3f, 1}}},
+                         {cx, cy + ch - 90.0f, cw, 50.0f}, TextAnchor::MiddleCenter, 1.0f);
             // The close control, top right of the screen, 64 px, greyed until it works.
             const UiRenderer::ScreenRect close{w - kEdge - 64.0f, kEdge, 64.0f, 64.0f};
             const Rgba disc = ad.closeEnabled ? Rgba{250, 250, 252, 255} : Rgba{90, 94, 110, 255};
             painter_.Circle({close.x + 32.0f, close.y + 32.0f}, 32.0f, Shade(disc, 0.6f));
             painter_.Circle({close.x + 32.0f, close.y + 32.0f}, 30.0f, disc);
             const Rgba cross = ad.closeEnabled ? Rgba{30, 32, 40, 255} : Rgba{150, 154, 170, 255};
-            painter_.Line({close.x + 20.0f, close.y + 20.0f}, {close.x + 44.0f, close.y + 44.0f}, 6.0f, cross);
-            painter_.Line({close.x + 44.0f, close.y + 20.0f}, {close.x + 20.0f, close.y + 44.0f}, 6.0f, cross);
+            painter_.Line({close.x + 20.0f, close.y + 20.0f}, {close.x + 44.0f, close.y + 44.0f}, 6.0f,
+                          cross);
+            painter_.Line({close.x + 44.0f, close.y + 20.0f}, {close.x + 20.0f, close.y + 44.0f}, 6.0f,
+                          cross);
             close_ = close;
         }
     }
@@ -100,7 +119,8 @@ void AdRenderer::DrawToast() {
     if (!engine::Services::Has<engine::Device>()) return;
     const engine::Device& device = engine::Services::Get<engine::Device>();
     if (device.lastToast.empty()) return;
-    const double age = std::chrono::duration<double>(std::chrono::steady_clock::now() - device.lastToastTime).count();
+    const double age =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - device.lastToastTime).count();
     if (age < 0.0 || age > kToastSeconds) return;
     const float w = static_cast<float>(painter_.width()), h = static_cast<float>(painter_.height());
     // Low in the middle, between the thumbs' controls.

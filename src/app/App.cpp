@@ -14,14 +14,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     RunOptions& options = result.options;
     CLI::App cli{"RidgeRider: a 2D motorbike racing and stunt game"};
-    cli.add_option("--data-dir", options.dataDir, "Folder for progress, preferences and logs")->capture_default_str();
+    cli.add_option("--data-dir", options.dataDir, "Folder for progress, preferences and logs")
+        ->capture_default_str();
     cli.add_option("--seed", options.seed, "Seed of the game's random source")->capture_default_str();
     cli.add_flag("--headless", options.headless, "Run without a window");
     cli.add_option("--frame-seconds", options.frameSeconds, "Frame length of a headless run (s)")
         ->check(CLI::PositiveNumber)
         ->capture_default_str();
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", options.seconds, "Stop after this many seconds")->check(CLI::NonNegativeNumber);
+    cli.add_option("--seconds", options.seconds, "Stop after this many seconds")
+        ->check(CLI::NonNegativeNumber);
     cli.add_option_function<std::string>(
         "--autostart",
         [&options](const std::string& value) {
@@ -31,7 +33,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         },
         "Start straight into a race, e.g. 1:1 (mode:level)");
     cli.add_flag("--bot", options.bot, "Let the bot drive the player bike");
-    cli.add_option("--screenshot", options.screenshot, "Write what the screen shows as a PNG when the run ends");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Write what the screen shows as a PNG when the run ends");
     cli.add_option("--log-level", options.logLevel, "info, error or off")
         ->check(CLI::IsMember({"info", "error", "off"}))
         ->capture_default_str();

@@ -39,7 +39,8 @@ BotDriver::Buttons BotDriver::Decide(const View& view) {
     Buttons buttons;
     buttons.forward = true;
     const bool grounded = view.rearGrounded || view.frontGrounded;
-    const float target = view.groundBelow ? std::clamp(view.groundAngle, -kMaxTargetAngle, kMaxTargetAngle) : 0.0f;
+    const float target =
+        view.groundBelow ? std::clamp(view.groundAngle, -kMaxTargetAngle, kMaxTargetAngle) : 0.0f;
     const float error = engine::Mathf::DeltaAngle(target, view.bodyAngle);  // positive: nose too high
     if (view.frontGrounded && !view.rearGrounded) {
         // Riding on the front (brake) wheel: bring the driven wheel down.
@@ -81,7 +82,9 @@ void BotDriver::Update() {
     Apply(Decide(view));
 }
 
-void BotDriver::OnDisable() { Apply({}); }
+void BotDriver::OnDisable() {
+    Apply({});
+}
 
 void BotDriver::Apply(const Buttons& wanted) {
     GamePlay* hud = GamePlay::ins.get().get();

@@ -3,8 +3,8 @@
 // headless runs and tests: accelerate by default, rotate back or forward to keep the body within a
 // band around the slope of the ground below it (in the air: of the ground ahead, where it will land),
 // plant the driven rear wheel when only the front touches, and ease off the throttle on steep
-// descents and when airborne nose-down. It only calls GamePlay's press and release operations, so it drives exactly
-// the controls a person has.
+// descents and when airborne nose-down. It only calls GamePlay's press and release operations, so it drives
+// exactly the controls a person has.
 //
 // Add it to any object of the gameplay scene; it drives whatever `Bike_Controller::instance` is and
 // lets go of every button once the race is finished.
@@ -18,8 +18,8 @@ public:
     /// What the bot wants held this frame.
     struct Buttons {
         bool forward = false;
-        bool back = false;     ///< rotate back (nose up)
-        bool front = false;    ///< rotate forward (nose down)
+        bool back = false;   ///< rotate back (nose up)
+        bool front = false;  ///< rotate forward (nose down)
         bool operator==(const Buttons&) const = default;
     };
     /// What the bot sees of the bike (degrees counter-clockwise; units per second).

@@ -54,8 +54,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event, engine::Runtime& runtime, I
             runtime.SetFocus(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_RESTORED: runtime.SetFocus(true); break;
-        default: break;
+        case SDL_WINDOWEVENT_RESTORED:
+            runtime.SetFocus(true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -67,11 +70,12 @@ int RunDesktop(const RunOptions& options) {
         engine::Log::Info("no window: running headless");
         return RunHeadless(options);
     }
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow(
-        "RidgeRider", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight, SDL_WINDOW_SHOWN));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("RidgeRider", SDL_WINDOWPOS_CENTERED,
+                                                                       SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                                                       kWindowHeight, SDL_WINDOW_SHOWN));
     if (!window) {
-        engine::Log::Error("window: cannot open a {}x{} window ({}); running headless", kWindowWidth, kWindowHeight,
-                           SDL_GetError());
+        engine::Log::Error("window: cannot open a {}x{} window ({}); running headless", kWindowWidth,
+                           kWindowHeight, SDL_GetError());
         return RunHeadless(options);
     }
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(

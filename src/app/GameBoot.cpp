@@ -7,10 +7,12 @@
 #include "platform/AudioBackend.h"
 #include "platform/AudioSystem.h"
 #include "platform/DataFolder.h"
+#include "platform/Device.h"
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "platform/Settings.h"
 #include "platform/Statics.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
@@ -34,6 +36,9 @@ GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBacke
     engine::Services::Provide(engine::PrefStore::OpenFile(folder.Combine("prefs.db")));
     engine::Services::Provide(engine::AnalyticsSink::OpenFile(folder.Combine("analytics.db")));
     engine::Services::Provide(std::make_unique<engine::Random>(options.seed));
+    // The memory file the ad gate reads is a setting, so a test or a user can point it elsewhere.
+    engine::Services::Get<engine::Device>().memInfoPath =
+        engine::Services::Get<engine::Settings>().GetString("device.mem_info_path", "/proc/meminfo");
     engine::Log::Info("data folder {}", folder.Root().string());
 
     runtime_ = std::make_unique<engine::Runtime>();
@@ -65,8 +70,11 @@ void GameBoot::StartRace(const Autostart& race) {
         case GameModes::kChallenge:
             if (race.level > LevelProgress::kFeaturedLevelOffset) MainManager::EventChanger = kFeaturedEvent;
             break;
-        case GameModes::kMultiplayer: MainManager::EventChanger = kLineUpRace; break;
-        default: break;
+        case GameModes::kMultiplayer:
+            MainManager::EventChanger = kLineUpRace;
+            break;
+        default:
+            break;
     }
     SceneLoader::sceneToLoad = mode->scene;
     runtime_->LoadScene(mode->scene);

@@ -46,8 +46,9 @@ std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
     }
     if (engine::Services::Has<engine::Device>() && engine::Services::Get<engine::Device>().quitRequested) {
         if (raced_)
-            std::printf("ridgerider: left the race for home; the home screen comes in a later version, so the run "
-                        "ends here\n");
+            std::printf(
+                "ridgerider: left the race for home; the home screen comes in a later version, so the run "
+                "ends here\n");
         std::fflush(stdout);
         return 0;
     }
@@ -94,8 +95,8 @@ int RunHeadless(const RunOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (!monitor.reported())
-        std::printf("ridgerider: headless run of %ld frames (%.2f s real, %.2f s game time), scene %d '%s'\n", frames,
-                    runtime.clock().unscaledTime, runtime.clock().time, runtime.activeSceneIndex(),
+        std::printf("ridgerider: headless run of %ld frames (%.2f s real, %.2f s game time), scene %d '%s'\n",
+                    frames, runtime.clock().unscaledTime, runtime.clock().time, runtime.activeSceneIndex(),
                     runtime.activeSceneName().c_str());
     std::fflush(stdout);
     return *status;

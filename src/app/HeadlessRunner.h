@@ -34,7 +34,8 @@ public:
     std::optional<int> AfterFrame(engine::Runtime& runtime);
     /// Whether the run's frame or time limit is reached after `frames` frames. `fallbackSeconds` is
     /// the limit when the options give none (nullopt: no limit).
-    bool LimitReached(const engine::Runtime& runtime, long frames, std::optional<double> fallbackSeconds) const;
+    bool LimitReached(const engine::Runtime& runtime, long frames,
+                      std::optional<double> fallbackSeconds) const;
     /// The run is cut off by its limit: prints the timeout line for a race in progress. Exit status.
     int CutOff();
 

@@ -15,10 +15,11 @@ namespace app {
 
 namespace {
 
-// Source numbers: keys use their key code; the others live in ranges of their own.
-constexpr int kPadButtonSource = 0x4000'0000;
-constexpr int kPadAxisSource = 0x5000'0000;
-constexpr int kPointerSource = 0x6000'0000;
+// Sources: the kind in the upper half, the key code, pad and button, or pointer in the lower.
+constexpr InputSource kKeySource = 1ull << 32;
+constexpr InputSource kPadButtonSource = 2ull << 32;
+constexpr InputSource kPadAxisSource = 3ull << 32;
+constexpr InputSource kPointerSource = 4ull << 32;
 // Stick and trigger travel (of 32767) that counts as pressed, and as let go again.
 constexpr int kAxisPress = 16000;
 constexpr int kAxisRelease = 12000;
@@ -28,9 +29,9 @@ struct KeyBinding {
     HudOp op;
 };
 constexpr KeyBinding kKeys[] = {
-    {SDLK_RIGHT, HudOp::Accelerate}, {SDLK_UP, HudOp::Accelerate},   {SDLK_LEFT, HudOp::Brake},
-    {SDLK_DOWN, HudOp::Brake},       {SDLK_a, HudOp::RotateBack},    {SDLK_d, HudOp::RotateForward},
-    {SDLK_SPACE, HudOp::Boost},      {SDLK_f, HudOp::Missile},       {SDLK_ESCAPE, HudOp::PauseOrBack},
+    {SDLK_RIGHT, HudOp::Accelerate}, {SDLK_UP, HudOp::Accelerate}, {SDLK_LEFT, HudOp::Brake},
+    {SDLK_DOWN, HudOp::Brake},       {SDLK_a, HudOp::RotateBack},  {SDLK_d, HudOp::RotateForward},
+    {SDLK_SPACE, HudOp::Boost},      {SDLK_f, HudOp::Missile},     {SDLK_ESCAPE, HudOp::PauseOrBack},
 };
 
 struct ButtonBinding {
@@ -62,22 +63,42 @@ std::optional<engine::Vector2> CanvasPoint(engine::Vector2 pixels) {
 /// The HUD's held control behind a held operation.
 std::optional<content::HudControl> ControlOf(HudOp op) {
     switch (op) {
-        case HudOp::Accelerate: return content::HudControl::Accelerate;
-        case HudOp::Brake: return content::HudControl::Brake;
-        case HudOp::RotateBack: return content::HudControl::RotateBack;
-        case HudOp::RotateForward: return content::HudControl::RotateForward;
-        default: return std::nullopt;
+        case HudOp::Accelerate:
+            return content::HudControl::Accelerate;
+        case HudOp::Brake:
+            return content::HudControl::Brake;
+        case HudOp::RotateBack:
+            return content::HudControl::RotateBack;
+        case HudOp::RotateForward:
+            return content::HudControl::RotateForward;
+        default:
+            return std::nullopt;
     }
 }
 
 HudOp OpOf(content::HudControl control) {
     switch (control) {
-        case content::HudControl::Accelerate: return HudOp::Accelerate;
-        case content::HudControl::Brake: return HudOp::Brake;
-        case content::HudControl::RotateBack: return HudOp::RotateBack;
-        case content::HudControl::RotateForward: return HudOp::RotateForward;
+        case content::HudControl::Accelerate:
+            return HudOp::Accelerate;
+        case content::HudControl::Brake:
+            return HudOp::Brake;
+        case content::HudControl::RotateBack:
+            return HudOp::RotateBack;
+        case content::HudControl::RotateForward:
+            return HudOp::RotateForward;
     }
     return HudOp::Accelerate;
+}
+
+/// The press feedback on the on-screen control a key or pad button stands for, so every press shows.
+void PunchOnScreenControl(content::HudControl control) {
+    const GamePlay* hud = GamePlay::ins.get().get();
+    if (!hud) return;
+    for (const auto& layout : {hud->ControlRight, hud->ControlLeft}) {
+        if (!layout || !layout->activeInHierarchy()) continue;
+        for (engine::Button* button : layout->GetComponentsInChildren<engine::Button>())
+            if (content::HoldControlOf(*button) == control) button->Press();
+    }
 }
 
 bool PausePanelShowing() {
@@ -89,19 +110,27 @@ bool PausePanelShowing() {
 
 std::string_view HudOpName(HudOp op) {
     switch (op) {
-        case HudOp::Accelerate: return "accelerate";
-        case HudOp::Brake: return "brake";
-        case HudOp::RotateBack: return "rotate back";
-        case HudOp::RotateForward: return "rotate forward";
-        case HudOp::Boost: return "boost";
-        case HudOp::Missile: return "missile";
-        case HudOp::PauseOrBack: return "pause or back";
+        case HudOp::Accelerate:
+            return "accelerate";
+        case HudOp::Brake:
+            return "brake";
+        case HudOp::RotateBack:
+            return "rotate back";
+        case HudOp::RotateForward:
+            return "rotate forward";
+        case HudOp::Boost:
+            return "boost";
+        case HudOp::Missile:
+            return "missile";
+        case HudOp::PauseOrBack:
+            return "pause or back";
     }
     return "?";
 }
 
 bool IsHeld(HudOp op) {
-    return op == HudOp::Accelerate || op == HudOp::Brake || op == HudOp::RotateBack || op == HudOp::RotateForward;
+    return op == HudOp::Accelerate || op == HudOp::Brake || op == HudOp::RotateBack ||
+           op == HudOp::RotateForward;
 }
 
 std::optional<HudOp> HudOpForKey(SDL_Keycode key) {
@@ -122,7 +151,9 @@ void ApplyHudOp(HudOp op, bool pressed) {
         case HudOp::Accelerate:
         case HudOp::Brake:
         case HudOp::RotateBack:
-        case HudOp::RotateForward: content::PressHudControl(*ControlOf(op), pressed); return;
+        case HudOp::RotateForward:
+            content::PressHudControl(*ControlOf(op), pressed);
+            return;
         case HudOp::Boost:
             if (pressed && LevelManager::instance) LevelManager::instance->ApplyBoost();
             return;
@@ -131,7 +162,8 @@ void ApplyHudOp(HudOp op, bool pressed) {
             return;
         case HudOp::PauseOrBack:
             if (!pressed) return;
-            if (engine::Services::Has<engine::AdNetworks>() && engine::Services::Get<engine::AdNetworks>().PressClose())
+            if (engine::Services::Has<engine::AdNetworks>() &&
+                engine::Services::Get<engine::AdNetworks>().PressClose())
                 return;
             if (hud) hud->buttonsArgs(PausePanelShowing() ? "Resume" : "Pause");
             return;
@@ -144,19 +176,22 @@ Input::~Input() {
     for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
 }
 
-void Input::Press(HudOp op, int source) {
+void Input::Press(HudOp op, InputSource source) {
     if (!IsHeld(op)) {
         ApplyHudOp(op, true);
         return;
     }
-    std::set<int>& holders = holders_[op];
+    std::set<InputSource>& holders = holders_[op];
     const bool first = holders.empty();
-    if (holders.insert(source).second && first) ApplyHudOp(op, true);
+    if (!holders.insert(source).second || !first) return;
+    // A pointer pressed the control itself; a key or pad button gets the control's feedback.
+    if ((source >> 32) != (kPointerSource >> 32)) PunchOnScreenControl(*ControlOf(op));
+    ApplyHudOp(op, true);
 }
 
-void Input::Release(HudOp op, int source) {
+void Input::Release(HudOp op, InputSource source) {
     if (!IsHeld(op)) return;
-    std::set<int>& holders = holders_[op];
+    std::set<InputSource>& holders = holders_[op];
     if (holders.erase(source) && holders.empty()) ApplyHudOp(op, false);
 }
 
@@ -179,39 +214,49 @@ void Input::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
             if (event.key.repeat) return;
-            if (auto op = HudOpForKey(event.key.keysym.sym)) Press(*op, event.key.keysym.sym);
+            if (auto op = HudOpForKey(event.key.keysym.sym))
+                Press(*op, kKeySource | static_cast<uint32_t>(event.key.keysym.sym));
             return;
         case SDL_KEYUP:
-            if (auto op = HudOpForKey(event.key.keysym.sym)) Release(*op, event.key.keysym.sym);
+            if (auto op = HudOpForKey(event.key.keysym.sym))
+                Release(*op, kKeySource | static_cast<uint32_t>(event.key.keysym.sym));
             return;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-            PointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, kPointerSource);
+            PointerDown({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                        kPointerSource);
             return;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
-            PointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, kPointerSource);
+            PointerUp({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                      kPointerSource);
             return;
         case SDL_FINGERDOWN:
         case SDL_FINGERUP: {
             // Touch positions are fractions of the window.
             const engine::Vector2 size = engine::Canvas::ScreenSize();
             const engine::Vector2 at{event.tfinger.x * size.x, event.tfinger.y * size.y};
-            const int pointer = kPointerSource + 1 + static_cast<int>(event.tfinger.fingerId & 0xffff);
+            const InputSource pointer =
+                kPointerSource | (1ull + static_cast<uint32_t>(event.tfinger.fingerId & 0xffff));
             if (event.type == SDL_FINGERDOWN)
                 PointerDown(at, pointer);
             else
                 PointerUp(at, pointer);
             return;
         }
-        case SDL_CONTROLLERDEVICEADDED: OpenPad(event.cdevice.which); return;
-        case SDL_CONTROLLERDEVICEREMOVED: ClosePad(event.cdevice.which); return;
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(event.cdevice.which);
+            return;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(event.cdevice.which);
+            return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
             const auto op = HudOpForButton(button);
             if (!op) return;
-            const int source = kPadButtonSource + event.cbutton.which * 64 + event.cbutton.button;
+            const InputSource source =
+                kPadButtonSource | (static_cast<uint32_t>(event.cbutton.which) << 8) | event.cbutton.button;
             if (event.type == SDL_CONTROLLERBUTTONDOWN)
                 Press(*op, source);
             else
@@ -221,11 +266,12 @@ void Input::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERAXISMOTION:
             Axis(event.caxis.which, static_cast<SDL_GameControllerAxis>(event.caxis.axis), event.caxis.value);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
-void Input::PointerDown(engine::Vector2 pixels, int pointer) {
+void Input::PointerDown(engine::Vector2 pixels, InputSource pointer) {
     if (ads_ && ads_->closeControl()) {
         const auto& r = *ads_->closeControl();
         if (pixels.x >= r.x && pixels.x < r.x + r.w && pixels.y >= r.y && pixels.y < r.y + r.h &&
@@ -246,7 +292,7 @@ void Input::PointerDown(engine::Vector2 pixels, int pointer) {
     Press(OpOf(*held), pointer);
 }
 
-void Input::PointerUp(engine::Vector2 pixels, int pointer) {
+void Input::PointerUp(engine::Vector2 pixels, InputSource pointer) {
     if (auto held = holding_.find(pointer); held != holding_.end()) {
         const HudOp op = held->second;
         holding_.erase(held);
@@ -265,21 +311,27 @@ void Input::PointerUp(engine::Vector2 pixels, int pointer) {
 }
 
 void Input::Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value) {
-    const auto drive = [&](HudOp op, int source, int amount) {
+    const auto drive = [&](HudOp op, InputSource source, int amount) {
         if (amount >= kAxisPress)
             Press(op, source);
         else if (amount < kAxisRelease)
             Release(op, source);
     };
-    const int base = kPadAxisSource + pad * 16 + axis * 2;
+    const InputSource base =
+        kPadAxisSource | (static_cast<uint32_t>(pad) << 8) | (static_cast<uint32_t>(axis) << 1);
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: drive(HudOp::Accelerate, base, value); return;
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: drive(HudOp::Brake, base, value); return;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            drive(HudOp::Accelerate, base, value);
+            return;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            drive(HudOp::Brake, base, value);
+            return;
         case SDL_CONTROLLER_AXIS_LEFTX:
             drive(HudOp::RotateBack, base, -static_cast<int>(value));
             drive(HudOp::RotateForward, base + 1, value);
             return;
-        default: return;
+        default:
+            return;
     }
 }
 

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -31,6 +32,9 @@ class Selectable;
 namespace app {
 
 class AdRenderer;
+
+/// Who holds an operation: a key, a pad button or stick, a mouse button or a finger (opaque).
+using InputSource = uint64_t;
 
 enum class HudOp { Accelerate, Brake, RotateBack, RotateForward, Boost, Missile, PauseOrBack };
 
@@ -61,8 +65,8 @@ public:
     void Handle(const SDL_Event& event);
 
     /// `source` holds (or lets go of) `op`; the HUD hears the first press and the last release.
-    void Press(HudOp op, int source);
-    void Release(HudOp op, int source);
+    void Press(HudOp op, InputSource source);
+    void Release(HudOp op, InputSource source);
     /// Lets go of everything held (focus lost: no key-up will come).
     void ReleaseAll();
 
@@ -70,18 +74,18 @@ public:
     bool Held(HudOp op) const;
 
 private:
-    void PointerDown(engine::Vector2 pixels, int pointer);
-    void PointerUp(engine::Vector2 pixels, int pointer);
+    void PointerDown(engine::Vector2 pixels, InputSource pointer);
+    void PointerUp(engine::Vector2 pixels, InputSource pointer);
     void Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value);
     void OpenPad(int deviceIndex);
     void ClosePad(SDL_JoystickID pad);
 
     const AdRenderer* ads_;
-    std::map<HudOp, std::set<int>> holders_;
+    std::map<HudOp, std::set<InputSource>> holders_;
     /// The control each pointer went down on (a click needs the release on the same control).
-    std::map<int, engine::Ref<engine::Selectable>> pressed_;
+    std::map<InputSource, engine::Ref<engine::Selectable>> pressed_;
     /// The held operation of each pointer that went down on a held control.
-    std::map<int, HudOp> holding_;
+    std::map<InputSource, HudOp> holding_;
     std::map<SDL_JoystickID, SDL_GameController*> pads_;
 };
 

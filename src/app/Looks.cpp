@@ -23,7 +23,9 @@ int HexDigit(char c) {
     return -1;
 }
 
-uint8_t Channel(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
+uint8_t Channel(float value) {
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -166,7 +168,8 @@ public:
             return picture;
         }
         for (size_t i = 0; i < value.size(); ++i)
-            if (auto part = Part(value[i], path + "[" + std::to_string(i) + "]")) picture.push_back(std::move(*part));
+            if (auto part = Part(value[i], path + "[" + std::to_string(i) + "]"))
+                picture.push_back(std::move(*part));
         return picture;
     }
 
@@ -199,7 +202,8 @@ LayerLook ReadLayer(Reader& reader, const Json& value, const std::string& path) 
         return layer;
     }
     if (value.contains("shape")) {
-        static constexpr std::string_view kShapes[] = {"mountains", "hills", "dunes", "city", "pines", "mesas"};
+        static constexpr std::string_view kShapes[] = {"mountains", "hills", "dunes",
+                                                       "city",      "pines", "mesas"};
         const std::string shape = value["shape"].is_string() ? value["shape"].get<std::string>() : "";
         if (std::find(std::begin(kShapes), std::end(kShapes), shape) == std::end(kShapes))
             reader.Fail(path + ".shape", "is not one of mountains, hills, dunes, city, pines, mesas");
@@ -244,7 +248,8 @@ Rgba Tint(Rgba colour, float amount) {
 }
 
 Rgba Multiply(Rgba colour, const engine::Color& by) {
-    return {Channel(colour.r * by.r), Channel(colour.g * by.g), Channel(colour.b * by.b), Channel(colour.a * by.a)};
+    return {Channel(colour.r * by.r), Channel(colour.g * by.g), Channel(colour.b * by.b),
+            Channel(colour.a * by.a)};
 }
 
 Rgba FromColor(const engine::Color& colour) {
@@ -330,7 +335,8 @@ void Looks::LoadThemes(const std::filesystem::path& file, std::vector<std::strin
             reader.Fail(path, "is not an object");
             continue;
         }
-        if (entry.contains("name") && entry["name"].is_string()) theme.name = entry["name"].get<std::string>();
+        if (entry.contains("name") && entry["name"].is_string())
+            theme.name = entry["name"].get<std::string>();
         if (entry.contains("sky")) {
             const Json& sky = entry["sky"];
             if (sky.is_array() && sky.size() == 2) {
@@ -388,11 +394,13 @@ void Looks::LoadBikes(const std::filesystem::path& file, std::vector<std::string
         if (entry.contains("name") && entry["name"].is_string()) bike.name = entry["name"].get<std::string>();
         if (entry.contains("number") && entry["number"].is_string())
             bike.number = entry["number"].get<std::string>();
-        if (entry.contains("style") && entry["style"].is_string()) bike.style = entry["style"].get<std::string>();
+        if (entry.contains("style") && entry["style"].is_string())
+            bike.style = entry["style"].get<std::string>();
         if (!styles_.count(bike.style)) reader.Fail(path + ".style", "names no style in $.styles");
         if (entry.contains("colours") && entry["colours"].is_object()) {
             for (const auto& [role, value] : entry["colours"].items())
-                if (auto colour = reader.Colour(value, path + ".colours." + role)) bike.colours[role] = *colour;
+                if (auto colour = reader.Colour(value, path + ".colours." + role))
+                    bike.colours[role] = *colour;
         } else {
             reader.Fail(path + ".colours", "needs an object of role colours");
         }

@@ -9,7 +9,9 @@ namespace {
 
 using engine::Vector2;
 
-SDL_Color ToSdl(Rgba c) { return {c.r, c.g, c.b, c.a}; }
+SDL_Color ToSdl(Rgba c) {
+    return {c.r, c.g, c.b, c.a};
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ void Painter::VerticalGradient(float y0, float y1, Rgba top, Rgba bottom, int ba
     for (int y = from; y < to; y += band) {
         const float t = std::clamp((static_cast<float>(y) + band * 0.5f - y0) / span, 0.0f, 1.0f);
         const auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * t + 0.5f); };
-        SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b), 255);
+        SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b),
+                               255);
         const SDL_Rect rect{0, y, width_, std::min(band, to - y)};
         SDL_RenderFillRect(renderer_, &rect);
     }
@@ -60,7 +63,8 @@ void Painter::Columns(std::span<const Column> columns, Rgba colour) {
     for (const Column& c : columns) {
         const float low = std::max(c.y0, c.y1), high = std::min(c.y0, c.y1);
         // The cap: from the top edge down to the lower corner's height, under the higher corner.
-        if (low - high > 0.05f) Triangle({c.x0, c.y0}, {c.x1, c.y1}, {c.y0 < c.y1 ? c.x0 : c.x1, low}, colour);
+        if (low - high > 0.05f)
+            Triangle({c.x0, c.y0}, {c.x1, c.y1}, {c.y0 < c.y1 ? c.x0 : c.x1, low}, colour);
     }
     // The rectangles under the caps, merged where neighbours share height: SDL fills a wide row with
     // wide stores but a narrow one pixel by pixel, so one wide rectangle beats many thin ones.
@@ -87,8 +91,13 @@ void Painter::QueueColumnRects(std::span<const Column> run, float floor) {
         lowest = std::max(lowest, std::max(c.y0, c.y1));
     }
     // Every column of the run reaches down from `lowest` at least: one rectangle across them all,
-    // then each half on its own above it.
-    if (lowest < floor) QueueRect(left, lowest, right - left, floor - lowest);
+    // then each half on its own above it. Widened to whole pixels: the columns are opaque, so an
+    // overlap costs nothing and a seam would show.
+    if (lowest < floor) {
+        const float x0 = std::floor(left), x1 = std::ceil(right);
+        const float y0 = std::floor(lowest), y1 = std::ceil(floor);
+        rects_.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
     if (run.size() == 1) return;
     const size_t half = run.size() / 2;
     QueueColumnRects(run.first(half), std::min(floor, lowest));
@@ -122,10 +131,13 @@ void Painter::ConvexPolygon(std::span<const Vector2> points, Rgba colour) {
 }
 
 void Painter::Triangles(std::span<const Vector2> points, Rgba colour) {
-    for (size_t i = 0; i + 2 < points.size(); i += 3) Triangle(points[i], points[i + 1], points[i + 2], colour);
+    for (size_t i = 0; i + 2 < points.size(); i += 3)
+        Triangle(points[i], points[i + 1], points[i + 2], colour);
 }
 
-int Painter::Segments(float radius) { return std::clamp(static_cast<int>(radius * 0.8f), 8, 40); }
+int Painter::Segments(float radius) {
+    return std::clamp(static_cast<int>(radius * 0.8f), 8, 40);
+}
 
 void Painter::Circle(Vector2 centre, float radius, Rgba colour) {
     if (radius <= 0.25f) return;
@@ -179,11 +191,8 @@ void Painter::Line(Vector2 a, Vector2 b, float width, Rgba colour, bool capped) 
 }
 
 void Painter::Outline(std::span<const Vector2> points, float width, Rgba colour) {
-    for (size_t i = 0; i < points.size(); ++i) Line(points[i], points[(i + 1) % points.size()], width, colour);
-}
-
-void Painter::QueueRect(float x, float y, float w, float h) {
-    if (w > 0.0f && h > 0.0f) rects_.push_back({x, y, w, h});
+    for (size_t i = 0; i < points.size(); ++i)
+        Line(points[i], points[(i + 1) % points.size()], width, colour);
 }
 
 void Painter::FlushRects(Rgba colour) {
@@ -204,41 +213,55 @@ void Painter::RoundedRim(float x, float y, float w, float h, float radius, float
 
 void Painter::RoundedBand(float x, float y, float w, float h, float radius, float band, Rgba colour) {
     if (w <= 0.0f || h <= 0.0f || colour.a == 0) return;
+    // Row by row as rectangles, rows of equal spans merged: SDL's software renderer fills rectangles
+    // fast and exactly (triangles would cost their whole bounding box and can leave hairline gaps
+    // that show through a translucent panel).
+    Flush();
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
-    // Straight parts as rectangles and the corners as small fans: SDL's software renderer tests every
-    // pixel of a triangle's bounding box, so one fan over the whole panel would cost many times its area.
-    Flush();
-    const float r = radius;
-    if (band <= 0.0f) {
-        QueueRect(x, y + r, w, h - 2.0f * r);
-        QueueRect(x + r, y, w - 2.0f * r, r);
-        QueueRect(x + r, y + h - r, w - 2.0f * r, r);
-    } else {
-        QueueRect(x + r, y, w - 2.0f * r, band);
-        QueueRect(x + r, y + h - band, w - 2.0f * r, band);
-        QueueRect(x, y + r, band, h - 2.0f * r);
-        QueueRect(x + w - band, y + r, band, h - 2.0f * r);
-    }
-    FlushRects(colour);
-    if (r < 0.5f) return;
-    const int perCorner = std::clamp(static_cast<int>(r / 3.0f), 2, 8);
-    const Vector2 centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
-    const float inner = band > 0.0f ? std::max(0.0f, r - band) : 0.0f;
-    for (int corner = 0; corner < 4; ++corner) {
-        const float start = -90.0f + 90.0f * static_cast<float>(corner);
-        for (int i = 0; i < perCorner; ++i) {
-            const float a0 = (start + 90.0f * static_cast<float>(i) / static_cast<float>(perCorner)) * engine::Mathf::Deg2Rad;
-            const float a1 = (start + 90.0f * static_cast<float>(i + 1) / static_cast<float>(perCorner)) *
-                             engine::Mathf::Deg2Rad;
-            const Vector2 d0{std::cos(a0), std::sin(a0)}, d1{std::cos(a1), std::sin(a1)};
-            const Vector2 c = centres[corner];
-            if (inner > 0.0f)
-                Quad(c + d0 * inner, c + d0 * r, c + d1 * r, c + d1 * inner, colour);
-            else
-                Triangle(c, c + d0 * r, c + d1 * r, colour);
+    const float innerRadius = std::max(0.0f, radius - band);
+    const bool hollow = band > 0.0f && w > 2.0f * band && h > 2.0f * band;
+    // The span [left, right) of a rounded rect in the row whose centre is at `py`; empty outside it.
+    const auto span = [](float rx, float ry, float rw, float rh, float r,
+                         float py) -> std::pair<float, float> {
+        if (py < ry || py >= ry + rh) return {0.0f, 0.0f};
+        float d = 0.0f;
+        if (py < ry + r) d = ry + r - py;
+        if (py > ry + rh - r) d = py - (ry + rh - r);
+        const float inset = r - std::sqrt(std::max(0.0f, r * r - d * d));
+        return {std::round(rx + inset), std::round(rx + rw - inset)};
+    };
+    const int top = static_cast<int>(std::round(y)), bottom = static_cast<int>(std::round(y + h));
+    SDL_FRect pending[2]{};
+    int pendingCount = 0;
+    for (int row = top; row < bottom; ++row) {
+        const float py = static_cast<float>(row) + 0.5f;
+        const auto outer = span(x, y, w, h, radius, py);
+        std::pair<float, float> spans[2] = {outer, {0.0f, 0.0f}};
+        if (hollow && outer.second > outer.first) {
+            const auto inner = span(x + band, y + band, w - 2.0f * band, h - 2.0f * band, innerRadius, py);
+            if (inner.second > inner.first) {
+                spans[0] = {outer.first, inner.first};
+                spans[1] = {inner.second, outer.second};
+            }
         }
+        SDL_FRect parts[2]{};
+        int count = 0;
+        for (const auto& [left, right] : spans)
+            if (right > left) parts[count++] = {left, static_cast<float>(row), right - left, 1.0f};
+        // Extend the rectangles of the row above when this row's spans are the same.
+        bool same = count == pendingCount;
+        for (int i = 0; same && i < count; ++i)
+            same = pending[i].x == parts[i].x && pending[i].w == parts[i].w;
+        if (same) {
+            for (int i = 0; i < count; ++i) pending[i].h += 1.0f;
+            continue;
+        }
+        for (int i = 0; i < pendingCount; ++i) rects_.push_back(pending[i]);
+        pendingCount = count;
+        for (int i = 0; i < count; ++i) pending[i] = parts[i];
     }
-    Flush();
+    for (int i = 0; i < pendingCount; ++i) rects_.push_back(pending[i]);
+    FlushRects(colour);
 }
 
 void Painter::DrawPicture(const Picture& picture, const PictureFrame& frame, const PartColour& colour,

@@ -79,7 +79,8 @@ public:
     void RoundedRim(float x, float y, float w, float h, float radius, float width, Rgba colour);
     /// Every part of `picture`, back to front, each with a rim `outline` pixels wide in a darker
     /// shade of its colour (parts marked without outline get none).
-    void DrawPicture(const Picture& picture, const PictureFrame& frame, const PartColour& colour, float outline);
+    void DrawPicture(const Picture& picture, const PictureFrame& frame, const PartColour& colour,
+                     float outline);
 
     /// Hands the gathered triangles to SDL. Called by every non-triangle draw and by the frame's end.
     void Flush();
@@ -88,8 +89,7 @@ private:
     void Push(engine::Vector2 p, SDL_Color colour, std::vector<SDL_Vertex>& batch);
     /// A rounded rect filled (`band` 0) or only its outer `band` pixels.
     void RoundedBand(float x, float y, float w, float h, float radius, float band, Rgba colour);
-    /// Rectangles gathered for one SDL_RenderFillRectsF call in one colour.
-    void QueueRect(float x, float y, float w, float h);
+    /// Draws the rectangles gathered in rects_ in one colour, in one SDL_RenderFillRectsF call.
     void FlushRects(Rgba colour);
     /// The rectangles of touching columns down to `floor`, halving the run each level.
     void QueueColumnRects(std::span<const Column> run, float floor);

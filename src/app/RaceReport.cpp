@@ -29,16 +29,19 @@ double RaceClock() {
 
 std::string_view OutcomeName(RaceOutcome outcome) {
     switch (outcome) {
-        case RaceOutcome::Finished: return "finished";
-        case RaceOutcome::Failed: return "failed";
-        case RaceOutcome::Timeout: return "timeout";
+        case RaceOutcome::Finished:
+            return "finished";
+        case RaceOutcome::Failed:
+            return "failed";
+        case RaceOutcome::Timeout:
+            return "timeout";
     }
     return "timeout";
 }
 
 std::string FormatRaceLine(const RaceResult& r) {
-    return fmt::format("race mode={} level={} outcome={} clock={} coins={}", r.mode, r.level, OutcomeName(r.outcome),
-                       r.clock, r.coins);
+    return fmt::format("race mode={} level={} outcome={} clock={} coins={}", r.mode, r.level,
+                       OutcomeName(r.outcome), r.clock, r.coins);
 }
 
 RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
@@ -79,7 +82,8 @@ std::optional<RaceResult> RaceWatcher::Poll() {
         return Snapshot(RaceOutcome::Finished);
     }
     const bool failPanel = race->failPanel && race->failPanel->isActiveAndEnabled();
-    const bool outOfTime = started_ && !race->raceHasStarted && CountsDown(PrefKeys::Mode.Get()) && RaceClock() <= 0.0;
+    const bool outOfTime =
+        started_ && !race->raceHasStarted && CountsDown(PrefKeys::Mode.Get()) && RaceClock() <= 0.0;
     if (failPanel || outOfTime) {
         ended_ = true;
         return Snapshot(RaceOutcome::Failed);

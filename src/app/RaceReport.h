@@ -46,9 +46,9 @@ private:
     /// The race as it stands, with `outcome`.
     RaceResult Snapshot(RaceOutcome outcome) const;
 
-    engine::ObjectId race_;   // the race manager last seen
-    bool started_ = false;    // its race has been released
-    bool ended_ = false;      // and has been reported
+    engine::ObjectId race_;  // the race manager last seen
+    bool started_ = false;   // its race has been released
+    bool ended_ = false;     // and has been reported
     bool loadFailureReported_ = false;
 };
 

@@ -9,13 +9,20 @@
 namespace app {
 
 Renderer::TtfSession::TtfSession() {
-    if (TTF_Init() != 0) engine::Log::Error("text: SDL_ttf cannot start ({}); texts are not drawn", TTF_GetError());
+    if (TTF_Init() != 0)
+        engine::Log::Error("text: SDL_ttf cannot start ({}); texts are not drawn", TTF_GetError());
 }
 
-Renderer::TtfSession::~TtfSession() { TTF_Quit(); }
+Renderer::TtfSession::~TtfSession() {
+    TTF_Quit();
+}
 
 Renderer::Renderer(SDL_Renderer* renderer, const Looks& looks)
-    : painter_(renderer), text_(renderer), scene_(painter_, looks), ui_(painter_, text_, looks), ads_(painter_, ui_) {}
+    : painter_(renderer),
+      text_(renderer),
+      scene_(painter_, looks),
+      ui_(painter_, text_, looks),
+      ads_(painter_, ui_) {}
 
 Renderer::~Renderer() = default;
 

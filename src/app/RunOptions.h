@@ -30,11 +30,11 @@ struct RunOptions {
     bool headless = false;
     /// Length of one frame in the headless runner (s); the window runs at the display's pace.
     double frameSeconds = 1.0 / 60.0;
-    std::optional<long> frames;      // stop after this many frames
-    std::optional<double> seconds;   // stop after this much real (frame) time
+    std::optional<long> frames;          // stop after this many frames
+    std::optional<double> seconds;       // stop after this much real (frame) time
     std::optional<Autostart> autostart;  // straight into a race
-    bool bot = false;                // let the bot drive the player bike
-    std::filesystem::path screenshot;  // PNG written when the run ends
+    bool bot = false;                    // let the bot drive the player bike
+    std::filesystem::path screenshot;    // PNG written when the run ends
     std::string logLevel = "info";
 };
 

@@ -19,7 +19,6 @@
 #include "platform/PolygonCollider2D.h"
 #include "platform/Runtime.h"
 #include "platform/Time.h"
-#include "race/GameplayManager.h"
 
 namespace app {
 
@@ -33,6 +32,9 @@ constexpr float kBandUnits = 0.45f;
 constexpr float kBandMinPixels = 5.0f;
 constexpr float kBandMaxPixels = 16.0f;
 constexpr float kGroundRimPixels = 2.5f;
+// The darker earth under the band reaches this many band widths down, in this shade of the fill.
+constexpr float kStrataDepth = 2.2f;
+constexpr float kStrataShade = 0.86f;
 // Outline of level objects and bikes (pixels).
 constexpr float kObjectRim = 2.0f;
 // Finish gate and checkpoint flag sizes (units).
@@ -53,18 +55,27 @@ constexpr float kFarLayerFollow = 0.6f;
 // Where the rider sits in the axle frame when the bike has no rider object of its own.
 constexpr Vector2 kSeat{0.43f, 0.45f};
 
-uint64_t Key(const engine::Object& o) { return (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation; }
+uint64_t Key(const engine::Object& o) {
+    return (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation;
+}
 
-float Fract(float v) { return v - std::floor(v); }
-float TriangleWave(float u) { return 1.0f - std::fabs(2.0f * Fract(u) - 1.0f); }
-float Hash(float n) { return Fract(std::sin(n * 127.1f) * 43758.5453f); }
+float Fract(float v) {
+    return v - std::floor(v);
+}
+float TriangleWave(float u) {
+    return 1.0f - std::fabs(2.0f * Fract(u) - 1.0f);
+}
+float Hash(float n) {
+    return Fract(std::sin(n * 127.1f) * 43758.5453f);
+}
 
 /// Height (0–1) of a background silhouette at pattern phase `u` (one copy per unit of u).
 float Profile(const std::string& shape, float u) {
     if (shape == "mountains") return 0.62f * TriangleWave(u) + 0.38f * TriangleWave(u * 2.0f + 0.37f);
     if (shape == "dunes") {
         const float f = Fract(u);
-        return f < 0.7f ? 0.5f - 0.5f * std::cos(f / 0.7f * engine::Mathf::PI) : 0.5f + 0.5f * std::cos((f - 0.7f) / 0.3f * engine::Mathf::PI);
+        return f < 0.7f ? 0.5f - 0.5f * std::cos(f / 0.7f * engine::Mathf::PI)
+                        : 0.5f + 0.5f * std::cos((f - 0.7f) / 0.3f * engine::Mathf::PI);
     }
     if (shape == "mesas") {
         const float s = std::sin(u * kTau) * 1.8f + 0.3f * std::sin(u * kTau * 3.0f);
@@ -132,7 +143,8 @@ int SceneRenderer::ThemeIndexOf(const std::string& texture) {
 
 void SceneRenderer::Draw(const engine::Camera* camera) {
     ++frame_;
-    time_ = engine::Runtime::Exists() ? static_cast<float>(engine::Runtime::Current().clock().unscaledTime) : 0.0f;
+    time_ = engine::Runtime::Exists() ? static_cast<float>(engine::Runtime::Current().clock().unscaledTime)
+                                      : 0.0f;
 
     const ParallaxBG* parallax = ParallaxBG::Instance.get().get();
     const engine::Material* far = parallax && parallax->material[0] ? parallax->material[0].get() : nullptr;
@@ -142,7 +154,9 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
     if (camera) {
         const engine::Vector3 at = camera->transform().position();
         const float size = std::max(camera->orthographicSize, 0.01f);
-        view_ = View{{at.x, at.y}, painter_.height() / (2.0f * size), static_cast<float>(painter_.width()),
+        view_ = View{{at.x, at.y},
+                     painter_.height() / (2.0f * size),
+                     static_cast<float>(painter_.width()),
                      static_cast<float>(painter_.height())};
         CollectRigRoots();
         FollowHorizon(theme);
@@ -150,8 +164,8 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
     DrawSky(theme);
     // A layer whose texture the level cleared is not drawn; a scene without a rig shows both.
     if (!far || !far->mainTexture.empty())
-        DrawLayer(looks_.Theme(far ? ThemeIndexOf(far->mainTexture) : 0).far, far ? far->mainTextureOffset.x : 0.0f,
-                  horizonShift_ * kFarLayerFollow);
+        DrawLayer(looks_.Theme(far ? ThemeIndexOf(far->mainTexture) : 0).far,
+                  far ? far->mainTextureOffset.x : 0.0f, horizonShift_ * kFarLayerFollow);
     if (!near || !near->mainTexture.empty())
         DrawLayer(looks_.Theme(near ? ThemeIndexOf(near->mainTexture) : 0).near,
                   near ? near->mainTextureOffset.x : 0.0f, horizonShift_);
@@ -160,7 +174,8 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
     DrawLevelObjects(theme);
     DrawBikes();
     if (frame_ % 60 == 0)
-        std::erase_if(chains_, [this](const auto& entry) { return frame_ - entry.second.lastUse > kKeepChainFrames; });
+        std::erase_if(chains_,
+                      [this](const auto& entry) { return frame_ - entry.second.lastUse > kKeepChainFrames; });
 }
 
 void SceneRenderer::FollowHorizon(const ThemeLook& theme) {
@@ -189,8 +204,8 @@ void SceneRenderer::FollowHorizon(const ThemeLook& theme) {
     // Keep the near layer's foot just under the ground line, within limits, easing towards it.
     const float h = view_.height;
     const float groundScreen = view_.ToScreen({x, *ground}).y;
-    const float wanted = std::clamp(groundScreen + kHorizonBelowGround - theme.near.base * h, -kHorizonLimit * h,
-                                    kHorizonLimit * h);
+    const float wanted = std::clamp(groundScreen + kHorizonBelowGround - theme.near.base * h,
+                                    -kHorizonLimit * h, kHorizonLimit * h);
     // The first frame of a renderer (a screenshot) starts where the layers belong.
     horizonShift_ = horizonKnown_ ? horizonShift_ + (wanted - horizonShift_) * kHorizonEase : wanted;
     horizonKnown_ = true;
@@ -228,8 +243,10 @@ void SceneRenderer::DrawLayer(const LayerLook& layer, float offset, float shift)
             for (float wy = y + 10.0f; wy < base - 8.0f; wy += 18.0f, ++row) {
                 int column = 0;
                 for (float wx = x + 6.0f; wx + 6.0f < x + blockWidth - 4.0f; wx += 14.0f, ++column)
-                    if (Hash(id * 7.3f + static_cast<float>(column) * 1.7f + static_cast<float>(row) * 3.1f) > 0.55f)
-                        painter_.Quad({wx, wy}, {wx + 6.0f, wy}, {wx + 6.0f, wy + 8.0f}, {wx, wy + 8.0f}, layer.detail);
+                    if (Hash(id * 7.3f + static_cast<float>(column) * 1.7f + static_cast<float>(row) * 3.1f) >
+                        0.55f)
+                        painter_.Quad({wx, wy}, {wx + 6.0f, wy}, {wx + 6.0f, wy + 8.0f}, {wx, wy + 8.0f},
+                                      layer.detail);
             }
         }
         return;
@@ -259,7 +276,14 @@ const SceneRenderer::Chain* SceneRenderer::ChainOf(const engine::EdgeCollider2D&
     const engine::Vector3 p = t.position(), s = t.lossyScale();
     const Vector2 offset = edge.offset();
     // Changes of the pose, the offset or the points invalidate the cached world points.
-    float parts[] = {p.x, p.y, t.eulerZ(), s.x, s.y, offset.x, offset.y, static_cast<float>(edge.points().size()),
+    float parts[] = {p.x,
+                     p.y,
+                     t.eulerZ(),
+                     s.x,
+                     s.y,
+                     offset.x,
+                     offset.y,
+                     static_cast<float>(edge.points().size()),
                      edge.points().empty() ? 0.0f : edge.points().front().x,
                      edge.points().empty() ? 0.0f : edge.points().back().y};
     uint64_t signature = 1469598103934665603ull;
@@ -280,7 +304,8 @@ const SceneRenderer::Chain* SceneRenderer::ChainOf(const engine::EdgeCollider2D&
     }
     if (chain.points.empty()) return nullptr;
     // A chain whose ends meet is a loop (a floating platform): filled inside instead of below.
-    chain.closed = chain.points.size() >= 4 && Vector2::Distance(chain.points.front(), chain.points.back()) < 0.05f;
+    chain.closed =
+        chain.points.size() >= 4 && Vector2::Distance(chain.points.front(), chain.points.back()) < 0.05f;
     if (chain.closed) {
         std::vector<Vector2> ring(chain.points.begin(), chain.points.end() - 1);
         chain.fill = engine::PolygonCollider2D::Triangulate(ring);
@@ -332,7 +357,8 @@ void SceneRenderer::DrawChain(const Chain& chain, Rgba fill, Rgba top, Rgba outl
     }
     // Inward normal of each edge (screen y grows down: for a rightward edge the earth is at +y).
     const auto inwardOf = [&](size_t i) {
-        const Vector2 d = (view_.ToScreen(chain.points[i + 1]) - view_.ToScreen(chain.points[i])).normalized();
+        const Vector2 d =
+            (view_.ToScreen(chain.points[i + 1]) - view_.ToScreen(chain.points[i])).normalized();
         return Vector2{-d.y, d.x} * orientation;
     };
     // The band's inner edge at a corner: along the mean of the two edges' normals, lengthened so the
@@ -363,11 +389,17 @@ void SceneRenderer::DrawChain(const Chain& chain, Rgba fill, Rgba top, Rgba outl
         if (!band || (chain.closed && inward.y <= 0.3f)) continue;
         const Vector2 before = i > 0 ? inwardOf(i - 1) : (chain.closed ? inwardOf(n - 2) : inward);
         const Vector2 after = i + 2 < n ? inwardOf(i + 1) : (chain.closed ? inwardOf(0) : inward);
-        painter_.Quad(a, b, b + miter(inward, after), a + miter(before, inward), top);
+        const Vector2 innerA = miter(before, inward), innerB = miter(inward, after);
+        painter_.Quad(a, b, b + innerB, a + innerA, top);
+        // A darker layer of earth under the top band gives the ground some depth.
+        if (!chain.closed)
+            painter_.Quad(a + innerA, b + innerB, b + innerB * kStrataDepth, a + innerA * kStrataDepth,
+                          Shade(fill, kStrataShade));
     }
     for (size_t i = 0; i + 1 < n; ++i)
-        if (visible(i)) painter_.Line(view_.ToScreen(chain.points[i]), view_.ToScreen(chain.points[i + 1]),
-                                      kGroundRimPixels, outline);
+        if (visible(i))
+            painter_.Line(view_.ToScreen(chain.points[i]), view_.ToScreen(chain.points[i + 1]),
+                          kGroundRimPixels, outline);
 }
 
 void SceneRenderer::DrawLevelObjects(const ThemeLook& theme) {
@@ -406,9 +438,14 @@ void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const Theme
     const Vector2 s00 = view_.ToScreen(w00);
     const PictureFrame frame{s00, view_.ToScreen(w10) - s00, view_.ToScreen(w01) - s00};
     if (const Picture* picture = looks_.ForLevelObject(object.tag, object.name)) {
-        painter_.DrawPicture(*picture, frame, [&](const LookPart& part) {
-            return part.role == "prop" ? theme.prop : part.role == "ground" ? theme.groundFill : part.colour;
-        }, kObjectRim);
+        painter_.DrawPicture(
+            *picture, frame,
+            [&](const LookPart& part) {
+                return part.role == "prop"     ? theme.prop
+                       : part.role == "ground" ? theme.groundFill
+                                               : part.colour;
+            },
+            kObjectRim);
         return;
     }
     if (collider.isTrigger()) return;  // zones without a look are invisible
@@ -423,7 +460,8 @@ void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const Theme
     }
     scratch_.clear();
     if (auto* polygon = dynamic_cast<const engine::PolygonCollider2D*>(&collider)) {
-        for (const Vector2& p : polygon->points()) scratch_.push_back(view_.ToScreen(world(p + collider.offset())));
+        for (const Vector2& p : polygon->points())
+            scratch_.push_back(view_.ToScreen(world(p + collider.offset())));
         const std::vector<Vector2> triangles = engine::PolygonCollider2D::Triangulate(scratch_);
         painter_.Outline(scratch_, kObjectRim * 2.0f, rim);
         painter_.Triangles(triangles, fill);
@@ -448,8 +486,8 @@ void SceneRenderer::DrawFinish(Vector2 base, float height) {
     const int columns = 12, rows = 2;
     const Vector2 tl = view_.ToScreen({base.x - kFinishHalfWidth, bannerTop});
     const Vector2 br = view_.ToScreen({base.x + kFinishHalfWidth, bannerBottom});
-    painter_.FillRect(tl.x - kObjectRim, tl.y - kObjectRim, br.x - tl.x + 2 * kObjectRim, br.y - tl.y + 2 * kObjectRim,
-                      poleRim);
+    painter_.FillRect(tl.x - kObjectRim, tl.y - kObjectRim, br.x - tl.x + 2 * kObjectRim,
+                      br.y - tl.y + 2 * kObjectRim, poleRim);
     const float cw = (br.x - tl.x) / columns, ch = (br.y - tl.y) / rows;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < columns; ++c) {
@@ -484,11 +522,6 @@ void SceneRenderer::CollectRigRoots() {
     };
     for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>())
         rigRoots_.insert(rootOf(bike->gameObject()));
-    if (const GameplayManager* race = GameplayManager::Instance.get().get()) {
-        if (race->playerObject) rigRoots_.insert(rootOf(*race->playerObject.get()));
-        for (const auto& enemy : race->enemyBike)
-            if (enemy) rigRoots_.insert(rootOf(*enemy.get()));
-    }
 }
 
 bool SceneRenderer::InRig(const engine::GameObject& object) const {
@@ -529,12 +562,14 @@ void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
     // Boost flame behind the exhaust while a boost runs.
     const LevelManager* board = LevelManager::instance.get().get();
     const Bike_Body_script* body = Bike_Body_script::instance.get().get();
-    const bool boosting = (board && board->boostApplied) || (body && body->collector && body->collector->activeSelf());
+    const bool boosting =
+        (board && board->boostApplied) || (body && body->collector && body->collector->activeSelf());
     if (boosting) {
         const float flicker = 0.85f + 0.15f * std::sin(time_ * 40.0f);
         const Vector2 pipe = axle.Map({0.05f, 0.36f});
         const Vector2 across = axle.axisY * 0.07f;
-        painter_.Triangle(pipe + across, pipe - across, axle.Map({-0.55f * flicker, 0.40f}), Rgba{255, 120, 20, 230});
+        painter_.Triangle(pipe + across, pipe - across, axle.Map({-0.55f * flicker, 0.40f}),
+                          Rgba{255, 120, 20, 230});
         painter_.Triangle(pipe + across * 0.6f, pipe - across * 0.6f, axle.Map({-0.32f * flicker, 0.38f}),
                           Rgba{255, 230, 90, 255});
     }
@@ -563,8 +598,9 @@ PictureFrame SceneRenderer::SeatFrame(const PictureFrame& axle, float wheelbase)
     return {axle.Map(kSeat), axle.axisX * unit, axle.axisY * unit};
 }
 
-void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& axle,
-                                 std::array<float, 2> wheelRadii, std::array<float, 2> wheelDegrees) {
+void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, int lookIndex,
+                                 const PictureFrame& axle, std::array<float, 2> wheelRadii,
+                                 std::array<float, 2> wheelDegrees) {
     const BikeLook& look = looks.Bike(lookIndex);
     const Rgba tyre = look.Colour("tyre"), rim = look.Colour("rim");
     for (int i = 0; i < 2; ++i) {
@@ -578,21 +614,24 @@ void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, int lookI
         for (int spoke = 0; spoke < 5; ++spoke) {
             const float angle = spin + kTau * static_cast<float>(spoke) / 5.0f;
             const Vector2 d{std::cos(angle), std::sin(angle)};
-            painter.Line(centre + d * (radius * 0.16f), centre + d * (radius * 0.66f), std::max(1.5f, radius * 0.09f), rim,
-                         false);
+            painter.Line(centre + d * (radius * 0.16f), centre + d * (radius * 0.66f),
+                         std::max(1.5f, radius * 0.09f), rim, false);
         }
         painter.Circle(centre, radius * 0.2f, Shade(rim, 0.8f));
     }
-    painter.DrawPicture(looks.BikeStyle(look.style), axle,
-                        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
-                        kObjectRim);
+    painter.DrawPicture(
+        looks.BikeStyle(look.style), axle,
+        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
+        kObjectRim);
 }
 
-void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& seat) {
+void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex,
+                                  const PictureFrame& seat) {
     const BikeLook& look = looks.Bike(lookIndex);
-    painter.DrawPicture(looks.Rider(), seat,
-                        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
-                        kObjectRim);
+    painter.DrawPicture(
+        looks.Rider(), seat,
+        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
+        kObjectRim);
 }
 
 }  // namespace app

@@ -88,14 +88,14 @@ private:
     void DrawBikes();
     void DrawBike(const Bike_Controller& bike, int lookIndex);
     const Chain* ChainOf(const engine::EdgeCollider2D& edge);
-    /// Root objects of the bike rigs, whose parts the bike drawing covers.
+    /// Root objects of the player bike rigs, whose parts the bike drawing covers.
     void CollectRigRoots();
     bool InRig(const engine::GameObject& object) const;
 
     Painter& painter_;
     const Looks& looks_;
     View view_;
-    float time_ = 0.0f;  // seconds of real time, for flicker
+    float time_ = 0.0f;          // seconds of real time, for flicker
     float horizonShift_ = 0.0f;  // pixels the layers are moved down to meet the ground
     bool horizonKnown_ = false;
     long frame_ = 0;

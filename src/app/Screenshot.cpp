@@ -49,7 +49,8 @@ bool SaveRendererPixels(SDL_Renderer* renderer, const std::filesystem::path& fil
         engine::Log::Error("screenshot: cannot make a {}x{} surface ({})", w, h, SDL_GetError());
         return false;
     }
-    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) != 0) {
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) !=
+        0) {
         engine::Log::Error("screenshot: cannot read the window's pixels ({})", SDL_GetError());
         return false;
     }

@@ -21,7 +21,7 @@ bool SaveRendererPixels(SDL_Renderer* renderer, const std::filesystem::path& fil
 
 /// Draws the current Runtime's scene with SDL's software renderer into a `width` x `height` surface and
 /// writes it to `file`. Needs no window (SDL's dummy video driver is enough).
-bool RenderToPng(const std::filesystem::path& file, int width = kScreenshotWidth, int height = kScreenshotHeight,
-                 const Looks& looks = Looks::Default());
+bool RenderToPng(const std::filesystem::path& file, int width = kScreenshotWidth,
+                 int height = kScreenshotHeight, const Looks& looks = Looks::Default());
 
 }  // namespace app

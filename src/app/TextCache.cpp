@@ -36,8 +36,8 @@ TTF_Font* TextCache::Font(int pixels, bool bold) {
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
     TTF_Font* font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixels);
     if (!font && !reportedMissingFont_) {
-        engine::Log::Error("text: cannot open the font {} ({}); texts are not drawn", bold ? kBoldFont : kRegularFont,
-                           TTF_GetError());
+        engine::Log::Error("text: cannot open the font {} ({}); texts are not drawn",
+                           bold ? kBoldFont : kRegularFont, TTF_GetError());
         reportedMissingFont_ = true;
     }
     fonts_[key] = font;

@@ -30,7 +30,9 @@ constexpr Rgba kShadow{0, 0, 0, 70};
 // Layouts not used for this many frames are dropped.
 constexpr long kKeepLayoutFrames = 300;
 
-bool IsSpace(char c) { return c == ' ' || c == '\t'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t';
+}
 
 /// The bike look a sprite name such as "bike_07" pictures (the catalogue's bike images).
 std::optional<int> BikeSpriteIndex(std::string_view name) {
@@ -50,8 +52,8 @@ UiRenderer::UiRenderer(Painter& painter, TextCache& text, const Looks& looks)
     : painter_(painter), text_(text), looks_(looks) {}
 
 UiRenderer::ScreenRect UiRenderer::ToScreen(const engine::Rect& rect, float scale) const {
-    return {rect.x * scale, static_cast<float>(painter_.height()) - (rect.y + rect.height) * scale, rect.width * scale,
-            rect.height * scale};
+    return {rect.x * scale, static_cast<float>(painter_.height()) - (rect.y + rect.height) * scale,
+            rect.width * scale, rect.height * scale};
 }
 
 void UiRenderer::Draw() {
@@ -70,7 +72,8 @@ void UiRenderer::Draw() {
 
 void UiRenderer::Panel(const ScreenRect& r, Rgba colour, bool raised) {
     if (colour.a == 0 || r.w <= 0.0f || r.h <= 0.0f) return;
-    const bool backdrop = r.w >= painter_.width() * kBackdropShare && r.h >= painter_.height() * kBackdropShare;
+    const bool backdrop =
+        r.w >= painter_.width() * kBackdropShare && r.h >= painter_.height() * kBackdropShare;
     if (backdrop) {
         painter_.Quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, colour);
         return;
@@ -100,7 +103,8 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
         const float unit = std::min(r.w / 1.6f, r.h / 1.5f);
         const Vector2 rear{r.x + r.w * 0.5f - unit * 0.5f, r.y + r.h * 0.5f + unit * 0.42f};
         const PictureFrame axle{rear, {unit, 0.0f}, {0.0f, -unit}};
-        SceneRenderer::DrawBikeLook(painter_, looks_, *bike, axle, {unit * 0.23f, unit * 0.23f}, {0.0f, 0.0f});
+        SceneRenderer::DrawBikeLook(painter_, looks_, *bike, axle, {unit * 0.23f, unit * 0.23f},
+                                    {0.0f, 0.0f});
         SceneRenderer::DrawRiderLook(painter_, looks_, *bike, SceneRenderer::SeatFrame(axle, 2.2f));
         return;
     }
@@ -116,7 +120,9 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
     if (image.type == engine::ImageType::Filled && image.fillAmount() < 1.0f) {
         const float fill = image.fillAmount();
         switch (image.fillMethod) {
-            case engine::FillMethod::Horizontal: Panel({r.x, r.y, r.w * fill, r.h}, colour, false); return;
+            case engine::FillMethod::Horizontal:
+                Panel({r.x, r.y, r.w * fill, r.h}, colour, false);
+                return;
             case engine::FillMethod::Vertical:
                 Panel({r.x, r.y + r.h * (1.0f - fill), r.w, r.h * fill}, colour, false);
                 return;
@@ -137,11 +143,12 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
         const PictureFrame frame{centre - ax * 0.5f - ay * 0.5f, ax, ay};
         const engine::Color tint = image.color;
         const Rgba tintColour = colour;
-        painter_.DrawPicture(*picture, frame,
-                             [&](const LookPart& part) {
-                                 return part.role == "tint" ? tintColour : Multiply(part.colour, tint);
-                             },
-                             std::clamp(std::min(r.w, r.h) * 0.03f, 1.0f, 2.5f));
+        painter_.DrawPicture(
+            *picture, frame,
+            [&](const LookPart& part) {
+                return part.role == "tint" ? tintColour : Multiply(part.colour, tint);
+            },
+            std::clamp(std::min(r.w, r.h) * 0.03f, 1.0f, 2.5f));
         return;
     }
     if (std::fabs(degrees) > 0.5f) {
@@ -172,8 +179,8 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(const std::vector<engine::TextRu
                                                 float scale, bool wrap) {
     std::string key = fmt::format("{:.1f}|{:.3f}|{}", wrap ? maxWidth : -1.0f, scale, wrap);
     for (const engine::TextRun& run : runs)
-        key += fmt::format("|{}:{}:{}:{},{},{},{}:{}", run.size, run.superscript, run.bold, run.color.r, run.color.g,
-                           run.color.b, run.color.a, run.text);
+        key += fmt::format("|{}:{}:{}:{},{},{},{}:{}", run.size, run.superscript, run.bold, run.color.r,
+                           run.color.g, run.color.b, run.color.a, run.text);
     if (auto it = layouts_.find(key); it != layouts_.end()) {
         it->second.lastUse = frame_;
         return it->second;
@@ -183,12 +190,14 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(const std::vector<engine::TextRu
     layout.lines.emplace_back();
     const auto finishLine = [&](Line& line) {
         if (line.height == 0.0f) {
-            const int pixels = std::max(1, static_cast<int>(std::lround((runs.empty() ? 22 : runs[0].size) * scale)));
+            const int pixels =
+                std::max(1, static_cast<int>(std::lround((runs.empty() ? 22 : runs[0].size) * scale)));
             line.height = static_cast<float>(text_.LineHeight(pixels, false));
             line.ascent = static_cast<float>(text_.Ascent(pixels, false));
         }
         // Trailing spaces take no room at a line's end.
-        while (!line.pieces.empty() && !line.pieces.back().text.empty() && IsSpace(line.pieces.back().text.back())) {
+        while (!line.pieces.empty() && !line.pieces.back().text.empty() &&
+               IsSpace(line.pieces.back().text.back())) {
             Piece& last = line.pieces.back();
             while (!last.text.empty() && IsSpace(last.text.back())) last.text.pop_back();
             last.width = text_.Measure(last.text, last.pixels, last.bold);
@@ -198,8 +207,9 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(const std::vector<engine::TextRu
     };
     for (const engine::TextRun& run : runs) {
         const int runPixels = std::max(1, static_cast<int>(std::lround(run.size * scale)));
-        const int pixels = run.superscript ? std::max(1, static_cast<int>(std::lround(runPixels * kSuperscriptSize)))
-                                           : runPixels;
+        const int pixels = run.superscript
+                               ? std::max(1, static_cast<int>(std::lround(runPixels * kSuperscriptSize)))
+                               : runPixels;
         const Rgba colour = FromColor(run.color);
         size_t at = 0;
         while (at <= run.text.size()) {
@@ -214,13 +224,15 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(const std::vector<engine::TextRu
             while (end < run.text.size() && !IsSpace(run.text[end]) && run.text[end] != '\n') ++end;
             while (end < run.text.size() && IsSpace(run.text[end])) ++end;
             if (end == at) break;
-            Piece piece{run.text.substr(at, end - at), pixels, run.bold, run.superscript, colour, 0.0f, 0.0f, 0};
+            Piece piece{
+                run.text.substr(at, end - at), pixels, run.bold, run.superscript, colour, 0.0f, 0.0f, 0};
             piece.width = text_.Measure(piece.text, pixels, run.bold);
             Line* line = &layout.lines.back();
             std::string word = piece.text;
             while (!word.empty() && IsSpace(word.back())) word.pop_back();
             const float wordWidth = static_cast<float>(text_.Measure(word, pixels, run.bold));
-            if (wrap && maxWidth > 0.0f && !line->pieces.empty() && line->width + wordWidth > maxWidth + 0.5f) {
+            if (wrap && maxWidth > 0.0f && !line->pieces.empty() &&
+                line->width + wordWidth > maxWidth + 0.5f) {
                 finishLine(*line);
                 layout.lines.emplace_back();
                 line = &layout.lines.back();
@@ -265,8 +277,8 @@ void UiRenderer::DrawRuns(const std::vector<engine::TextRun>& runs, const Screen
         for (const Piece& piece : line.pieces) {
             const TextCache::Texture& texture = text_.Get(piece.text, piece.pixels, piece.bold, piece.colour);
             if (!texture.texture) continue;
-            const SDL_FRect to{std::round(x + piece.x), std::round(y + piece.top), static_cast<float>(texture.width),
-                               static_cast<float>(texture.height)};
+            const SDL_FRect to{std::round(x + piece.x), std::round(y + piece.top),
+                               static_cast<float>(texture.width), static_cast<float>(texture.height)};
             SDL_RenderCopyF(painter_.sdl(), texture.texture, nullptr, &to);
         }
         y += line.height;
@@ -274,7 +286,8 @@ void UiRenderer::DrawRuns(const std::vector<engine::TextRun>& runs, const Screen
 }
 
 void UiRenderer::ForgetUnusedLayouts() {
-    std::erase_if(layouts_, [this](const auto& entry) { return frame_ - entry.second.lastUse > kKeepLayoutFrames; });
+    std::erase_if(layouts_,
+                  [this](const auto& entry) { return frame_ - entry.second.lastUse > kKeepLayoutFrames; });
 }
 
 }  // namespace app

@@ -37,8 +37,8 @@ public:
     };
     /// Draws `runs` (sizes in canvas units, `scale` pixels per unit) wrapped to `rect`'s width and
     /// placed by `alignment`. Also used for the front end's own captions.
-    void DrawRuns(const std::vector<engine::TextRun>& runs, const ScreenRect& rect, engine::TextAnchor alignment,
-                  float scale, bool wrap = true);
+    void DrawRuns(const std::vector<engine::TextRun>& runs, const ScreenRect& rect,
+                  engine::TextAnchor alignment, float scale, bool wrap = true);
 
     /// The panel style of the game (rounded, with a darker rim when opaque); `raised` adds a drop
     /// shadow and a lighter top (buttons). A panel covering the output is drawn square.
@@ -51,8 +51,8 @@ private:
         bool bold = false;
         bool superscript = false;
         Rgba colour;
-        float x = 0.0f;      // from the line's left end
-        float top = 0.0f;    // from the line's top (pixels; superscripts sit higher)
+        float x = 0.0f;    // from the line's left end
+        float top = 0.0f;  // from the line's top (pixels; superscripts sit higher)
         int width = 0;
     };
     struct Line {

@@ -1,27 +1,154 @@
 #include "bike/Bike_Body_script.h"
 
+#include <string>
+
 #include "bike/Bike_Controller.h"
 #include "bike/CameraFollow2D.h"
+#include "bike/Camera_Shake.h"
 #include "bike/GamePlay.h"
+#include "bike/LerpMe.h"
 #include "bike/LevelManager.h"
+#include "bike/Rider.h"
+#include "home/MainManager.h"
+#include "home/Progress.h"
+#include "opponents/Bike_Controller_enemy.h"
+#include "platform/Animation.h"
+#include "platform/Camera.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
+#include "platform/Log.h"
 #include "platform/Physics2D.h"
+#include "platform/Random.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "platform/Text.h"
+#include "platform/Time.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
 
 namespace {
 
-// The level's gravity (units/s²), set when the bike arrives.
-constexpr engine::Vector2 kGravity{0.0f, -20.0f};
 constexpr float kAfterStartDelay = 0.2f;
 // Camera offset from the finish line while the finish is shown (units).
 constexpr float kFinishCameraX = 5.0f;
 constexpr float kFinishCameraY = -3.0f;
+// Seconds the finish fireworks live.
+constexpr float kFireworksSeconds = 2.0f;
+// Wheel masses of the mass zones (kg): heavy, and the template's own.
+constexpr float kHeavyWheelMass = 6.0f;
+constexpr float kFrontWheelMass = 1.5f;
+constexpr float kRearWheelMass = 1.0f;
 
 uint64_t Key(const engine::Object& o) {
     return (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation;
+}
+
+int Mode() {
+    return PrefKeys::Mode.Get();
+}
+
+bool ModeIn(std::initializer_list<int> modes) {
+    const int mode = Mode();
+    for (int m : modes)
+        if (m == mode) return true;
+    return false;
+}
+
+/// Modes where boost zones only charge the boost button.
+bool ChargesBoost() {
+    return ModeIn({GameModes::kPvp, GameModes::kSkyHigh, GameModes::kMissileAttack, GameModes::kMultiplayer});
+}
+
+bool SlowMode() {
+    return ModeIn({GameModes::kChallenge, GameModes::kMultiplayer});
+}
+
+int Roll(int a, int b) {
+    return engine::Services::Get<engine::Random>().RandomInt(a, b);
+}
+
+void PlaySound(std::string_view name) {
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(name);
+}
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
+    if (object) object->SetActive(value);
+}
+
+void StopHudPulse(int element) {
+    if (!GamePlay::ins) return;
+    if (auto& anim = GamePlay::ins->hudAnimation[static_cast<size_t>(element)]) anim->Stop("PulseAnimation");
+}
+
+bool RaceComplete() {
+    return LevelManager::instance && LevelManager::instance->Comp;
+}
+
+bool RiderHeadFail() {
+    return Rider::instance && Rider::instance->isHeadFail;
+}
+
+struct Banner {
+    const char* sound;
+    engine::Color colour;
+};
+
+constexpr engine::Color Rgb(float r, float g, float b) {
+    return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
+}
+
+const Banner kNoWay{"NoFreakingWay", Rgb(123, 131, 185)};
+const Banner kOnFire{"YourOnFire", Rgb(255, 24, 68)};
+const Banner kUnstoppable{"Unstoppable", Rgb(255, 41, 167)};
+constexpr std::string_view kNoWayText = "<size=40>No <size=20>FreakingWay";
+constexpr std::string_view kOnFireText = "<size=20>Your On  <size=40>Fire";
+constexpr std::string_view kUnstoppableRich = "<size=25.2>Unstoppable";
+constexpr std::string_view kUnstoppablePlain = "Unstoppable";
+
+/// A voice-over banner: text and colour, its voice, then the notice board animates it.
+void ShowBanner(const Banner& banner, std::string_view text) {
+    LevelManager* board = LevelManager::instance.get().get();
+    if (board && board->VoiceOverText) {
+        board->VoiceOverText->text = std::string(text);
+        board->VoiceOverText->color = banner.colour;
+    }
+    PlaySound(banner.sound);
+    if (board) board->MainNotificationPopUP();
+}
+
+// The opponent component does not carry its finish flag and the line-up streaks yet; these read and
+// write them once it does, and until then count the opponent as not finished and keep no streaks.
+template <class Enemy>
+bool OpponentFinished(const Enemy& enemy) {
+    if constexpr (requires { enemy.RaceEnd; })
+        return enemy.RaceEnd;
+    else
+        return false;
+}
+
+template <class Enemy = Bike_Controller_enemy>
+void UpdateStreaks(bool playerFirst) {
+    if constexpr (requires { Enemy::constantWins; Enemy::constantLosses; }) {
+        if (playerFirst) {
+            Enemy::constantWins = Enemy::constantWins + 1;
+            Enemy::constantLosses = 0;
+        } else {
+            Enemy::constantWins = 0;
+            Enemy::constantLosses = Enemy::constantLosses + 1;
+        }
+    } else {
+        engine::Log::Info("Bike_Body_script: line-up {} (no streak counters yet)", playerFirst ? "win" : "loss");
+    }
+}
+
+/// The registered opponent has not crossed the finish: the player beat it.
+void DecideAgainstOpponent() {
+    Bike_Controller_enemy* enemy = Bike_Controller_enemy::instance.get().get();
+    if (enemy && !OpponentFinished(*enemy)) Bike_Controller_enemy::RaceResult = 1;
 }
 
 }  // namespace
@@ -29,6 +156,12 @@ uint64_t Key(const engine::Object& o) {
 void Bike_Body_script::Awake() {
     instance = engine::Ref<Bike_Body_script>(this);
     RegisterInvokable("AfterStart", [this] { AfterStart(); });
+    RegisterInvokable("AutoOff", [this] { AutoOff(); });
+    RegisterInvokable("unDoSlomo", [this] { unDoSlomo(); });
+    RegisterInvokable("ShakeScript_off", [this] { ShakeScript_off(); });
+    RegisterInvokable("MissileArrow", [this] { MissileArrow(); });
+    RegisterInvokable("Pl_emojiOff", [this] { Pl_emojiOff(); });
+    RegisterInvokable("CompleteBOOL", [this] { CompleteBOOL(); });
 }
 
 void Bike_Body_script::Start() {
@@ -37,6 +170,15 @@ void Bike_Body_script::Start() {
     movetransform = false;
     engine::Physics2D::SetGravity(kGravity);
     Invoke("AfterStart", kAfterStartDelay);
+}
+
+void Bike_Body_script::OnDisable() {
+    overlaps_.clear();
+}
+
+void Bike_Body_script::OnDestroy() {
+    for (const char* name : {"CompleteBOOL", "ShakeScript_off", "AutoOff", "unDoSlomo", "MissileArrow"})
+        CancelInvoke(name);
 }
 
 void Bike_Body_script::AfterStart() {
@@ -49,14 +191,210 @@ void Bike_Body_script::StopSound() {
     for (const char* name : {"Unstoppable", "YourOnFire", "NoFreakingWay"}) audio->SetVolume(name, 0.0f);
 }
 
-void Bike_Body_script::OnDisable() { overlaps_.clear(); }
+// --- Boost ---
+
+void Bike_Body_script::SetCameraShake(bool on) {
+    CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    if (!rig || !rig->Maincam) return;
+    if (auto* shake = rig->Maincam->gameObject().GetComponent<Camera_Shake>()) shake->SetEnabled(on);
+}
+
+void Bike_Body_script::BoostVisualsOn() {
+    SetActive(collector, true);
+    if (Bike_Controller::instance) Bike_Controller::instance->SetAnimationForBoost();
+    if (LevelManager::instance) SetActive(LevelManager::instance->SpeedEffectPannel, true);
+    SetCameraShake(true);
+    if (Camera_Shake::instance) Camera_Shake::instance->shake_value_level_dum();
+}
+
+void Bike_Body_script::BoostStart(float speed) {
+    if (Bike_Controller::instance) Bike_Controller::instance->isAutoAccelrate = true;
+    BoostVisualsOn();
+    if (Bike_Controller::instance) Bike_Controller::instance->movement = speed;
+    if (CameraFollow2D::instance) SetActive(CameraFollow2D::instance->boostSound, true);
+    SetActive(OldTrail, false);
+    Invoke("AutoOff", kBoostSeconds);
+}
+
+void Bike_Body_script::BoostEnd() {
+    if (Bike_Controller::instance) Bike_Controller::instance->isAutoAccelrate = false;
+    SetCameraShake(false);
+    SetActive(collector, false);
+    if (LevelManager::instance) SetActive(LevelManager::instance->SpeedEffectPannel, false);
+    if (CameraFollow2D::instance) SetActive(CameraFollow2D::instance->boostSound, false);
+    SpeedSlowAfterBoost();
+    SetActive(OldTrail, true);
+}
+
+void Bike_Body_script::AutoOff() {
+    if (LevelManager::instance) LevelManager::instance->boostApplied = false;
+    BoostEnd();
+}
+
+void Bike_Body_script::SpeedSlowAfterBoost() {
+    if (Bike_Controller::instance) Bike_Controller::instance->movement = SlowMode() ? kCruiseSpeedSlow : kCruiseSpeed;
+}
+
+void Bike_Body_script::BannerForRoll(int roll, int noWay, std::string_view unstoppableText) {
+    if (roll == noWay)
+        ShowBanner(kNoWay, kNoWayText);
+    else if (roll == 2)
+        ShowBanner(kOnFire, kOnFireText);
+    else if (roll == 1)
+        ShowBanner(kUnstoppable, unstoppableText);
+}
+
+void Bike_Body_script::BoostByUser() {
+    const int roll = Roll(0, 4);
+    if (Mode() != GameModes::kMissileAttack) BannerForRoll(roll, 4, kUnstoppableRich);
+    if (LevelManager::instance) LevelManager::instance->boostApplied = true;
+    BoostStart(kButtonBoostSpeed);
+}
+
+void Bike_Body_script::BostOn() {
+    if (ModeIn({GameModes::kCampaign, GameModes::kFun, GameModes::kChallenge})) BoostVisualsOn();
+}
+
+void Bike_Body_script::BoostZone(int bannerRoll, std::string_view unstoppableText, float speed) {
+    if (ChargesBoost()) {
+        if (LevelManager::instance) LevelManager::instance->BoostText();
+        return;
+    }
+    BannerForRoll(Roll(0, bannerRoll), bannerRoll, unstoppableText);
+    BoostStart(speed);
+}
+
+// --- Slow motion, shake, masses ---
+
+void Bike_Body_script::unDoSlomo() {
+    engine::Time::SetTimeScale(1.0f);
+    engine::Time::SetFixedDeltaTime(kFixedStep);
+}
+
+void Bike_Body_script::ShakeScript_off() {
+    SetCameraShake(false);
+}
+
+void Bike_Body_script::SetWheelMass(bool front, float kilograms) {
+    Bike_Controller* bike = Bike_Controller::instance.get().get();
+    if (!bike) return;
+    engine::Rigidbody2D* rb = front ? bike->frontWheelRB2D.get() : bike->rearWheelRB2D.get();
+    if (rb) rb->SetMass(kilograms);
+}
+
+// --- Missiles and emoji ---
+
+void Bike_Body_script::MissileShoot() {
+    // The missile pool is not part of the scene yet: with no missile to take, nothing is fired.
+}
+
+void Bike_Body_script::MissileArrow() {
+    if (PrefKeys::flipControls.Get() != 0 || RaceComplete() || RiderHeadFail()) return;
+    if (GamePlay::MissileCount <= kMissileArrowCount) CancelInvoke("MissileArrow");
+    if (!GamePlay::ins) return;
+    if (auto& anim = GamePlay::ins->hudAnimation[1]) anim->Play("PulseAnimation");
+}
+
+void Bike_Body_script::MissilePickup() {
+    GamePlay::MissileCount = GamePlay::MissileCount + 1;
+    if (GamePlay* hud = GamePlay::ins.get().get()) {
+        hud->ShowMissileCount();
+        for (const auto* button : {&hud->MissileBtn, &hud->MissileBtn2}) {
+            if (!*button) continue;
+            engine::Transform& t = (*button)->transform();
+            for (int child : {1, 0})
+                if (child < t.childCount()) t.GetChild(child).gameObject().SetActive(true);
+        }
+    }
+    if (MainManager::CurrentLevel <= kMissileArrowLastLevel && GamePlay::MissileCount >= kMissileArrowCount &&
+        !RaceComplete() && !RiderHeadFail())
+        Invoke("MissileArrow", kMissileArrowDelay);
+}
+
+void Bike_Body_script::ShowEmoji() {
+    Invoke("Pl_emojiOff", kEmojiSeconds);
+}
+
+void Bike_Body_script::Pl_emojiOff() {
+    SetActive(P_Emoji, false);
+}
+
+// --- Zones ---
 
 void Bike_Body_script::OnTriggerEnter2D(engine::Collider2D& other) {
     if (overlaps_[Key(other)]++ > 0) return;
     const engine::GameObject& zone = other.gameObject();
-    if (zone.CompareTag("isGround")) {
-        if (Bike_Controller::instance) Bike_Controller::instance->isGrounded = true;
-    } else if (zone.CompareTag("Finish")) {
+    const std::string& tag = zone.tag;
+    Bike_Controller* bike = Bike_Controller::instance.get().get();
+    if (tag == "Camera_Zoom_in") {
+        CameraFollow2D::CamType = CameraMode::ZoomIn;
+    } else if (tag == "Camera_Zoom_Out") {
+        CameraFollow2D::CamType = CameraMode::ZoomOut;
+    } else if (tag == "Camera_Zoomin_20Ortho") {
+        CameraFollow2D::CamType = CameraMode::ZoomOutOrtho;
+    } else if (tag == "Camera_Mode_5") {
+        CameraFollow2D::CamType = CameraMode::Mode5Cam;
+    } else if (tag == "AutoAccelrate") {
+        BoostZone(3, kUnstoppablePlain, SlowMode() ? kZoneBoostSpeedSlow : kZoneBoostSpeed);
+    } else if (tag == "AutoAccelrate2") {
+        const bool charges = ChargesBoost();
+        BoostZone(4, kUnstoppableRich, kZoneBoostSpeed);
+        // The boost of this zone fires once per level instance.
+        if (!charges) other.SetEnabled(false);
+    } else if (tag == "AutoAccelrate_false") {
+        BoostEnd();
+    } else if (tag == "AccOn" || tag == "AccOff") {
+        if (bike) bike->isforcefullyBrake = tag == "AccOff";
+    } else if (tag == "isGround") {
+        if (bike) bike->isGrounded = true;
+    } else if (tag == "Low_Gravity") {
+        engine::Physics2D::SetGravity(kLowGravity);
+    } else if (tag == "Semi_Low_Gravity") {
+        engine::Physics2D::SetGravity(kSemiLowGravity);
+    } else if (tag == "Low_Gravity_False") {
+        engine::Physics2D::SetGravity(kGravity);
+    } else if (tag == "slomo") {
+        engine::Time::SetTimeScale(kSlomoScale);
+        engine::Time::SetFixedDeltaTime(kFixedStep * engine::Time::timeScale());
+        Invoke("unDoSlomo", kSlomoSeconds);
+    } else if (tag == "shake") {
+        if (bike && bike->accelration > kShakeAcceleration) {
+            SetCameraShake(true);
+            if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level2();
+        }
+        Invoke("ShakeScript_off", kShakeOffSeconds);
+    } else if (tag == "lightOn" || tag == "lightOff") {
+        SetActive(bikeLight, tag == "lightOn");
+    } else if (tag == "massincrease") {
+        SetWheelMass(true, kHeavyWheelMass);
+    } else if (tag == "massincreaseBK") {
+        SetWheelMass(false, kHeavyWheelMass);
+    } else if (tag == "massdef") {
+        SetWheelMass(true, kFrontWheelMass);
+    } else if (tag == "massdefBk") {
+        SetWheelMass(false, kRearWheelMass);
+    } else if (tag == "DisOff" || tag == "DisOn") {
+        if (bike && bike->frontWheelRB2D)
+            bike->frontWheelRB2D->SetCollisionDetectionMode(tag == "DisOff"
+                                                                ? engine::CollisionDetectionMode2D::Continuous
+                                                                : engine::CollisionDetectionMode2D::Discrete);
+    } else if (tag == "addforce") {
+        adforcebool = true;
+    } else if (tag == "addforcearrow") {
+        adforceArrowBool = true;
+    } else if (tag == "movetrans") {
+        movetransform = true;
+    } else if (tag == "moveup") {
+        moveup = true;
+    } else if (tag == "LerpLeft" || tag == "LerpRight" || tag == "LerpReset") {
+        LerpMe::LerpLeft = tag == "LerpLeft";
+        LerpMe::LerpRight = tag == "LerpRight";
+        LerpMe::LerpReset = tag == "LerpReset";
+    } else if (tag == "MissileCount") {
+        MissilePickup();
+    } else if (tag == "Water") {
+        if (Rider::instance) Rider::instance->failOnCollision();
+    } else if (tag == "Finish") {
         Finish(other);
     }
 }
@@ -73,6 +411,13 @@ void Bike_Body_script::OnTriggerExit2D(engine::Collider2D& other) {
     if (--it->second <= 0) overlaps_.erase(it);
 }
 
+void Bike_Body_script::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    if (collision.gameObject && collision.gameObject->CompareTag("playerCollide") && Rider::instance)
+        Rider::instance->failOnCollision();
+}
+
+// --- Finish ---
+
 void Bike_Body_script::Finish(engine::Collider2D& finishTrigger) {
     if (LevelManager::instance) LevelManager::instance->Comp = true;
     if (Checkpoint::ins) Checkpoint::ResetLastPoint();
@@ -80,14 +425,63 @@ void Bike_Body_script::Finish(engine::Collider2D& finishTrigger) {
         GamePlay::ins->isLeft = false;
         GamePlay::ins->isRight = false;
     }
-    if (GameplayManager::Instance) GameplayManager::Instance->raceHasStarted = false;
+    GameplayManager* race = GameplayManager::Instance.get().get();
+    if (race) race->raceHasStarted = false;
     StopSound();
 
+    CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    Progress* progress = Progress::Instance.get().get();
+    if (rig && rig->particlesOnComplete.build && progress && progress->FinishPoint) {
+        const engine::Transform& at = progress->FinishPoint->transform();
+        engine::Destroy(engine::Instantiate(rig->particlesOnComplete, at.position(), at.eulerZ()),
+                        kFireworksSeconds);
+    }
+    PlaySound("Crowd Applase");
+
+    FinishResult();
+
+    if (race) SetActive(race->hudCanvas, false);
     CameraFollow2D::CamType = CameraMode::Finish;
-    if (CameraFollow2D* rig = CameraFollow2D::instance.get().get()) {
+    if (rig) {
         engine::Transform* parent = finishTrigger.transform().parent();
         rig->target = parent ? &parent->gameObject() : &finishTrigger.gameObject();
         rig->xOffset = kFinishCameraX;
         rig->yOffset = kFinishCameraY;
     }
+    if (race) race->ResetMissileAndBoost();
+    StopHudPulse(1);
+    StopHudPulse(2);
+}
+
+void Bike_Body_script::FinishResult() {
+    const int mode = Mode();
+    if (mode == GameModes::kPvp) {
+        DecideAgainstOpponent();
+        if (Bike_Controller_enemy::RaceResult <= 1) {
+            PlaySound("Win");
+            PlaySound(Roll(1, 2) == 2 ? "MegaWin" : "Win1");
+        } else {
+            PrefKeys::CompletionValue.Set(0);
+            PlaySound("YouLose");
+        }
+        Invoke("CompleteBOOL", kCompleteDelay);
+        return;
+    }
+    if (mode == GameModes::kMultiplayer) {
+        DecideAgainstOpponent();
+        UpdateStreaks(Bike_Controller_enemy::RaceResult <= 1);
+    }
+    PlaySound(Roll(1, 2) == 2 ? "Congratulations" : "OnARoll");
+    islevelComplete = true;
+    Invoke("CompleteBOOL", kCompleteDelay);
+}
+
+void Bike_Body_script::CompleteBOOL() {
+    // The engine has no multi-touch switch: input is single-pointer already.
+    islevelComplete = true;
+    GameplayManager* race = GameplayManager::Instance.get().get();
+    if (!race) return;
+    if (ModeIn({GameModes::kPvp, GameModes::kSkyHigh, GameModes::kMissileAttack, GameModes::kMultiplayer}))
+        race->ReleaseAllEnemyFromMemory();
+    race->RaceHasEnded();
 }

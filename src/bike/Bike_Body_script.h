@@ -1,18 +1,21 @@
 #pragma once
 // The player bike's sensor for the level: every zone and pickup is a trigger whose tag names its
-// effect, applied when the bike body enters it. Registered in `instance` when created.
-//
-// Handled so far: the finish line ("Finish": the race is over, the camera turns to the finish) and
-// ground zones ("isGround"). The other zones, boosts, missiles, the emoji bubble and the rest of the
-// finish sequence (fireworks, results, opponents' standings) are completed by the race-rules work.
+// effect, applied when the bike body enters it. Also owns the player's boost (button and zones), slow
+// motion, missile firing and the missile hint, the emoji bubble and the finish sequence. Registered in
+// `instance` when created.
 //
 // Every collider on the body's rigid body reports its own overlaps to this component, so a zone that
 // several of them overlap counts as entered once, when the first of them enters it.
+//
+// Delayed calls by name (scaled time): "AfterStart", "AutoOff", "unDoSlomo", "ShakeScript_off",
+// "MissileArrow", "Pl_emojiOff", "CompleteBOOL". Destroying the component cancels the pending ones.
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "platform/Object.h"
 #include "platform/Sprite.h"
 #include "platform/Statics.h"
@@ -23,17 +26,74 @@ class Collider2D;
 
 class Bike_Body_script final : public engine::Behaviour {
 public:
+    /// Scaled seconds a boost lasts before AutoOff ends it.
+    static constexpr float kBoostSeconds = 2.0f;
+    /// Motor speeds (degrees per second): button boost, zone boost (4000 in modes 6 and 7), and the
+    /// cruise speed after a boost (3200 in modes 6 and 7).
+    static constexpr float kButtonBoostSpeed = 4500.0f;
+    static constexpr float kZoneBoostSpeed = 4500.0f;
+    static constexpr float kZoneBoostSpeedSlow = 4000.0f;
+    static constexpr float kCruiseSpeed = 3500.0f;
+    static constexpr float kCruiseSpeedSlow = 3200.0f;
+    /// Slow motion: time scale, fixed step per unit of time scale (s), scaled seconds it lasts
+    /// (0.2 scaled = 2 real seconds).
+    static constexpr float kSlomoScale = 0.1f;
+    static constexpr float kFixedStep = 0.02f;
+    static constexpr float kSlomoSeconds = 0.2f;
+    /// Scaled seconds a "shake" zone's shake component stays enabled; the bike's acceleration above
+    /// which the zone shakes at all.
+    static constexpr float kShakeOffSeconds = 2.0f;
+    static constexpr float kShakeAcceleration = 150.0f;
+    /// Missile hint: scaled seconds after a pickup, the count that triggers it, the last level with it.
+    static constexpr float kMissileArrowDelay = 7.0f;
+    static constexpr int kMissileArrowCount = 5;
+    static constexpr int kMissileArrowLastLevel = 35;
+    /// Scaled seconds from the finish line to the results, and the emoji bubble's lifetime.
+    static constexpr float kCompleteDelay = 3.0f;
+    static constexpr float kEmojiSeconds = 2.0f;
+    /// Gravity of the level and of the low-gravity zones (units/s²).
+    static constexpr engine::Vector2 kGravity{0.0f, -20.0f};
+    static constexpr engine::Vector2 kLowGravity{0.0f, -1.0f};
+    static constexpr engine::Vector2 kSemiLowGravity{0.0f, -5.0f};
+
+    /// Boost from the HUD's boost button (LevelManager::ApplyBoost checks the charge first): maybe a
+    /// banner (not in Missile Attack), boostApplied, then a boost at kButtonBoostSpeed.
+    void BoostByUser();
+    /// Fires one missile from the missile pool. The scene has no missile pool yet, so this does
+    /// nothing (as it does with an empty pool).
+    void MissileShoot();
+    /// Pulses the missile button as a hint, unless controls are mirrored, the race is complete or
+    /// the rider has isHeadFail.
+    void MissileArrow();
+    /// Hides the emoji bubble kEmojiSeconds later.
+    void ShowEmoji();
+    void Pl_emojiOff();
+    /// End of a boost: flags, shake, glow, speed lines and boost sound off, cruise speed, trail on.
+    void AutoOff();
+    /// Cruise speed after a boost.
+    void SpeedSlowAfterBoost();
+    /// Time scale 1 and the normal fixed step again.
+    void unDoSlomo();
+    /// Disables the camera shake component.
+    void ShakeScript_off();
+    /// 3 s after the finish: islevelComplete, the opponents released (modes 2, 4, 5, 7), then the
+    /// race manager's RaceHasEnded (results).
+    void CompleteBOOL();
     /// Clears `LevelManager::instance->boostApplied` (scheduled 0.2 s after the first frame).
     void AfterStart();
     /// Silences the boost banners' voices ("Unstoppable", "YourOnFire", "NoFreakingWay").
     void StopSound();
+    /// Modes 1, 3, 6 only: the boost visuals without any change of speed. Nothing calls it.
+    void BostOn();
 
     void Awake() override;
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     void OnTriggerStay2D(engine::Collider2D& other) override;
     void OnTriggerExit2D(engine::Collider2D& other) override;
+    void OnCollisionEnter2D(const engine::Collision2D& collision) override;
 
     /// The live component, set when it is created.
     static inline engine::Static<engine::Ref<Bike_Body_script>> instance;
@@ -69,8 +129,24 @@ public:
     engine::Ref<engine::GameObject> obj;
 
 private:
-    /// The finish line was crossed: the race is over, the camera turns to the finish.
+    /// Auto-accelerate at `speed` with the boost visuals, ended by AutoOff kBoostSeconds later.
+    void BoostStart(float speed);
+    /// Glow, boost flame, speed lines and the boost shake on.
+    void BoostVisualsOn();
+    /// Ends a boost at once ("AutoAccelrate_false"); a pending AutoOff still runs.
+    void BoostEnd();
+    /// A boost zone: a boost with a chance of a banner in modes 1, 3, 6, a boost charge elsewhere.
+    /// `bannerRoll` is the top of the banner draw (3 or 4); `unstoppableText` the unstoppable text.
+    void BoostZone(int bannerRoll, std::string_view unstoppableText, float speed);
+    /// The banner for a draw: 4 or 3 no-way (whichever is `noWay`), 2 on-fire, 1 unstoppable.
+    void BannerForRoll(int roll, int noWay, std::string_view unstoppableText);
+    void SetCameraShake(bool on);
+    void SetWheelMass(bool front, float kilograms);
+    void MissilePickup();
+    /// The finish line was crossed.
     void Finish(engine::Collider2D& finishTrigger);
+    /// Finish sounds and result per mode (steps 5 and 6 of the finish).
+    void FinishResult();
 
     /// Own colliders overlapping each zone collider, by the zone's id.
     std::map<uint64_t, int> overlaps_;

@@ -16,13 +16,15 @@
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "state/DataManager.h"
+#include "state/GameModes.h"
 #include "state/PrefKeys.h"
 
 namespace {
 
 // Seconds of scaled time between two passes of the drive routine.
 constexpr float kDrivePeriod = 0.2f;
-// Rotation torque bases (N·m per second of fixed step) and their signs: back rotation lifts the nose.
+// Rotation torque bases and their signs (the torque of a step is sign × base × tilt × fixed step, N·m):
+// back rotation lifts the nose, and turns harder with a wheel on the ground.
 constexpr float kBackTorqueGrounded = 20000.0f;
 constexpr float kBackTorqueAirborne = 12000.0f;
 constexpr float kFrontTorqueGrounded = 12000.0f;
@@ -34,7 +36,7 @@ constexpr float kPitchMin = 0.5f;
 constexpr float kPitchMax = 1.1f;
 constexpr float kPitchRise = 0.25f;
 constexpr float kPitchFall = 2.0f;
-constexpr float kEngineVolumeDriving = 1.5f;
+constexpr float kEngineVolumeDriving = 1.5f;  // the source keeps it at its 1.0 ceiling
 constexpr float kEngineVolumeIdle = 0.1f;
 // Playback rate of the boost flame's loop.
 constexpr float kBoostFlameTimeScale = 0.1f;
@@ -75,20 +77,20 @@ void Bike_Controller::Awake() {
     const int mode = PrefKeys::Mode.Get();
     const bool freshRace = GameplayManager::LivesLeft == 2;
     switch (mode) {
-        case 2:
-        case 4:
+        case GameModes::kPvp:
+        case GameModes::kSkyHigh:
             _maxMotorTorque = 800.0f;
             movement = 3500.0f;
             isforcefullyBrake = freshRace;
             break;
-        case 5:
+        case GameModes::kMissileAttack:
             _maxMotorTorque = 600.0f;
             movement = 3500.0f;
             isforcefullyBrake = freshRace;
             if (FrontCollider) FrontCollider->SetActive(true);
             if (BackCollider) BackCollider->SetActive(true);
             break;
-        case 7:
+        case GameModes::kMultiplayer:
             _maxMotorTorque = 700.0f;
             movement = 3200.0f;
             isforcefullyBrake = freshRace;
@@ -116,7 +118,9 @@ void Bike_Controller::Start() {
     instance = engine::Ref<Bike_Controller>(this);
 }
 
-void Bike_Controller::RestartBikeAcceleration() { StartCoroutine("BikeAcceleration", BikeAcceleration()); }
+void Bike_Controller::RestartBikeAcceleration() {
+    StartCoroutine("BikeAcceleration", BikeAcceleration());
+}
 
 engine::Routine Bike_Controller::BikeAcceleration() {
     while (!RaceFinished()) {
@@ -218,8 +222,11 @@ void Bike_Controller::VerticalDirectionAccelerometer() {
         rotation_speed = grounded ? kFrontTorqueGrounded : kFrontTorqueAirborne;
         sign = kFrontSign;
     }
-    const float factor = isControlTilt ? std::fabs(engine::Services::Get<engine::Device>().acceleration.x) : 1.0f;
-    if (rb) rb->AddTorque(sign * rotation_speed * factor * engine::Time::fixedDeltaTime(), engine::ForceMode2D::Force);
+    const float factor =
+        isControlTilt ? std::fabs(engine::Services::Get<engine::Device>().acceleration.x) : 1.0f;
+    if (rb)
+        rb->AddTorque(sign * rotation_speed * factor * engine::Time::fixedDeltaTime(),
+                      engine::ForceMode2D::Force);
 }
 
 void Bike_Controller::FixedUpdate() {

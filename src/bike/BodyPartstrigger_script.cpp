@@ -2,6 +2,7 @@
 
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
+#include "bike/Rider.h"
 #include "platform/Collider2D.h"
 #include "platform/GameObject.h"
 
@@ -9,14 +10,22 @@ namespace {
 bool Touches(const engine::Collision2D& collision, std::string_view tag) {
     return collision.gameObject && collision.gameObject->CompareTag(tag);
 }
+
+/// An obstacle touching a part of the bike crashes the rider (unless the template's isHeadFail).
+void CrashOnObstacle(const engine::Collision2D& collision) {
+    if (Touches(collision, "playerCollide") && Rider::instance && !Rider::instance->isHeadFail)
+        Rider::instance->failOnCollision();
+}
 }  // namespace
 
 void BodyPartstrigger_script::OnCollisionEnter2D(const engine::Collision2D& collision) {
+    CrashOnObstacle(collision);
     if (!Touches(collision, "Ground")) return;
     Bike_Body_script::isBoost = false;
     if (Bike_Controller::instance) Bike_Controller::instance->isGrounded = true;
 }
 
 void BodyPartstrigger_script::OnCollisionExit2D(const engine::Collision2D& collision) {
-    if (Touches(collision, "Ground") && Bike_Controller::instance) Bike_Controller::instance->isGrounded = false;
+    if (Touches(collision, "Ground") && Bike_Controller::instance)
+        Bike_Controller::instance->isGrounded = false;
 }

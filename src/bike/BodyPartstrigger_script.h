@@ -1,7 +1,7 @@
 #pragma once
 // Ground contact of a part of the player bike (the rear wheel): touching an object tagged "Ground"
 // marks the bike grounded (`Bike_Controller::isGrounded`) and ends the boost flag; leaving it clears
-// the mark. Crashing the rider on obstacles is completed by the race-rules work.
+// the mark. An obstacle ("playerCollide") touching it crashes the rider unless Rider::isHeadFail.
 
 #include "platform/Component.h"
 

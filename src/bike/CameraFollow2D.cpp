@@ -22,21 +22,32 @@ constexpr float kDeathShakeAmount = 0.2f;
 constexpr float kDeathShakeDecrease = 0.5f;
 constexpr float kDeathShakeOff = 0.5f;
 
-bool RacePressed() { return GamePlay::ins && GamePlay::ins->isRacePressed; }
+bool RacePressed() {
+    return GamePlay::ins && GamePlay::ins->isRacePressed;
+}
 
 }  // namespace
 
 float CameraFollow2D::TargetSize(CameraMode mode, bool racePressed, int zoomAmount) {
     switch (mode) {
-        case CameraMode::ZoomIn: return 13.0f;
-        case CameraMode::ZoomOut: return 30.0f;
-        case CameraMode::ZoomOutOrtho: return 45.0f;
-        case CameraMode::Mode5Cam: return 23.0f;
-        case CameraMode::RaceStart: return racePressed ? 15.0f : 12.0f;
-        case CameraMode::RacePressed: return racePressed ? 20.0f : 10.0f;
-        case CameraMode::None: return 25.0f;
-        case CameraMode::Finish: return 15.0f;
-        case CameraMode::Manual: return static_cast<float>(zoomAmount);
+        case CameraMode::ZoomIn:
+            return 13.0f;
+        case CameraMode::ZoomOut:
+            return 30.0f;
+        case CameraMode::ZoomOutOrtho:
+            return 45.0f;
+        case CameraMode::Mode5Cam:
+            return 23.0f;
+        case CameraMode::RaceStart:
+            return racePressed ? 15.0f : 12.0f;
+        case CameraMode::RacePressed:
+            return racePressed ? 20.0f : 10.0f;
+        case CameraMode::None:
+            return 25.0f;
+        case CameraMode::Finish:
+            return 15.0f;
+        case CameraMode::Manual:
+            return static_cast<float>(zoomAmount);
     }
     return 25.0f;
 }
@@ -44,10 +55,13 @@ float CameraFollow2D::TargetSize(CameraMode mode, bool racePressed, int zoomAmou
 float CameraFollow2D::ZoomFactor(CameraMode mode, float fixedStep) {
     switch (mode) {
         case CameraMode::RacePressed:
-        case CameraMode::None: return 0.25f * fixedStep;
+        case CameraMode::None:
+            return 0.25f * fixedStep;
         case CameraMode::Finish:
-        case CameraMode::Manual: return 2.0f * fixedStep;
-        default: return fixedStep;
+        case CameraMode::Manual:
+            return 2.0f * fixedStep;
+        default:
+            return fixedStep;
     }
 }
 

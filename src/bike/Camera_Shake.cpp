@@ -43,7 +43,9 @@ void Camera_Shake::Update() {
     }
 }
 
-void Camera_Shake::shake_value_level1() { shakeDuration = 1.0f; }
+void Camera_Shake::shake_value_level1() {
+    shakeDuration = 1.0f;
+}
 
 void Camera_Shake::Shake_value_level2() {
     shakeDuration = 0.15f;

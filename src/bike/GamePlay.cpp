@@ -72,16 +72,6 @@ AdsController* Ads() {
     return AdsController::instance.get().get();
 }
 
-// The bike body fires only once the race-rules work gives it MissileShoot; until then a press is
-// logged. Replace with the direct call when it lands.
-template <class Body>
-void BodyMissileShoot(Body& body) {
-    if constexpr (requires { body.MissileShoot(); })
-        body.MissileShoot();
-    else
-        engine::Log::Info("GamePlay: missile fired (the bike body has no missile yet)");
-}
-
 AdmobController* Admob() {
     AdsController* ads = Ads();
     return ads ? ads->admobController.get() : nullptr;
@@ -142,7 +132,7 @@ void GamePlay::MissileShoot() {
 }
 
 void GamePlay::FireMissile() {
-    if (Bike_Body_script::instance) BodyMissileShoot(*Bike_Body_script::instance.get().get());
+    if (Bike_Body_script::instance) Bike_Body_script::instance->MissileShoot();
     if (CameraFollow2D* rig = CameraFollow2D::instance.get().get(); rig && rig->rocket_Attack) {
         rig->rocket_Attack->SetClip(rig->rocket_Hit);
         rig->rocket_Attack->Play();

@@ -32,23 +32,13 @@ void PlayClip(const engine::Ref<engine::GameObject>& object, std::string_view cl
     if (auto* animation = object->GetComponent<engine::Animation>()) animation->Play(clip);
 }
 
-// The bike body boosts only once the race-rules work gives it BoostByUser; until then a press is
-// logged. Replace with the direct call when it lands.
-template <class Body>
-void BodyBoost(Body& body) {
-    if constexpr (requires { body.BoostByUser(); })
-        body.BoostByUser();
-    else
-        engine::Log::Info("LevelManager: boost used (the bike body has no button boost yet)");
-}
-
 }  // namespace
 
 void LevelManager::ApplyBoost() {
     if (BoostCount <= 0 || boostApplied) return;
     PlayClip(BoostButton, "Boost-Click");
     PlayClip(BoostButton2, "Boost-Click");
-    if (Bike_Body_script::instance) BodyBoost(*Bike_Body_script::instance.get().get());
+    if (Bike_Body_script::instance) Bike_Body_script::instance->BoostByUser();
     BoostCount -= 1;
     ShowBoostCount();
     if (BoostCount == 0) {

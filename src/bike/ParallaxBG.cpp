@@ -24,13 +24,19 @@ void Place(const engine::MaterialRef& layer, engine::Vector2 at) {
     if (layer) layer->mainTextureOffset = at;
 }
 
-float OffsetX(const engine::MaterialRef& layer, float fallback) { return layer ? layer->mainTextureOffset.x : fallback; }
+float OffsetX(const engine::MaterialRef& layer, float fallback) {
+    return layer ? layer->mainTextureOffset.x : fallback;
+}
 
 }  // namespace
 
-void ParallaxBG::Awake() { Instance = engine::Ref<ParallaxBG>(this); }
+void ParallaxBG::Awake() {
+    Instance = engine::Ref<ParallaxBG>(this);
+}
 
-void ParallaxBG::StartBackgroundMotion() { StartCoroutine("MoveParallax", MoveParallax()); }
+void ParallaxBG::StartBackgroundMotion() {
+    StartCoroutine("MoveParallax", MoveParallax());
+}
 
 engine::Routine ParallaxBG::MoveParallax() {
     for (;;) {

@@ -35,13 +35,18 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name, const Json& reci
 }
 
 // The rig's own sounds: hits and the boost roar, synthesised like the rest of the game's.
-Json HitRecipe() { return {{"type", "noise"}, {"duration", 0.25}, {"lowpass", 3000}, {"lowpassEnd", 300}}; }
-Json RocketRecipe() { return {{"type", "sweep"}, {"wave", "saw"}, {"from", 900}, {"to", 200}, {"duration", 0.35}}; }
+Json HitRecipe() {
+    return {{"type", "noise"}, {"duration", 0.25}, {"lowpass", 3000}, {"lowpassEnd", 300}};
+}
+Json RocketRecipe() {
+    return {{"type", "sweep"}, {"wave", "saw"}, {"from", 900}, {"to", 200}, {"duration", 0.35}};
+}
 Json DestroyRecipe() {
     return {{"type", "noise"}, {"duration", 0.6}, {"lowpass", 6000}, {"lowpassEnd", 120}, {"gain", 1.2}};
 }
 Json BoostRecipe() {
-    return {{"type", "hum"}, {"frequency", 95}, {"duration", 1.0}, {"saw", 0.7}, {"square", 0.3}, {"lowpass", 2500}};
+    return {{"type", "hum"}, {"frequency", 95}, {"duration", 1.0},
+            {"saw", 0.7},    {"square", 0.3},   {"lowpass", 2500}};
 }
 
 engine::AudioSource& AddPlayer(GameObject& object, std::shared_ptr<const engine::AudioClip> clip, bool loop) {
@@ -106,6 +111,8 @@ void BuildCameraRig(GameObject& root) {
 
 }  // namespace
 
-engine::Template CameraRigTemplate() { return {"CameraRig", BuildCameraRig}; }
+engine::Template CameraRigTemplate() {
+    return {"CameraRig", BuildCameraRig};
+}
 
 }  // namespace content

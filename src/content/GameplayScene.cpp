@@ -1,19 +1,25 @@
 #include "content/GameplayScene.h"
 
 #include <memory>
+#include <stdexcept>
 
+#include "ads/RewardDispatch.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/GamePlay.h"
+#include "bike/LevelManager.h"
 #include "bike/ParallaxBG.h"
 #include "content/CameraRig.h"
 #include "content/HudTemplate.h"
 #include "content/LevelCatalogue.h"
+#include "content/LevelLoader.h"
 #include "content/PlayerBike.h"
+#include "content/ResultScreens.h"
 #include "content/SoundTables.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Runtime.h"
 #include "platform/Services.h"
+#include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 
@@ -48,15 +54,39 @@ void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
     }
 }
 
+/// The reward selector of the pause menu's coins video (LevelManager::RewardedVideoForPause).
+constexpr int kPauseCoinsReward = 5;
+
+/// What the race code adds to the level objects it owns: each checkpoint gate gets its Checkpoint.
+void RegisterLevelObjectFactories() {
+    engine::Services::Get<LevelObjectFactories>().Register(
+        "Checkpoint", [](engine::GameObject& gate, const engine::Json& params) {
+            gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
+        });
+}
+
+/// The rewarded-video rewards paid by components of this scene that do not register their own.
+void RegisterRewards() {
+    RewardDispatch::Register(kPauseCoinsReward, [] {
+        LevelManager* board = LevelManager::instance.get().get();
+        if (!board) throw std::runtime_error("LevelManager is not in the loaded scene");
+        board->PauseReward();
+    });
+}
+
 }  // namespace
 
 void BuildGameplayScene(int sceneIndex) {
+    RegisterLevelObjectFactories();
+    RegisterRewards();
+
     engine::GameObject::Create("GamePlayAudioManager")
         .AddComponent<GamePlayAudioManager>(SoundTables::Load(SoundTables::kRace));
 
     // The UI first: its components start before the rig asks for the level.
     engine::GameObject& uiRoot = engine::GameObject::Create("GameplayUI");
     const GameplayUi ui = BuildGameplayUi(uiRoot);
+    const ResultScreensUi results = BuildResultScreens(uiRoot, sceneIndex);
 
     const std::array<engine::MaterialRef, 2> layers = {std::make_shared<engine::Material>(),
                                                        std::make_shared<engine::Material>()};
@@ -79,6 +109,15 @@ void BuildGameplayScene(int sceneIndex) {
     race.pausePanel = ui.pausePanel;
     race.timerText = ui.timerText;
     race.PauseBtnWithBg = ui.pauseButtonWithBackdrop;
+    race.revivePanel = ui.revivePanel;
+    race.reviveAnimation = ui.reviveAnimation;
+    race.levelComplete = results.levelComplete;
+    race.levelRaceComplete = results.levelRaceComplete;
+    race.failPanel = results.failPanel;
+    race.multiplayerRaceComplete = results.multiplayerRaceComplete;
+    race.cupDisplayPanel = results.cupDisplayPanel;
+    race.cupObjectOnDisplayPanel = results.cupObjectOnDisplayPanel;
+    race.cupAnimation = results.cupAnimation;
 
     engine::GameObject& rigObject = engine::Instantiate(CameraRigTemplate());
     if (auto* rig = rigObject.GetComponentInChildren<CameraFollow2D>(true)) {

@@ -20,6 +20,8 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
+#include "race/GameplayManager.h"
+#include "race/RevivePanel.h"
 
 namespace content {
 
@@ -44,6 +46,7 @@ constexpr int kBodySize = 22;
 // Draw order of the canvases.
 constexpr int kOverlayOrder = 12;
 constexpr int kHudOrder = 10;
+constexpr int kReviveOrder = 18;  // over the result screens (16), under the pause menu
 constexpr int kPauseOrder = 20;
 constexpr int kAdOrder = 22;
 constexpr int kAcknowledgeOrder = 25;
@@ -496,19 +499,58 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
     ui.pausePanel = &canvas;
 }
 
-void AcknowledgementPanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& hud) {
+void AcknowledgementPanel(GameObject& root, GameplayUi& ui) {
     engine::Canvas& canvas = MakeCanvas("AcknowledgementPanel", root, kAcknowledgeOrder);
     GameObject& layer = canvas.gameObject();
     Paint(Fill("Dim", layer), kDim);
     GameObject& box = Panel("Box", layer, Centre({}, {640.0f, 300.0f}));
     ui.acknowledgementText =
         &Label(box, "Message", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {600.0f, 140.0f}}, "", 28);
+    // The race controller is built after the UI: it is looked up when the button is pressed.
     MenuButton(box, "Close", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 32.0f}, {240.0f, kMenuButtonHeight}}, "OK",
-               [hud] {
-                   if (hud) hud->NoHome();
+               [] {
+                   if (GameplayManager::Instance) GameplayManager::Instance->AcknowledgementPanelClose();
                });
     canvas.SetEnabled(false);
     ui.acknowledgementPanel = &canvas;
+}
+
+/// The revive offer: the canvas object stays active with its canvas off, so the panel's give-up
+/// routine runs while it is hidden.
+void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
+    engine::Canvas& canvas = MakeCanvas("RevivePanel", root, kReviveOrder);
+    GameObject& layer = canvas.gameObject();
+    auto& panel = layer.AddComponent<RevivePanel>();
+    const engine::Ref<RevivePanel> panelRef(&panel);
+    Paint(Fill("Dim", layer), kDim);
+    GameObject& box = Panel("Box", layer, Centre({}, {640.0f, 420.0f}));
+    Label(box, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -28.0f}, {600.0f, 52.0f}}, "CRASHED!", kTitleSize,
+          kBrakeColour);
+    Label(box, "Detail", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 64.0f}},
+          "Watch a video to ride on from your last checkpoint.", kBodySize, kShadowText);
+    engine::Button& revive = MenuButton(
+        box, "Revive", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 128.0f}, {kMenuButtonWidth, kMenuButtonHeight}},
+        "REVIVE  ▶ AD",
+        [panelRef] {
+            if (panelRef) panelRef->GiveReviveFromRewarded();
+        },
+        kGas);
+    MenuButton(
+        box, "GiveUp", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 36.0f}, {kMenuButtonWidth, kMenuButtonHeight}},
+        "GIVE UP",
+        [panelRef] {
+            if (panelRef) panelRef->GiveUpButtonClicked();
+        },
+        kBrakeColour);
+    // The video button beats while the offer stands.
+    auto& pulse = revive.gameObject().AddComponent<engine::Animation>();
+    pulse.playAutomatically = false;
+    pulse.useUnscaledTime = true;
+    pulse.AddClip(
+        ScaleClip("RevivePulse", engine::WrapMode::Loop, {{0.0f, 1.0f}, {0.4f, 1.08f}, {0.8f, 1.0f}}));
+    canvas.SetEnabled(false);
+    ui.revivePanel = &canvas;
+    ui.reviveAnimation = &pulse;
 }
 
 void LoadingPanel(GameObject& root, GameplayUi& ui) {
@@ -606,7 +648,8 @@ GameplayUi BuildGameplayUi(GameObject& root) {
     countDown.SetActive(false);
 
     PausePanel(root, ui, hudRef, boardRef);
-    AcknowledgementPanel(root, ui, hudRef);
+    AcknowledgementPanel(root, ui);
+    RevivePanelCanvas(root, ui);
     AdPlaceholders(root, ui);
     LoadingPanel(root, ui);
 

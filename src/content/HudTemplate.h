@@ -1,7 +1,8 @@
 #pragma once
 // The gameplay scene's user interface, laid out for 1280×720 canvas units: the in-race HUD with
 // both control layouts, the race count-down overlay, the pause menu with its home confirmation,
-// the loading cover, the acknowledgement panel and the banner placeholders. The HUD controller
+// the loading cover, the acknowledgement panel, the revive panel and the banner placeholders. The
+// revive panel (RevivePanel) sits on its canvas object. The HUD controller
 // (GamePlay), the race notice board (LevelManager) and the progress bar (Progress) sit on the root
 // and are wired to their parts here.
 //
@@ -57,6 +58,9 @@ struct GameplayUi {
     engine::Ref<engine::Animation> loadingAnimation;
     engine::Ref<engine::Canvas> acknowledgementPanel;
     engine::Ref<engine::Text> acknowledgementText;
+    /// The revive offer after a lost race, and the pulse of its video button.
+    engine::Ref<engine::Canvas> revivePanel;
+    engine::Ref<engine::Animation> reviveAnimation;
     engine::Ref<engine::GameObject> mediumBannerAd;
     engine::Ref<engine::GameObject> smallBannerAdBG;
 };

@@ -1,16 +1,13 @@
 #include "content/PlayerBike.h"
 
 #include <memory>
-#include <string>
-
-#include <spdlog/fmt/fmt.h>
+#include <vector>
 
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/BodyPartstrigger_script.h"
 #include "bike/Rider.h"
 #include "bike/bodypartstrgger_frtyre.h"
-#include "home/MainManager.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/CircleCollider2D.h"
@@ -103,12 +100,13 @@ std::shared_ptr<const engine::AnimatorController> RiderController() {
     using engine::AnimatorConditionMode;
     using Type = engine::AnimatorControllerParameterType;
     auto controller = std::make_shared<engine::AnimatorController>();
-    controller->parameters = {{"BackFlip", Type::Bool},   {"FrontFlip", Type::Bool}, {"Grounded", Type::Bool},
-                              {"Brake", Type::Bool},      {"Accelerate", Type::Bool}, {"VelocityX", Type::Float},
+    controller->parameters = {{"BackFlip", Type::Bool},   {"FrontFlip", Type::Bool},
+                              {"Grounded", Type::Bool},   {"Brake", Type::Bool},
+                              {"Accelerate", Type::Bool}, {"VelocityX", Type::Float},
                               {"VelocityY", Type::Float}};
-    controller->states = {{"Idle", "rider_idle"},          {"Accelerate", "rider_accelerate"},
-                          {"Brake", "rider_brake"},        {"LeanBack", "rider_lean_back"},
-                          {"LeanForward", "rider_lean_forward"}, {"Air", "rider_air"}};
+    controller->states = {
+        {"Idle", "rider_idle"},          {"Accelerate", "rider_accelerate"},    {"Brake", "rider_brake"},
+        {"LeanBack", "rider_lean_back"}, {"LeanForward", "rider_lean_forward"}, {"Air", "rider_air"}};
     controller->defaultState = "Idle";
     // Any-state transitions are tried in order, so each names what it must not be mistaken for.
     // Forward rotation wins when both rotate buttons are held, as it does for the bike.
@@ -137,6 +135,39 @@ std::shared_ptr<const engine::AnimatorController> RiderController() {
     return controller;
 }
 
+// The thrown rider: head, two arms and the legs hinged to the chest, which is child
+// Rider::kRagdollChestChild and takes the throw (offsets from the chest, box sizes; units).
+struct RagdollPiece {
+    const char* name;
+    Vector2 at;
+    Vector2 size;
+};
+constexpr RagdollPiece kRagdollLimbs[] = {{"Head", {0.05f, 0.55f}, {0.35f, 0.35f}},
+                                          {"ArmFront", {0.25f, 0.1f}, {0.15f, 0.5f}},
+                                          {"ArmBack", {-0.2f, 0.1f}, {0.15f, 0.5f}},
+                                          {"Legs", {0.0f, -0.55f}, {0.25f, 0.6f}}};
+constexpr Vector2 kRagdollChestSize{0.4f, 0.6f};
+constexpr float kRagdollPieceMass = 0.5f;
+constexpr float kRagdollChestMass = 2.0f;
+
+engine::Rigidbody2D& AddRagdollPiece(GameObject& piece, Vector2 size, float mass) {
+    auto& rb = piece.AddComponent<engine::Rigidbody2D>();
+    rb.SetMass(mass);
+    piece.AddComponent<engine::BoxCollider2D>().SetSize(size);
+    return rb;
+}
+
+void BuildRagdoll(GameObject& root) {
+    std::vector<GameObject*> limbs;
+    for (const RagdollPiece& limb : kRagdollLimbs) limbs.push_back(&Child(root, limb.name, limb.at));
+    GameObject& chest = Child(root, "Chest", {});
+    auto& chestRb = AddRagdollPiece(chest, kRagdollChestSize, kRagdollChestMass);
+    for (size_t i = 0; i < limbs.size(); ++i) {
+        AddRagdollPiece(*limbs[i], kRagdollLimbs[i].size, kRagdollPieceMass);
+        limbs[i]->AddComponent<engine::HingeJoint2D>().SetConnectedBody(&chestRb);
+    }
+}
+
 std::shared_ptr<const engine::SkeletonData> BoostFlameData() {
     auto data = std::make_shared<engine::SkeletonData>();
     data->name = "boost_flame";
@@ -160,7 +191,12 @@ void BuildPlayerBike(GameObject& root) {
     rear.object->AddComponent<BodyPartstrigger_script>();
 
     GameObject& rider = Child(root, "Rider", kRiderSeat);
-    rider.AddComponent<Rider>();
+    auto& riderScript = rider.AddComponent<Rider>();
+    riderScript.ragdoll = {"RiderRagdoll", BuildRagdoll};
+    // The ragdoll starts where the rider sits and takes the body's velocity.
+    riderScript.RiderPoint = &rider;
+    riderScript.fr_Wheel = front.object;
+    riderScript.rr_Wheel = rear.object;
     AddSensor(rider, kRiderTriggerCentre, kRiderTriggerSize);
 
     GameObject& frontAttack = Child(root, "FrontCollider", {kAttackColliderX, 0.2f}, false);
@@ -202,6 +238,8 @@ void BuildPlayerBike(GameObject& root) {
 
 }  // namespace
 
-engine::Template PlayerBikeTemplate() { return {"PlayerBike", BuildPlayerBike}; }
+engine::Template PlayerBikeTemplate() {
+    return {"PlayerBike", BuildPlayerBike};
+}
 
 }  // namespace content

@@ -1,7 +1,7 @@
 #pragma once
 // The player bike as the race creates it: a body with the rider, two wheels on hinge joints with
-// motors, the attack colliders, the face pointer and the boost effects, dressed in the look of the
-// selected bike (MainManager::BikeSelect).
+// motors, the attack colliders, the face pointer and the boost effects. The renderer draws the bike
+// and its rider from the wheels' poses in the look of the selected bike (MainManager::BikeSelect).
 //
 // The rig (units, kg; the root's local frame, x forward, y up):
 //   root "PlayerBike"  the bike body: Rigidbody2D (10 kg, rotation frozen until the first accelerate),
@@ -12,8 +12,9 @@
 //                      tyre, a HingeJoint2D to the body (rigid frame, no suspension) whose motor drives
 //                      the BODY relative to the wheel, so a positive speed turns the wheel clockwise and
 //                      drives the bike to +x; the front motor is the brake (speed 0, kFrontBrakeTorque)
-//   "Rider"            Rider with a trigger over torso and head; children Torso, Head, UpperArm,
-//                      LowerArm, Thigh, Shin
+//   "Rider"            Rider with a trigger over torso and head (what touches the ground in a crash);
+//                      its ragdoll is "RiderRagdoll": Head, ArmFront, ArmBack, Legs hinged to the Chest
+//                      (child 4), spawned at the rider and thrown with the body's velocity
 //   "FrontCollider", "BackCollider" (inactive attack triggers), "Pointer" (inactive face marker),
 //   "Collector" (inactive boost glow), "OldTrail" (exhaust trail), "BikeLight" (inactive headlight),
 //   "BoostFlame" (the boost flame skeleton)
@@ -21,7 +22,7 @@
 // The motor figures (3500 °/s, 800 N·m), the rotation torques and the gravity (0, −20) are the
 // controller's and the bike body's own; the masses, tyre grip and shapes here are tuned so those
 // figures give a bike that tops out at about 30 units/s on the flat, climbs the early levels' 30°
-// hills and lifts its nose at about 350 °/s in the air.
+// hills and turns at about 300 °/s back and 250 °/s forward in the air.
 
 #include "platform/Runtime.h"
 

@@ -40,7 +40,7 @@ constexpr int kBodySize = 22;
 constexpr int kCaptionSize = 28;
 constexpr int kValueSize = 32;
 constexpr Vector2 kScorePanel{1040.0f, 620.0f};
-constexpr Vector2 kFailPanel{640.0f, 600.0f};
+constexpr Vector2 kFailPanel{640.0f, 520.0f};
 constexpr float kRowWidth = 500.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kRowPitch = 66.0f;
@@ -66,7 +66,7 @@ constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kSoftText{0.80f, 0.84f, 0.92f, 1.0f};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
 constexpr Color kSilver{0.62f, 0.66f, 0.74f, 1.0f};
-constexpr Color kGlow{1.0f, 0.86f, 0.35f, 0.30f};
+constexpr Color kGlow{1.0f, 0.86f, 0.35f, 0.45f};
 
 /// Where a rect sits: a point anchor on the parent, its pivot, the pivot's offset and its size.
 struct Place {
@@ -286,9 +286,10 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
 
     if (pvp) {
         const Place cupPlace = CupPlace();
+        // A star burst behind the winner's cup, a little larger than it.
         GameObject& shine =
-            Node("Shine", panel, TopRight(kInset + (kSideWidth - 190.0f) * 0.5f, -65.0f, {190.0f, 190.0f}));
-        Paint(shine, kGlow, false);
+            Icon(panel, "Shine", TopRight(kInset + (kSideWidth - 200.0f) * 0.5f, -60.0f, {200.0f, 200.0f}),
+                 "icon_star", kGlow);
         GameObject& winner = Icon(panel, "WinnerCup", cupPlace, "icon_trophy", kGold);
         Label(winner, "Caption", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {320.0f, 36.0f}}, "YOU WON!",
               kCaptionSize, kGold);
@@ -425,8 +426,7 @@ engine::Canvas& CupDisplayPanel(GameObject& root, ResultScreensUi& ui) {
           kBodySize, kSoftText);
     cup.gameObject().SetActive(false);  // the race controller shows it with the position's skin
     finishCup.cupCorvelObject = &cup;
-    ui.cupObjectOnDisplayPanel = &cup.gameObject();
-    ui.cupSkeleton = &cup;
+    ui.cupObjectOnDisplayPanel = &cup;
     return canvas;
 }
 

@@ -39,9 +39,9 @@ struct ResultScreensUi {
     /// The scene of the line-up race only (they remove themselves in its other mode).
     engine::Ref<engine::Canvas> multiplayerRaceComplete;
     engine::Ref<engine::Canvas> cupDisplayPanel;
-    /// The cup on the display panel: its object and skeleton; it plays kCupClip.
-    engine::Ref<engine::GameObject> cupObjectOnDisplayPanel;
-    engine::Ref<engine::SkeletonAnimation> cupSkeleton;
+    /// The cup on the display panel (its object starts hidden) and the animation it plays once.
+    engine::Ref<engine::SkeletonAnimation> cupObjectOnDisplayPanel;
+    std::string cupAnimation{kCupClip};
 };
 
 /// Builds the result screens of gameplay scene `sceneIndex` (3 Campaign … 8 Challenge) under `root`,

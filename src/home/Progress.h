@@ -28,4 +28,7 @@ public:
     /// Straight-line distance of the bike from the start point (units).
     float current = 0.0f;
     float tempDistance = 0.0f;
+    /// Indices into the tilting scenery's left and right angle tables (`LerpMe`); scene values.
+    int i = 0;
+    int n = 0;
 };

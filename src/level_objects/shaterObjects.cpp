@@ -15,13 +15,18 @@ void shaterObjects::Awake() {
 
 void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
     const engine::GameObject* other = collision.gameObject.get();
-    // Several parts of the bike can touch it in one step: only the first contact breaks it.
-    if (!other) return;
+    // Landing across two ground pieces touches both in one step; the crate breaks once.
+    if (!other || gameObject().destroyRequested()) return;
 
     if (other->CompareTag("Player")) {
         const Bike_Body_script* body = Bike_Body_script::instance.get().get();
         if (!body || !body->islevelComplete) {
-            ++(Fruits ? GameplayManager::FruitBoxBroken : GameplayManager::WoodenBoxBroken);
+            if (GameplayManager* race = GameplayManager::Instance.get().get()) {
+                if (Fruits)
+                    race->BreakFruitBox();
+                else
+                    race->BreakWoodenBox();
+            }
             // 1–4 pick a crash sound; 0 stays silent.
             const int sound = engine::Services::Get<engine::Random>().RandomInt(0, 4);
             if (sound > 0 && GamePlayAudioManager::instance)

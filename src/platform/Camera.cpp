@@ -26,7 +26,9 @@ float Camera::aspect() const {
     return static_cast<float>(std::max(pixelWidth, 1)) / static_cast<float>(std::max(pixelHeight, 1));
 }
 
-float Camera::SafeSize() const { return std::max(orthographicSize, kMinSize); }
+float Camera::SafeSize() const {
+    return std::max(orthographicSize, kMinSize);
+}
 
 Camera::ViewRect Camera::viewRect() const {
     const Vector3 centre = transform().position();
@@ -35,7 +37,9 @@ Camera::ViewRect Camera::viewRect() const {
     return {centre.x - halfWidth, centre.y - halfHeight, 2.0f * halfWidth, 2.0f * halfHeight};
 }
 
-float Camera::PixelsPerUnit() const { return static_cast<float>(std::max(pixelHeight, 1)) / (2.0f * SafeSize()); }
+float Camera::PixelsPerUnit() const {
+    return static_cast<float>(std::max(pixelHeight, 1)) / (2.0f * SafeSize());
+}
 
 Vector2 Camera::WorldToScreenPoint(const Vector3& world) const {
     const ViewRect view = viewRect();

@@ -1,5 +1,26 @@
 #include "race/Checkpoint.h"
 
+#include "bike/LevelManager.h"
+#include "platform/Animator.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "race/GamePlayAudioManager.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+/// World position of child `index` of `gate`; the gate's own position when it has no such child.
+engine::Vector3 ChildPosition(const engine::Transform& gate, int index) {
+    if (index < gate.childCount()) return gate.GetChild(index).position();
+    engine::Log::Error("Checkpoint '{}' has no child {}; its own position is used", gate.gameObject().name,
+                       index);
+    return gate.position();
+}
+
+}  // namespace
+
 void Checkpoint::ResetLastPoint() {
     lastPoint = kPlayerStart;
     lastPointForEnemy = kEnemyStart;
@@ -7,4 +28,34 @@ void Checkpoint::ResetLastPoint() {
 
 void Checkpoint::Start() {
     ins = this;
+}
+
+void Checkpoint::OnTriggerEnter2D(engine::Collider2D& other) {
+    if (!other.CompareTag(tagToCheck)) return;
+    // Several colliders of the bike can enter in one step; the trigger switched off by the first one
+    // marks the gate as passed for the rest.
+    engine::BoxCollider2D* trigger = GetComponent<engine::BoxCollider2D>();
+    if (trigger && !trigger->enabled()) return;
+    if (trigger) trigger->SetEnabled(false);
+
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Checkpoint");
+    if (const LevelManager* board = LevelManager::instance.get().get(); board && board->CPText)
+        board->CPText->SetTrigger("CP");
+
+    num_of_checkPoints = num_of_checkPoints + 1;
+    const engine::Transform& gate = transform();
+    lastPoint = ChildPosition(gate, kPlayerRespawnChild);
+    switch (PrefKeys::Mode.Get()) {
+        case GameModes::kPvp:
+            lastPointForEnemy = ChildPosition(gate, kOpponentRespawnChild);
+            break;
+        case GameModes::kSkyHigh:
+            // Sky High's opponent comes back beside the player.
+            lastPointForEnemy = lastPoint.get();
+            break;
+        default:
+            break;
+    }
+    IsCheckpointReached = true;
+    if (engine::Animator* flag = GetComponent<engine::Animator>()) flag->SetEnabled(true);
 }

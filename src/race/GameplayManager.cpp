@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <exception>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 
 #include "ads/AdsController.h"
+#include "ads/RewardDispatch.h"
 #include "analytics/FBAManager.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
@@ -23,9 +27,14 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
+#include "platform/SkeletonAnimation.h"
 #include "platform/Text.h"
+#include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
+#include "race/LeaderBoardComplete.h"
+#include "race/LevelCompleteScript.h"
+#include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 
@@ -125,15 +134,9 @@ void GameplayManager::BuildForMode() {
 }
 
 void GameplayManager::LoadLevelIntoMemory() {
-    const int level = MainManager::CurrentLevel;
-    const std::string resourcePath = ModeNmae + std::to_string(level - 1);
-    content::LevelResult result = engine::Services::Get<content::LevelCatalogue>().Load(resourcePath);
-    if (!result) {
-        ReportLoadFailure("level template " + resourcePath + " cannot be loaded:\n" + result.ErrorText());
-        return;
-    }
-
+    if (!InstantiateLevel()) return;
     if (const CameraFollow2D* rig = CameraFollow2D::instance.get().get()) {
+        const int level = MainManager::CurrentLevel;
         if (bgMaterial[0])
             bgMaterial[0]->mainTexture =
                 "Far/" + std::to_string(ElementOr(rig->LevelForSky, level, 0, "LevelForSky"));
@@ -141,10 +144,19 @@ void GameplayManager::LoadLevelIntoMemory() {
             bgMaterial[1]->mainTexture =
                 "Near/" + std::to_string(ElementOr(rig->LevelForSky2, level, 0, "LevelForSky2"));
     }
-
-    currentLevel = &engine::Instantiate(content::LevelLoader::Blueprint(result.level, result.level->name));
     LoadPlayerIntoMemory();
     if (_loadEnemy) LoadEnemyIntoMemory();
+}
+
+bool GameplayManager::InstantiateLevel() {
+    const std::string resourcePath = ModeNmae + std::to_string(MainManager::CurrentLevel - 1);
+    content::LevelResult result = engine::Services::Get<content::LevelCatalogue>().Load(resourcePath);
+    if (!result) {
+        ReportLoadFailure("level template " + resourcePath + " cannot be loaded:\n" + result.ErrorText());
+        return false;
+    }
+    currentLevel = &engine::Instantiate(content::LevelLoader::Blueprint(result.level, result.level->name));
+    return true;
 }
 
 void GameplayManager::ReportLoadFailure(const std::string& message) {
@@ -153,7 +165,7 @@ void GameplayManager::ReportLoadFailure(const std::string& message) {
     levelLoadFailed = true;
 }
 
-void GameplayManager::LoadPlayerIntoMemory() {
+void GameplayManager::CreatePlayer() {
     playerObject = &engine::Instantiate(playerReference, Checkpoint::lastPoint.get(), 0.0f);
     Rider::isPlayerDead = false;
 
@@ -166,7 +178,10 @@ void GameplayManager::LoadPlayerIntoMemory() {
         const engine::Vector3 at = body->bikeTransform->transform().position();
         cam.SetPosition({at.x, at.y, cam.position().z});
     }
+}
 
+void GameplayManager::LoadPlayerIntoMemory() {
+    CreatePlayer();
     SetLoadingCover(false);
     if (_isRace)
         StartCoroutine("RaceStartDelay", RaceStartDelay());
@@ -177,13 +192,17 @@ void GameplayManager::LoadPlayerIntoMemory() {
 }
 
 void GameplayManager::LoadEnemyIntoMemory() {
+    CreateRaceOpponent(kEnemySpawn);
+}
+
+void GameplayManager::CreateRaceOpponent(const engine::Vector3& at) {
     const int number = PrefKeys::OpponentNumber.Get();
     const auto& bikes = enemyForRace.enemyBikes;
     if (number < 0 || number >= static_cast<int>(bikes.size())) {
         engine::Log::Error("GameplayManager: no opponent template {} (there are {})", number, bikes.size());
         return;
     }
-    enemyBike.emplace_back(&engine::Instantiate(bikes[static_cast<size_t>(number)], kEnemySpawn, 0.0f));
+    enemyBike.emplace_back(&engine::Instantiate(bikes[static_cast<size_t>(number)], at, 0.0f));
     Bike_Controller_enemy::RaceResult = 2;
 }
 
@@ -403,47 +422,239 @@ void GameplayManager::ResetMissileAndBoost() {
     }
 }
 
-// --- Analytics ---
+// --- Funnel events ---
 
-void GameplayManager::FunnelEventStart() {
-    FBAManager* analytics = FBAManager::Instance.get().get();
-    if (!analytics) return;
+namespace {
+
+enum class FunnelStage { Start, End, Fail };
+
+/// One funnel event: the analytics client joins the three into the event's name.
+struct FunnelEvent {
+    std::string_view eventName;
+    std::string_view parameterName;
+    int parameter;
+};
+
+/// The event `stage` of the race now played in `mode`, if that mode reports one.
+std::optional<FunnelEvent> FunnelEventFor(FunnelStage stage, int mode) {
     const int level = MainManager::CurrentLevel;
+    const int pvpRace = PrefKeys::FBAnalyticsStart.Get();
+    // Line-up race n is level 35 + n; featured event k is level 25 + k.
+    const int lineUpRace = level - (LevelProgress::kMultiplayerFirstLevel - 1);
+    const int featuredEvent = level - LevelProgress::kFeaturedLevelOffset;
+    const bool ordinaryPlay = MainManager::EventChanger == 3;
+    switch (stage) {
+        case FunnelStage::Start:
+            switch (mode) {
+                case GameModes::kCampaign:
+                    return FunnelEvent{"Start_", "Campaign_", level};
+                case GameModes::kPvp:
+                    if (PrefKeys::CurrentMultiplayer.Get() == 2) return std::nullopt;
+                    return FunnelEvent{"Start_", "PVP_", pvpRace};
+                case GameModes::kFun:
+                    return FunnelEvent{"Start_", "FunMode_", level};
+                case GameModes::kSkyHigh:
+                    return FunnelEvent{"Start_", "SkyHigh_", level};
+                case GameModes::kMissileAttack:
+                    return FunnelEvent{"Start_", "Missile_", level};
+                case GameModes::kChallenge:
+                    return FunnelEvent{"Start_",
+                                       MainManager::EventChanger != 0 ? "Challenge_" : "FeaturedChallenge_",
+                                       level};
+                case GameModes::kMultiplayer:
+                    return FunnelEvent{"Start_", "Multiplayer_", lineUpRace};
+                default:
+                    return std::nullopt;
+            }
+        case FunnelStage::End:
+            switch (mode) {
+                case GameModes::kCampaign:
+                    return ordinaryPlay ? FunnelEvent{"End_", "Campaign_", level}
+                                        : FunnelEvent{"End_", "Featured_Challenge_", featuredEvent};
+                case GameModes::kPvp:
+                    return FunnelEvent{"End_", "PVP_", pvpRace};
+                case GameModes::kFun:
+                    return FunnelEvent{"End_", "Fun_", level};
+                case GameModes::kSkyHigh:
+                    return FunnelEvent{"End_", "SkyHigh_", level};
+                case GameModes::kMissileAttack:
+                    return FunnelEvent{"End_", "Missile_", level};
+                case GameModes::kChallenge:
+                    return FunnelEvent{"End_", "Challenge_", level};
+                case GameModes::kMultiplayer:
+                    return FunnelEvent{"End_", "Multiplayer_", lineUpRace};
+                default:
+                    return std::nullopt;
+            }
+        case FunnelStage::Fail:
+            switch (mode) {
+                case GameModes::kCampaign:
+                    return FunnelEvent{"Fail_", "Campaign_", level};
+                case GameModes::kPvp:
+                    return FunnelEvent{"PVP_", "Multiplayer_", pvpRace};
+                case GameModes::kFun:
+                    return FunnelEvent{"Fail_", "Fun_", level};
+                case GameModes::kSkyHigh:
+                    return FunnelEvent{"Fail_", "SkyHigh_", level};
+                case GameModes::kMissileAttack:
+                    return FunnelEvent{"Fail_", "Missile_", level};
+                default:
+                    return std::nullopt;
+            }
+    }
+    return std::nullopt;
+}
+
+void SendFunnelEvent(FunnelStage stage) {
+    const std::optional<FunnelEvent> event = FunnelEventFor(stage, PrefKeys::Mode.Get());
+    FBAManager* analytics = FBAManager::Instance.get().get();
+    if (!event || !analytics) return;
     try {
-        switch (PrefKeys::Mode.Get()) {
-            case GameModes::kCampaign:
-                analytics->CustomEvent("Start_", "Campaign_", level);
-                break;
-            case GameModes::kPvp:
-                if (PrefKeys::CurrentMultiplayer.Get() != 2)
-                    analytics->CustomEvent("Start_", "PVP_", PrefKeys::FBAnalyticsStart.Get());
-                break;
-            case GameModes::kFun:
-                analytics->CustomEvent("Start_", "FunMode_", level);
-                break;
-            case GameModes::kSkyHigh:
-                analytics->CustomEvent("Start_", "SkyHigh_", level);
-                break;
-            case GameModes::kMissileAttack:
-                analytics->CustomEvent("Start_", "Missile_", level);
-                break;
-            case GameModes::kChallenge:
-                analytics->CustomEvent(
-                    "Start_", MainManager::EventChanger != 0 ? "Challenge_" : "FeaturedChallenge_", level);
-                break;
-            case GameModes::kMultiplayer:
-                analytics->CustomEvent("Start_", "Multiplayer_",
-                                       level - (LevelProgress::kMultiplayerFirstLevel - 1));
-                break;
-            default:
-                break;
-        }
+        analytics->CustomEvent(event->eventName, event->parameterName, event->parameter);
     } catch (const std::exception& e) {
-        engine::Log::Error("GameplayManager: start event failed: {}", e.what());
+        engine::Log::Error("GameplayManager: funnel event {}{}{} failed: {}", event->eventName,
+                           event->parameterName, event->parameter, e.what());
     }
 }
 
-// --- Race rules ---
+void StopRaceSound(std::string_view name) {
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Stop(name);
+}
+
+void HideAllBanners() {
+    if (AdsController::instance) AdsController::instance->HideAllBanners();
+}
+
+void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool visible) {
+    if (canvas) canvas->SetEnabled(visible);
+}
+
+void AddToPref(const IntPref& pref, int amount) {
+    pref.Set(pref.Get() + amount);
+}
+
+}  // namespace
+
+void GameplayManager::FunnelEventStart() {
+    SendFunnelEvent(FunnelStage::Start);
+}
+
+void GameplayManager::FunnelEventEnd() {
+    // The line-up race counter is the game's own (the next line-up race is chosen from it), so it
+    // moves whether or not analytics is there.
+    if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) AddToPref(PrefKeys::ModeSeven, 1);
+    SendFunnelEvent(FunnelStage::End);
+}
+
+void GameplayManager::FunnelEventFail() {
+    SendFunnelEvent(FunnelStage::Fail);
+}
+
+// --- Race end ---
+
+void GameplayManager::RaceHasEnded() {
+    LevelCompleted();
+    UpdateLevelCompletedValues();
+    FunnelEventEnd();
+}
+
+void GameplayManager::LevelCompleted() {
+    if (GamePlay::ins) GamePlay::ins->isForward = false;
+    Checkpoint::IsCheckpointReached = false;
+    StopRaceSound("BikeEngine");
+    StopRaceSound("BikeIdel");
+    // The race is won: its clock stops here, so a count-down cannot run out behind the result screen
+    // and the next level starts the only clock.
+    raceHasStarted = false;
+    EndLoop();
+    timeIsPaused = true;
+
+    FinalizeScore();
+    LivesLeft = 2;
+    HideAllBanners();
+
+    if (MainManager::EventChanger == 5) {
+        ShowLineUpCup();
+        return;
+    }
+    if (AdsController* ads = AdsController::instance.get().get()) {
+        ads->ShowMedBanner();
+        ads->ShowInterstitial();
+    }
+    StopRaceSound("Explosion");
+    AddToPref(PrefKeys::VictoryChest, 1);
+
+    LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get();
+    if (PrefKeys::Mode.Get() == GameModes::kPvp) {
+        if (screen) {
+            screen->SetScore();
+            screen->CheckRaceResult();
+        }
+        ShowCanvas(levelRaceComplete, true);
+    } else {
+        ShowCanvas(levelComplete, true);
+        if (screen) {
+            if (screen->startOnComplete) screen->startOnComplete->Play();
+            screen->SetScore();
+        }
+    }
+    ReleaseAllDataForLevel();
+}
+
+void GameplayManager::ShowLineUpCup() {
+    PlayRaceSound("leaderBoard");
+    const int position = LevelManager::playerPosition;
+    if (engine::SkeletonAnimation* cup = cupObjectOnDisplayPanel.get()) {
+        cup->gameObject().SetActive(true);
+        cup->skeleton().SetSkin(std::to_string(position));
+        cup->state().SetAnimation(0, cupAnimation, false);
+    }
+    ShowCanvas(cupDisplayPanel, true);
+    ReleaseAllDataForLevel();
+    if (position == 1) AddToPref(PrefKeys::PvpVictories, 1);
+    Invoke("OpenLeaderBoardCanvas", kLeaderBoardDelay);
+}
+
+void GameplayManager::OpenLeaderBoardCanvas() {
+    ShowCanvas(multiplayerRaceComplete, true);
+    if (engine::SkeletonAnimation* cup = cupObjectOnDisplayPanel.get()) {
+        cup->skeleton().SetToSetupPose();
+        cup->gameObject().SetActive(false);
+    }
+    ShowCanvas(cupDisplayPanel, false);
+    // What the results canvas runs when it comes up: its count-up and its own cup.
+    if (LeaderBoardComplete* results = LeaderBoardComplete::Instance.get().get()) {
+        results->SetScore();
+        results->CorvelCupShow();
+    }
+}
+
+void GameplayManager::UpdateLevelCompletedValues() {
+    LevelProgress::LevelCompleted();
+}
+
+void GameplayManager::FinalizeScore() {
+    const float* clock = Clock();
+    WoodenBoxBroken = WoodenBoxBroken * kWoodenBoxCoins;
+    FruitBoxBroken = FruitBoxBroken * kFruitBoxCoins;
+    TimeReward = clock ? static_cast<int>(std::floor(*clock * kCoinsPerClockSecond)) : 0;
+    TotalReward = WoodenBoxBroken + FruitBoxBroken + TimeReward;
+    if (DataManager* data = DataManager::Instance.get().get()) {
+        data->localCurrency.coins += TotalReward;
+        data->SaveCurrency();
+    } else {
+        engine::Log::Error("GameplayManager: no DataManager; the race's {} coins are not paid",
+                           TotalReward.get());
+    }
+}
+
+void GameplayManager::BreakWoodenBox() {
+    WoodenBoxBroken = WoodenBoxBroken + 1;
+}
+
+void GameplayManager::BreakFruitBox() {
+    FruitBoxBroken = FruitBoxBroken + 1;
+}
 
 void GameplayManager::ResetScore() {
     WoodenBoxBroken = 0;
@@ -452,21 +663,144 @@ void GameplayManager::ResetScore() {
     TotalReward = 0;
 }
 
+// --- Crash, failure, respawn and revive ---
+
+void GameplayManager::CallDelayCheckIfFailed() {
+    StartCoroutine("DelayCheckIfFailed", DelayCheckIfFailed());
+}
+
+engine::Routine GameplayManager::DelayCheckIfFailed() {
+    co_await engine::Wait(kCrashVerdictSeconds);
+    CheckIfFailed();
+}
+
 void GameplayManager::CheckIfFailed() {
-    engine::Log::Info("GameplayManager: CheckIfFailed with {} lives left", LivesLeft.get());
+    const Bike_Body_script* body = Bike_Body_script::instance.get().get();
+    const bool finished = body && body->islevelComplete;
+    if (LivesLeft != 1 || finished) {
+        LivesLeft = 1;
+        RespawnPlayer();
+        return;
+    }
+    switch (PrefKeys::Mode.Get()) {
+        case GameModes::kCampaign:
+        case GameModes::kChallenge:
+            OfferRevive(true);
+            break;
+        case GameModes::kFun:
+        case GameModes::kSkyHigh:
+        case GameModes::kMissileAttack:
+            OfferRevive(false);
+            break;
+        case GameModes::kPvp:
+            LosePvpRace();
+            break;
+        default:  // the line-up race respawns by itself and never gets here
+            break;
+    }
+    HideAllBanners();
+}
+
+void GameplayManager::OfferRevive(bool withVoice) {
+    if (withVoice) PlayRaceSound("WeMustKeepGoing");
+    if (reviveAnimation) reviveAnimation->Play();
+    ShowCanvas(revivePanel, true);
+    timeIsPaused = true;
+}
+
+void GameplayManager::LosePvpRace() {
+    PlayRaceSound("YouLose");
+    AddToPref(PrefKeys::RaceFailAd, 1);
+    raceHasStarted = false;
+    LivesLeft = 2;
+    Checkpoint::ResetLastPoint();
+    ReleaseAllDataForLevel();
+    ReleaseAllEnemyFromMemory();
+    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get()) {
+        screen->CheckRaceResult();
+        screen->SetScore();
+    }
+    ShowCanvas(levelRaceComplete, true);
+    HideSmallBannerAd();
+    ShowMediumBannerAd();
+    timeIsPaused = true;
 }
 
 void GameplayManager::RespawnPlayer() {
-    engine::Log::Info("GameplayManager: RespawnPlayer requested");
+    SetActive(PauseBtnWithBg, true);
+
+    // Out of play at once (the destroy waits for the frame's end), so nothing of the old run meets the
+    // new one or is found in its place.
+    if (engine::GameObject* old = currentLevel.get()) {
+        old->SetActive(false);
+        engine::Destroy(*old);
+    }
+    if (!InstantiateLevel()) return;
+
+    if (GamePlay* hud = GamePlay::ins.get().get()) {
+        hud->isRight = false;
+        hud->isLeft = false;
+    }
+    if (engine::GameObject* old = playerObject.get()) {
+        old->SetActive(false);
+        engine::Destroy(*old);
+    }
+    CreatePlayer();
+    timeIsPaused = false;
+
+    const int mode = PrefKeys::Mode.Get();
+    if (mode == GameModes::kSkyHigh || mode == GameModes::kPvp) {
+        ReleaseAllEnemyFromMemory();
+        CreateRaceOpponent(Checkpoint::lastPointForEnemy.get());
+        if (mode == GameModes::kPvp) Bike_Controller_enemy::RaceResult = 2;
+    }
+
+    SetLoadingCover(false);
+    StartCoroutine("ReviveStartDelay", ReviveStartDelay());
 }
 
+engine::Routine GameplayManager::ReviveStartDelay() {
+    ResetScore();
+    if (Bike_Controller::instance) Bike_Controller::instance->isforcefullyBrake = false;
+    if (Progress::Instance) Progress::Instance->StartProgress();
+    SetActive(hudCanvas, true);
+    co_await engine::Wait(kReviveStartSeconds);
+}
+
+void GameplayManager::GiveRewardedRevive() {
+    ++failedCount;
+    SetLoadingCover(true);
+    if (GamePlay::ins) GamePlay::ins->canPauseGameplay = true;
+    ShowCanvas(revivePanel, false);
+    if (reviveAnimation) reviveAnimation->Stop();
+    RespawnPlayer();
+}
+
+void GameplayManager::LevelFailed() {
+    if (GamePlay::ins) GamePlay::ins->canPauseGameplay = false;
+    if (AudioManager::Music) PlayRaceSound("GameOver");
+    ShowCanvas(revivePanel, false);
+    if (reviveAnimation) reviveAnimation->Stop();
+    LivesLeft = 2;
+    ShowCanvas(failPanel, true);
+    FunnelEventFail();
+}
+
+// --- Panels ---
+
 void GameplayManager::OpenAcknowledgePanel() {
-    if (AdsController::instance) AdsController::instance->HideAllBanners();
-    if (acknowledgementPanel) acknowledgementPanel->SetEnabled(true);
+    HideAllBanners();
+    ShowCanvas(acknowledgementPanel, true);
+}
+
+void GameplayManager::AcknowledgementPanelClose() {
+    if (!acknowledgementPanel || !acknowledgementPanel->enabled()) return;
+    if (AdsController::instance) AdsController::instance->ShowMedBanner();
+    acknowledgementPanel->SetEnabled(false);
 }
 
 void GameplayManager::LeaveGamePlayToHome() {
-    if (AdsController::instance) AdsController::instance->HideAllBanners();
+    HideAllBanners();
     SceneLoader::sceneToLoad = SceneLoader::Home;
     if (SceneLoader::Instance) SceneLoader::Instance->LoadNextScene();
 }
@@ -475,6 +809,12 @@ void GameplayManager::LeaveGamePlayToHome() {
 
 void GameplayManager::Awake() {
     Instance = this;
+    RegisterInvokable("OpenLeaderBoardCanvas", [this] { OpenLeaderBoardCanvas(); });
+    RewardDispatch::Register(kReviveReward, [] {
+        GameplayManager* race = Instance.get().get();
+        if (!race) throw std::runtime_error("GameplayManager is not in the loaded scene");
+        race->GiveRewardedRevive();
+    });
 }
 
 void GameplayManager::Start() {

@@ -9,8 +9,11 @@
 // time limit of level N in the count-down modes. It ticks on real time, once a second, so slow motion
 // does not slow it.
 //
-// Race end, failure, respawn and revive (CheckIfFailed, RespawnPlayer and the rest) are completed by
-// the race-rules work; the members here that belong to it say so.
+// The end side: a crash asks for the verdict 4 s later (the first crash of a race respawns at the
+// last checkpoint, the next one offers the revive panel or, in PvP, loses the race); a finished race
+// is paid (crates and the clock), advances the mode's progress key, reports its funnel event and
+// opens its result screen. The clock stops when a race is completed, so a count-down never fails a
+// won race and the next level never runs two clocks.
 
 #include <array>
 #include <string>
@@ -26,6 +29,7 @@
 namespace engine {
 class Animation;
 class Canvas;
+class SkeletonAnimation;
 class Text;
 }  // namespace engine
 
@@ -46,6 +50,18 @@ public:
     static constexpr int kSkyHighOpponents = 19;
     /// Seconds the line-up group created on a Mode 7 load lives.
     static constexpr float kLineUpGroupLifetime = 2.0f;
+    /// Scaled seconds from a crash to its verdict (the wreck plays meanwhile).
+    static constexpr float kCrashVerdictSeconds = 4.0f;
+    /// Scaled seconds the revive start takes before the race is the player's again.
+    static constexpr float kReviveStartSeconds = 0.1f;
+    /// Scaled seconds the line-up cup shows before the line-up results.
+    static constexpr float kLeaderBoardDelay = 3.0f;
+    /// Coins per crate, and per second on the race clock (whole coins, rounded down).
+    static constexpr int kWoodenBoxCoins = 10;
+    static constexpr int kFruitBoxCoins = 20;
+    static constexpr float kCoinsPerClockSecond = 10.0f;
+    /// The reward selector of the revive video (see RewardDispatch).
+    static constexpr int kReviveReward = 3;
 
     // --- Loading ---
     /// First build of the level for "Mode" and MainManager::CurrentLevel; the camera rig calls it
@@ -93,20 +109,58 @@ public:
 
     /// Missiles back to 1 and boosts to 0, with the HUD's counters and button parts.
     void ResetMissileAndBoost();
-    /// The level-start analytics event of the mode (a failing analytics call is logged).
-    void FunnelEventStart();
 
-    // --- Race rules (completed by the race-rules work) ---
-    /// The four score counters := 0.
-    void ResetScore();
-    /// Respawn or failure after a crash or when the count-down runs out. Completed by the race-rules
-    /// work; for now it only logs the check.
+    // --- Funnel events (analytics; a failing or missing analytics client never stops the race) ---
+    /// The level-start event of the mode. PvP sends none while "CurrentMultiplayer" is 2.
+    void FunnelEventStart();
+    /// The level-end event of the mode; in Mode 7 it first raises "ModeSeven" by one.
+    void FunnelEventEnd();
+    /// The level-fail event of the mode (none in Modes 6 and 7).
+    void FunnelEventFail();
+
+    // --- Race end ---
+    /// The player's finish, 3 s after the line (the finish trigger calls it): LevelCompleted, then
+    /// UpdateLevelCompletedValues, then FunnelEventEnd.
+    void RaceHasEnded();
+    /// Stops the clock, pays the race (FinalizeScore) and opens its result screen: the line-up cup in
+    /// the line-up race, the race result in PvP, the level-complete screen otherwise.
+    void LevelCompleted();
+    /// Raises the mode's progress key to the level just completed (never lowers it).
+    void UpdateLevelCompletedValues();
+    /// Crates to coins (10 a wooden, 20 a fruit crate), TimeReward := floor(clock × 10), TotalReward :=
+    /// their sum, paid into the balance and saved at once.
+    void FinalizeScore();
+    /// One more wooden / fruit crate broken in this race.
+    void BreakWoodenBox();
+    void BreakFruitBox();
+    /// The line-up results, 3 s after a line-up race ended (delayed call by name): the results canvas
+    /// with its count-up and cup; the cup display panel goes.
+    void OpenLeaderBoardCanvas();
+
+    // --- Crash, failure, respawn and revive ---
+    /// The rider crashed: the verdict (CheckIfFailed) follows kCrashVerdictSeconds later.
+    void CallDelayCheckIfFailed();
+    /// Respawn or failure. With the free respawn left (LivesLeft ≠ 1), or after the finish, the player
+    /// respawns and LivesLeft := 1. Otherwise the race is lost: the revive panel in Modes 1, 3–6, the
+    /// lost-race result in PvP (nothing paid), nothing in Mode 7.
     void CheckIfFailed();
-    /// Rebuilds the level and the bike at the last checkpoint. Completed by the race-rules work; for
-    /// now it only logs the request.
+    /// Rebuilds the level (pickups, crates and gates come back) and the bike at
+    /// Checkpoint::lastPoint, and in Modes 2 and 4 the opponent at Checkpoint::lastPointForEnemy.
+    /// The race clock keeps its time.
     void RespawnPlayer();
+    /// The revive video was watched (reward kReviveReward): the revive panel goes and the player
+    /// respawns; LivesLeft stays 1, so the next crash offers the panel again.
+    void GiveRewardedRevive();
+    /// The player gave up: the fail screen, LivesLeft := 2 and the fail funnel event.
+    void LevelFailed();
+
+    // --- Panels ---
     /// Hides every banner and shows `acknowledgementPanel`.
     void OpenAcknowledgePanel();
+    /// The panel's close button: when it is showing, the medium banner comes up and the panel goes.
+    void AcknowledgementPanelClose();
+    /// The four score counters := 0.
+    void ResetScore();
     /// Hides the banners and loads the home scene through SceneLoader (after its 2 s wait).
     void LeaveGamePlayToHome();
 
@@ -122,8 +176,13 @@ public:
     engine::Routine NormalLevelLoad();
     engine::Routine PvpLevelLoad();
     engine::Routine Mode7LevelLoad();
+    /// kCrashVerdictSeconds of game time, then CheckIfFailed.
+    engine::Routine DelayCheckIfFailed();
+    /// After a respawn: the score counters reset (the rebuilt level has its crates again), the brake
+    /// let go, the progress bar and the HUD back; then kReviveStartSeconds.
+    engine::Routine ReviveStartDelay();
 
-    /// Registers `Instance`.
+    /// Registers `Instance`, the revive reward and the delayed calls by name.
     void Awake() override;
     /// Starts the one-frame routine that sends the start event and resets the clock.
     void Start() override;
@@ -188,8 +247,9 @@ public:
     engine::Ref<engine::Canvas> revivePanel;
     engine::Ref<engine::Animation> reviveAnimation;
     engine::Ref<engine::Canvas> cupDisplayPanel;
-    engine::Ref<engine::GameObject> cupObjectOnDisplayPanel;
-    engine::Ref<engine::Animation> cupAnimation;
+    /// The line-up cup (skins "1", "2", …: the finishing position) and the animation it plays once.
+    engine::Ref<engine::SkeletonAnimation> cupObjectOnDisplayPanel;
+    std::string cupAnimation;
     engine::Ref<engine::Canvas> multiplayerSelectionCanvas;
     /// Screen effect of a crash in Mode 7.
     engine::Ref<engine::GameObject> wreakedScreenEffect;
@@ -206,10 +266,25 @@ public:
     int _sec = 0;
     /// The pause button with its backdrop.
     engine::Ref<engine::GameObject> PauseBtnWithBg;
+    /// Revives bought with a video in this scene.
+    int failedCount = 0;
 
 private:
     /// The per-mode rules shared by LoadLevel and LoadNextLevel, then LoadLevelIntoMemory.
     void BuildForMode();
+    /// A fresh instance of the level template in `currentLevel`; false (reported) when it cannot be
+    /// loaded.
+    bool InstantiateLevel();
+    /// The player bike at Checkpoint::lastPoint in `playerObject`, with the camera on it at once.
+    void CreatePlayer();
+    /// The race opponent "OpponentNumber" at `at`, added to `enemyBike`.
+    void CreateRaceOpponent(const engine::Vector3& at);
+    /// The second crash in PvP: the race is lost and its result shows; nothing is paid.
+    void LosePvpRace();
+    /// The line-up race's end: its cup, then the results after kLeaderBoardDelay.
+    void ShowLineUpCup();
+    /// The revive panel with its animation (and the clock held).
+    void OfferRevive(bool withVoice);
     /// The clock (seconds), or nullptr without a camera rig holding one.
     static float* Clock();
     /// Writes `seconds` as mm'ss into `_min`, `_sec` and the label.

@@ -11,7 +11,8 @@
 
 namespace bike_test {
 
-engine::GameObject& MakeGround(const std::function<float(float)>& height, float fromX, float toX, float step) {
+engine::GameObject& MakeGround(const std::function<float(float)>& height, float fromX, float toX,
+                               float step) {
     auto& ground = engine::GameObject::Create("Ground");
     ground.tag = "Ground";
     std::vector<engine::Vector2> points;

@@ -14,7 +14,8 @@ namespace bike_test {
 
 /// Ground heights y(x) sampled every `step` units from `fromX` to `toX`, as a terrain chain tagged
 /// "Ground" (listed right to left, so its solid side is below the surface).
-engine::GameObject& MakeGround(const std::function<float(float)>& height, float fromX, float toX, float step = 1.0f);
+engine::GameObject& MakeGround(const std::function<float(float)>& height, float fromX, float toX,
+                               float step = 1.0f);
 
 /// The HUD (GamePlay) and the notice board (LevelManager), registered as the scene's.
 void MakeHudAndNoticeBoard();

@@ -306,7 +306,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RotationCase{"TiltScales", true, false, true, false, true, -0.8f, 0.8f * 7 * 20000.0f},
                       RotationCase{"TiltFlatGivesAlmostNothing", true, false, true, false, true, 0.02f,
                                    0.02f * 7 * 20000.0f},
-                      RotationCase{"TiltIgnoredWhenOff", false, true, false, false, false, 0.02f, -7 * 10000.0f}),
+                      RotationCase{"TiltIgnoredWhenOff", false, true, false, false, false, 0.02f,
+                                   -7 * 10000.0f}),
     [](const ::testing::TestParamInfo<RotationCase>& param) { return std::string(param.param.name); });
 
 TEST_F(BikeRotationTest, ReleasingTheRotateButtonsClearsTheLatchedDirection) {
@@ -344,7 +345,8 @@ protected:
         table[0].name = "BikeEngine";
         table[1].name = "BikeIdel";
         for (Sound& sound : table) {
-            sound.clip = std::make_shared<const engine::AudioClip>(sound.name, std::vector<float>(4410, 0.0f));
+            sound.clip =
+                std::make_shared<const engine::AudioClip>(sound.name, std::vector<float>(4410, 0.0f));
             sound.loop = true;
         }
         engine::GameObject::Create("Audio").AddComponent<GamePlayAudioManager>(std::move(table));

@@ -32,7 +32,9 @@ struct DecideCase {
     BotDriver::Buttons expected;
 };
 
-void PrintTo(const DecideCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DecideCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BotDecideTest : public ::testing::TestWithParam<DecideCase> {};
 
@@ -49,8 +51,12 @@ BotDriver::View OnGround(float body, float ground, float speed = 15.0f) {
 BotDriver::View InAir(float body, float ground, float speed = 25.0f) {
     return {body, ground, true, false, false, speed, 4.0f};
 }
-BotDriver::View FrontDown(float body, float ground) { return {body, ground, true, false, true, 10.0f, 0.5f}; }
-BotDriver::View RearDown(float body, float ground) { return {body, ground, true, true, false, 10.0f, 0.5f}; }
+BotDriver::View FrontDown(float body, float ground) {
+    return {body, ground, true, false, true, 10.0f, 0.5f};
+}
+BotDriver::View RearDown(float body, float ground) {
+    return {body, ground, true, true, false, 10.0f, 0.5f};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, BotDecideTest,
@@ -70,7 +76,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecideCase{"SteepDescentAtSpeed", OnGround(-30.0f, -30.0f, 25.0f), {false, false, false}},
         DecideCase{"SteepDescentSlowly", OnGround(-30.0f, -30.0f, 10.0f), {true, false, false}},
         DecideCase{"SteepWallKeepsAManageableAngle", OnGround(36.0f, 55.0f, 5.0f), {true, false, false}},
-        DecideCase{"NoGroundBelowLevelsOut", {25.0f, 0.0f, false, false, false, 20.0f, 0.0f}, {true, false, true}},
+        DecideCase{
+            "NoGroundBelowLevelsOut", {25.0f, 0.0f, false, false, false, 20.0f, 0.0f}, {true, false, true}},
         DecideCase{"UpsideDownWrapsTheAngle", InAir(-170.0f, 0.0f, 5.0f), {false, true, false}}),
     [](const ::testing::TestParamInfo<DecideCase>& param) { return std::string(param.param.name); });
 
@@ -126,8 +133,9 @@ TEST_F(BotRideTest, OnceTheRaceIsFinishedTheBotLetsGoOfEverything) {
 TEST(BotRaceTest, TheBotFinishesCampaignLevelOneHeadless) {
     engine::Statics::ResetAll();
     engine::Services::Reset();
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("rr-bot-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    const auto data =
+        std::filesystem::temp_directory_path() /
+        ("rr-bot-" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
     app::RunOptions options;
     options.headless = true;
     options.dataDir = data;
@@ -143,7 +151,8 @@ TEST(BotRaceTest, TheBotFinishesCampaignLevelOneHeadless) {
 
     EXPECT_EQ(status, 0);
     std::smatch line;
-    ASSERT_TRUE(std::regex_search(out, line, std::regex(R"(race mode=1 level=1 outcome=(\w+) clock=([0-9.]+))")))
+    ASSERT_TRUE(
+        std::regex_search(out, line, std::regex(R"(race mode=1 level=1 outcome=(\w+) clock=([0-9.]+))")))
         << out;
     EXPECT_EQ(line[1].str(), "finished") << out;
     std::printf("Campaign level 1 with the bot: %s", out.c_str());

@@ -10,13 +10,13 @@
 #include "bike/CameraZoomAndOffset.h"
 #include "bike/Camera_Shake.h"
 #include "bike/GamePlay.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/GameObject.h"
 #include "platform/Physics2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Time.h"
-#include "opponents/Bike_Controller_enemy.h"
 #include "race/GameplayManager.h"
 #include "support/EngineFixture.h"
 
@@ -200,7 +200,8 @@ TEST_F(CameraFollowTest, TheClosestOpponentIsTheNearestAndTheFirstOfEquals) {
     std::vector<GameObject*> bikes;
     for (float distance : distances) {
         GameObject& bike = GameObject::Create("Opponent");
-        GameObject::Create("Driver", &bike.transform()).AddComponent<Bike_Controller_enemy>().PlayerDistance = distance;
+        GameObject::Create("Driver", &bike.transform()).AddComponent<Bike_Controller_enemy>().PlayerDistance =
+            distance;
         race.enemyBike.push_back(&bike);
         bikes.push_back(&bike);
     }

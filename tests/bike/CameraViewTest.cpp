@@ -43,10 +43,10 @@ TEST_F(CameraViewTest, ScreenCornersAndCentreMapToTheViewsCornersAndCentre) {
         Vector2 screen;
     };
     const Case cases[] = {
-        {{100.0f, 20.0f, 0.0f}, {640.0f, 360.0f}},  // centre
-        {{84.0f, 29.0f, 0.0f}, {0.0f, 0.0f}},       // top-left
-        {{116.0f, 11.0f, 0.0f}, {1280.0f, 720.0f}}, // bottom-right
-        {{101.0f, 21.0f, 5.0f}, {680.0f, 320.0f}},  // one unit right and up: 40 px, y down; z ignored
+        {{100.0f, 20.0f, 0.0f}, {640.0f, 360.0f}},   // centre
+        {{84.0f, 29.0f, 0.0f}, {0.0f, 0.0f}},        // top-left
+        {{116.0f, 11.0f, 0.0f}, {1280.0f, 720.0f}},  // bottom-right
+        {{101.0f, 21.0f, 5.0f}, {680.0f, 320.0f}},   // one unit right and up: 40 px, y down; z ignored
     };
     for (const Case& c : cases) {
         const Vector2 screen = camera.WorldToScreenPoint(c.world);

@@ -45,6 +45,7 @@ struct TurnCase {
     const char* name;
     engine::Static<bool>* flag;
     float goal;  // degrees
+    bool usesIndex;
 };
 
 class LerpMeTurnTest : public LerpMeTest, public ::testing::WithParamInterface<TurnCase> {};
@@ -65,11 +66,12 @@ TEST_P(LerpMeTurnTest, EachZoneTurnsTowardsItsAngleAndEnds3sLater) {
     EXPECT_EQ(Angle(), stopped);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, LerpMeTurnTest,
-                         ::testing::Values(TurnCase{"Left", &LerpMe::LerpLeft, 30.0f},  // element i = 1
-                                           TurnCase{"Right", &LerpMe::LerpRight, -25.0f},  // element n = 0
-                                           TurnCase{"Reset", &LerpMe::LerpReset, 0.0f}),
-                         [](const ::testing::TestParamInfo<TurnCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Zones, LerpMeTurnTest,
+    ::testing::Values(TurnCase{"Left", &LerpMe::LerpLeft, 30.0f, true},     // element i = 1
+                      TurnCase{"Right", &LerpMe::LerpRight, -25.0f, true},  // element n = 0
+                      TurnCase{"Reset", &LerpMe::LerpReset, 0.0f, false}),
+    [](const ::testing::TestParamInfo<TurnCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LerpMeTest, ASecondZoneWithin3sDoesNotStretchTheTurn) {
     LerpMe::LerpLeft = true;
@@ -89,6 +91,7 @@ TEST_F(LerpMeTest, ResetClearsEveryFlag) {
 TEST_F(LerpMeTest, NothingTurnsOnceThePlayersRaceIsComplete) {
     GameObject::Create("Bike").AddComponent<Bike_Body_script>().islevelComplete = true;
     scenery_->transform().SetEulerZ(5.0f);
+    LerpMe::LerpReset = true;
     LerpMe::LerpLeft = true;
     Seconds(4.0);
     EXPECT_EQ(Angle(), 5.0f);
@@ -97,6 +100,7 @@ TEST_F(LerpMeTest, NothingTurnsOnceThePlayersRaceIsComplete) {
 
 TEST_F(LerpMeTest, AnIndexPastTheTableIsLoggedAndLeavesTheSceneryAlone) {
     progress_->i = 5;
+    progress_->n = 0;
     scenery_->transform().SetEulerZ(5.0f);
     engine::LogCapture log;
     LerpMe::LerpLeft = true;

@@ -80,16 +80,14 @@ TEST_P(ParallaxBandTest, EachSpeedBandScrollsAtItsShareOrStandsStill) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bands, ParallaxBandTest,
-                         ::testing::Values(BandCase{"Fast", 10.0f, 0.25f, false},
-                                           BandCase{"JustOverFive", 5.5f, 0.25f, false},
-                                           BandCase{"Five", 5.0f, 1.0f / 20.0f, false},
-                                           BandCase{"Two", 2.0f, 1.0f / 20.0f, false},
-                                           BandCase{"Reversing", -3.0f, -1.0f / 10.0f, false},
-                                           BandCase{"JustUnderTwo", 1.9f, 0.0f, true},
-                                           BandCase{"Stopped", 0.0f, 0.0f, true},
-                                           BandCase{"MinusTwo", -2.0f, 0.0f, true}),
-                         [](const ::testing::TestParamInfo<BandCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bands, ParallaxBandTest,
+    ::testing::Values(BandCase{"Fast", 10.0f, 0.25f, false}, BandCase{"JustOverFive", 5.5f, 0.25f, false},
+                      BandCase{"Five", 5.0f, 1.0f / 20.0f, false}, BandCase{"Two", 2.0f, 1.0f / 20.0f, false},
+                      BandCase{"Reversing", -3.0f, -1.0f / 10.0f, false},
+                      BandCase{"JustUnderTwo", 1.9f, 0.0f, true}, BandCase{"Stopped", 0.0f, 0.0f, true},
+                      BandCase{"MinusTwo", -2.0f, 0.0f, true}),
+    [](const ::testing::TestParamInfo<BandCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ParallaxTest, SlowingDownFreezesTheLayersWhereTheyGotTo) {
     BikeAt(10.0f);

@@ -36,11 +36,14 @@ protected:
         NewWorld();
     }
 
-    /// An empty world with the race sound player (every crate sound 2 s long) and zeroed counters.
+    /// An empty world with the race controller, the race sound player (every crate sound 2 s long)
+    /// and zeroed counters.
     void NewWorld() {
         ClearScene();
+        GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
         std::vector<Sound> table;
-        for (const std::string& name : kCrateSounds) table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
+        for (const std::string& name : kCrateSounds)
+            table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
         GameObject::Create("GamePlayAudioManager").AddComponent<GamePlayAudioManager>(table);
         GameplayManager::WoodenBoxBroken = 0;
         GameplayManager::FruitBoxBroken = 0;
@@ -112,7 +115,7 @@ protected:
 struct CrateHit {
     const char* name;
     bool fruit;
-    int bikeParts;       // boxes of the bike that land on the crate in the same step
+    int bikeParts;        // boxes of the bike that land on the crate in the same step
     bool playerFinished;  // the bike had crossed the finish line
     int wooden;
     int fruits;
@@ -277,6 +280,20 @@ TEST_F(BreakableWoodTest, AStructureFirstTouchedBySomethingElseNeverBreaks) {
     Frames(30);
     EXPECT_TRUE(PieceBody(wood, 0)->isKinematic());
     EXPECT_TRUE(PieceBody(wood, 1)->isKinematic());
+    EXPECT_TRUE(SoundsPlaying().empty());
+}
+
+TEST_F(BreakableWoodTest, TheFirstOfSeveralEntriesInOneStepDecides) {
+    // The bike and a rock reach the trigger in the same step; the world reports the newer body's
+    // entry (the rock's) first, and the bike's must then be ignored.
+    Breakable_wood& wood = Structure(1);
+    Bike({0.0f, 0.0f}, 2);
+    GameObject& rock = GameObject::Create("Rock");
+    rock.AddComponent<Rigidbody2D>();
+    rock.AddComponent<engine::BoxCollider2D>().SetSize({0.5f, 0.5f});
+    Frames(1);
+    EXPECT_FALSE(wood.GetComponent<engine::BoxCollider2D>()->enabled());
+    EXPECT_TRUE(PieceBody(wood, 0)->isKinematic());
     EXPECT_TRUE(SoundsPlaying().empty());
 }
 

@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
         std::vector<Sound> table;
-        for (const char* name : {"Wood1", "ExplosionSoundGround"}) table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
+        for (const char* name : {"Wood1", "ExplosionSoundGround"})
+            table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
         audio = &GameObject::Create("GamePlayAudioManager").AddComponent<GamePlayAudioManager>(table);
         runtime().Instantiate(content::CameraRigTemplate());
         Frames(1);
@@ -50,7 +51,8 @@ protected:
         return object.AddComponent<Roller>();
     }
 
-    static GameObject& Box(const char* name, const char* tag, Vector2 at, Vector2 size, bool trigger = false) {
+    static GameObject& Box(const char* name, const char* tag, Vector2 at, Vector2 size,
+                           bool trigger = false) {
         GameObject& object = GameObject::Create(name);
         object.tag = tag;
         object.transform().SetPosition(at);

@@ -268,7 +268,6 @@ TEST_F(GameplayManagerTest, ClockReadsMinutesAndSecondsWithAnApostrophe) {
 }
 
 TEST_F(GameplayManagerTest, CountDownFailsTheRaceAtZero) {
-    engine::LogCapture log;
     GameplayManager::LivesLeft = 2;
     GameplayManager& race = Build(1, 3, 1);
     Frames(1);
@@ -279,7 +278,7 @@ TEST_F(GameplayManagerTest, CountDownFailsTheRaceAtZero) {
     EXPECT_EQ(TimerText(race), "00'00");
     EXPECT_FALSE(race.raceHasStarted);
     EXPECT_EQ(GameplayManager::LivesLeft.get(), 1) << "out of time: no free respawn";
-    EXPECT_TRUE(log.Contains("CheckIfFailed"));
+    EXPECT_TRUE(race.revivePanel->enabled()) << "the race is lost at once: the revive offer is up";
     Seconds(2.0);
     EXPECT_FLOAT_EQ(Clock(), 0.0f) << "the clock stopped";
 }

@@ -1,0 +1,84 @@
+#include "race/RevivePanel.h"
+
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
+#include "home/MainManager.h"
+#include "platform/Runtime.h"
+#include "race/AudioManager.h"
+#include "race/Checkpoint.h"
+#include "race/GamePlayAudioManager.h"
+#include "race/GameplayManager.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
+
+namespace {
+
+void PlayForward() {
+    if (AudioManager::instance) AudioManager::instance->Play("Forward");
+}
+
+AdmobController* Admob() {
+    const AdsController* ads = AdsController::instance.get().get();
+    return ads ? ads->admobController.get() : nullptr;
+}
+
+}  // namespace
+
+void RevivePanel::Awake() {
+    RegisterInvokable("EnableStopClick", [this] { EnableStopClick(); });
+    if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) engine::Destroy(gameObject());
+}
+
+void RevivePanel::Start() {
+    _stopClick = false;
+}
+
+void RevivePanel::EnableStopClick() {
+    _stopClick = false;
+}
+
+void RevivePanel::GiveReviveFromRewarded() {
+    if (_stopClick) return;
+    _stopClick = true;
+    PlayForward();
+    MainManager::RewardNo = GameplayManager::kReviveReward;
+    if (AdsController* ads = AdsController::instance.get().get()) {
+        ads->HideAllBanners();
+        // The small banner comes back once the video closes.
+        if (AdmobController* admob = Admob()) admob->bannerShowStatus = true;
+        ads->ShowRewarded();
+    }
+    Invoke("EnableStopClick", kTapBlockSeconds);
+}
+
+void RevivePanel::GiveUpButtonClicked() {
+    if (_stopClick) return;
+    _stopClick = true;
+    StartCoroutine("GiveUp", GiveUp());
+}
+
+engine::Routine RevivePanel::GiveUp() {
+    if (AdmobController* admob = Admob()) {
+        // The medium banner, not the small one, comes back after the interstitial.
+        admob->bannerShowStatus = false;
+        admob->medBannerShowStatus = true;
+    }
+    if (AdsController::instance) AdsController::instance->ShowInterstitial();
+    co_await engine::Wait(kGiveUpSeconds);
+
+    PlayForward();
+    GameplayManager* race = GameplayManager::Instance.get().get();
+    if (race) race->raceHasStarted = false;
+    if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get()) {
+        audio->Stop("BikeEngine");
+        audio->Stop("BikeIdel");
+    }
+    if (Checkpoint::ins) Checkpoint::ResetLastPoint();
+    if (race) {
+        race->ReleaseAllDataForLevel();
+        race->ReleaseAllEnemyFromMemory();
+    }
+    Checkpoint::IsCheckpointReached = false;
+    if (race) race->LevelFailed();
+    _stopClick = false;
+}

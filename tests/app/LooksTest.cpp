@@ -1,0 +1,72 @@
+// The look files: the shipped ones load cleanly with a look for every bike, and a broken edit is
+// reported with the file, the JSON path and what is wrong while the rest still loads.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/Looks.h"
+#include "platform/DataFolder.h"
+#include "platform/Log.h"
+
+namespace {
+
+TEST(LooksTest, TheShippedLooksLoadWithoutFaults) {
+    std::vector<std::string> errors;
+    const app::Looks looks =
+        app::Looks::Load(std::filesystem::path(RIDGERIDER_ASSETS_DIR) / "looks", &errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_EQ(looks.bikeCount(), 28);
+    EXPECT_GE(looks.themeCount(), 8);
+    for (int i = 0; i < looks.bikeCount(); ++i)
+        EXPECT_FALSE(looks.BikeStyle(looks.Bike(i).style).empty()) << "bike " << i;
+    EXPECT_FALSE(looks.Rider().empty());
+    // Names the HUD may use reach their icons through the aliases.
+    EXPECT_EQ(looks.Sprite("btn_Pause_big"), looks.Sprite("icon_pause"));
+    EXPECT_NE(looks.Sprite("icon_pause"), nullptr);
+    EXPECT_EQ(looks.Sprite("no such picture"), nullptr);
+    EXPECT_EQ(looks.ForLevelObject("Untagged", "Crate 3"), looks.Sprite("crate"));
+    EXPECT_EQ(looks.ForLevelObject("Camera_Zoom_in", "Zone 1"), nullptr) << "plain zones are invisible";
+}
+
+TEST(LooksTest, BrokenFilesAreReportedWithFileAndPath) {
+    const struct Case {
+        const char* file;
+        const char* text;
+        const char* error;  // part of the reported fault
+    } cases[] = {
+        {"themes.json", "{\"themes\": [", "themes.json: $: is not valid JSON"},
+        {"themes.json", "{\"themes\": [{\"sky\": [\"#12345\", \"#FFFFFF\"]}]}",
+         "$.themes[0].sky[0]: is not a colour"},
+        {"themes.json", "{\"themes\": [{\"far\": {\"shape\": \"clouds\"}}]}",
+         "$.themes[0].far.shape: is not one of"},
+        {"bikes.json", "{\"styles\": {}, \"bikes\": [{\"style\": \"dirt\", \"colours\": {}}]}",
+         "$.bikes[0].style: names no style"},
+        {"rider.json", "{\"rider\": [{\"poly\": [[0, 0], [1, 1]], \"fill\": \"suit\"}]}",
+         "$.rider[0].poly: needs at least 3 points"},
+        {"rider.json", "{\"rider\": [{\"circle\": [0, 0], \"r\": -1, \"fill\": \"suit\"}]}",
+         "$.rider[0].r: must be above 0"},
+        {"sprites.json", "{\"sprites\": {\"a\": [{\"line\": [[0, 0], [1, 1]], \"fill\": \"#FFFFFF\"}]}}",
+         "$.sprites.a[0].w: a line needs a width above 0"},
+        {"sprites.json", "{\"sprites\": {}, \"tags\": {\"Finish\": \"flag\"}}",
+         "$.tags.Finish: names no sprite \"flag\""},
+    };
+    engine::Log::SetConsoleLevel("off");
+    for (const Case& c : cases) {
+        engine::DataFolder folder;
+        std::ofstream(folder.Root() / c.file) << c.text;
+        std::vector<std::string> errors;
+        const app::Looks looks = app::Looks::Load(folder.Root(), &errors);
+        bool found = false;
+        for (const std::string& error : errors) found |= error.find(c.error) != std::string::npos;
+        EXPECT_TRUE(found) << c.file << ": " << c.text;
+        // The other files are missing: each is named, and the built-in looks stand in.
+        EXPECT_GE(errors.size(), 3u);
+        EXPECT_GE(looks.themeCount(), 1);
+        EXPECT_GE(looks.bikeCount(), 1);
+    }
+}
+
+}  // namespace

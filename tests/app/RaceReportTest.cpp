@@ -1,0 +1,24 @@
+// The race line scripts and CI read: its exact shape for each outcome and clock value.
+#include <gtest/gtest.h>
+
+#include "app/RaceReport.h"
+
+namespace {
+
+TEST(RaceLineTest, HasTheFieldsInOrderWithTheClockInAsFewDigitsAsItNeeds) {
+    const struct Case {
+        app::RaceResult result;
+        const char* line;
+    } cases[] = {
+        {{1, 1, app::RaceOutcome::Finished, 65.0, 120},
+         "race mode=1 level=1 outcome=finished clock=65 coins=120"},
+        {{7, 36, app::RaceOutcome::Failed, 0.0, 0}, "race mode=7 level=36 outcome=failed clock=0 coins=0"},
+        {{2, 45, app::RaceOutcome::Timeout, 12.5, 2500},
+         "race mode=2 level=45 outcome=timeout clock=12.5 coins=2500"},
+        {{6, 30, app::RaceOutcome::Finished, 1799.0, 2147483647LL},
+         "race mode=6 level=30 outcome=finished clock=1799 coins=2147483647"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(app::FormatRaceLine(c.result), c.line);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "BikeRaceScene.h"
+
+#include "bike/Bike_Body_script.h"
+#include "content/Scenes.h"
+#include "home/MainManager.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/GameObject.h"
+#include "race/GameplayManager.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
+
+namespace bike_test {
+
+void RaceSceneTest::SetUp() {
+    EngineFixture::SetUp();
+    content::RegisterScenes(runtime());
+}
+
+Bike_Body_script& RaceSceneTest::Race(int mode, int level) {
+    PrefKeys::Mode.Set(mode);
+    MainManager::CurrentLevel = level;
+    PrefKeys::CurrentMultiplayer.Set(level);  // PvP takes its level from here
+    runtime().LoadSceneImmediately(static_cast<int>(GameModes::Find(mode)->scene));
+    Seconds(0.5);
+    Manager().raceHasStarted = true;
+    return Body();
+}
+
+engine::Collider2D& RaceSceneTest::Zone(const std::string& tag) {
+    auto& zone = engine::GameObject::Create("Zone");
+    zone.tag = tag;
+    zone.transform().SetPosition({-5000.0f, -5000.0f, 0.0f});
+    auto& box = zone.AddComponent<engine::BoxCollider2D>();
+    box.SetIsTrigger(true);
+    return box;
+}
+
+void RaceSceneTest::Enter(const std::string& tag) {
+    Body().OnTriggerEnter2D(Zone(tag));
+}
+
+Bike_Body_script& RaceSceneTest::Body() {
+    return *Bike_Body_script::instance.get().get();
+}
+
+GameplayManager& RaceSceneTest::Manager() {
+    return *GameplayManager::Instance.get().get();
+}
+
+}  // namespace bike_test
