@@ -6,6 +6,7 @@
 #include "bike/LevelManager.h"
 #include "home/MainManager.h"
 #include "platform/Canvas.h"
+#include "platform/Time.h"
 #include "race/GameplayManager.h"
 #include "state/DataManager.h"
 #include "state/GameModes.h"
@@ -44,6 +45,13 @@ std::string FormatRaceLine(const RaceResult& r) {
                        OutcomeName(r.outcome), r.clock, r.coins);
 }
 
+namespace {
+// Longest wait (real seconds) between crossing the line and the result screen opening.
+constexpr double kPayoutWaitSeconds = 10.0;
+
+bool IsShown(const engine::Ref<engine::Canvas>& canvas) { return canvas && canvas->isActiveAndEnabled(); }
+}  // namespace
+
 RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
     RaceResult result;
     result.mode = PrefKeys::Mode.Get();
@@ -78,10 +86,18 @@ std::optional<RaceResult> RaceWatcher::Poll() {
     }
     if (race->raceHasStarted) started_ = true;
     if (finished) {
+        // The race pays 3 s after the line, when its result screen opens: report it then, so the
+        // coins include this race's reward (a screen that never opens is reported after a while).
+        const double now = engine::Time::unscaledTime();
+        if (!finishSeenAt_) finishSeenAt_ = now;
+        if (!IsShown(race->levelComplete) && !IsShown(race->levelRaceComplete) &&
+            !IsShown(race->multiplayerRaceComplete) && now - *finishSeenAt_ < kPayoutWaitSeconds)
+            return std::nullopt;
         ended_ = true;
+        finishSeenAt_.reset();
         return Snapshot(RaceOutcome::Finished);
     }
-    const bool failPanel = race->failPanel && race->failPanel->isActiveAndEnabled();
+    const bool failPanel = IsShown(race->failPanel);
     const bool outOfTime =
         started_ && !race->raceHasStarted && CountsDown(PrefKeys::Mode.Get()) && RaceClock() <= 0.0;
     if (failPanel || outOfTime) {

@@ -50,6 +50,7 @@ private:
     bool started_ = false;   // its race has been released
     bool ended_ = false;     // and has been reported
     bool loadFailureReported_ = false;
+    std::optional<double> finishSeenAt_;  // real time the finish flag was first seen
 };
 
 }  // namespace app
