@@ -308,7 +308,7 @@ engine::Slider& ProgressBar(GameObject& parent, const Place& place) {
 
 /// The checkpoint banner grows in when its animator's "CP" trigger fires, and goes again.
 engine::Animator& CheckpointBanner(GameObject& parent) {
-    GameObject& banner = Node("CheckpointText", parent, Centre({0.0f, 250.0f}, {520.0f, 64.0f}));
+    GameObject& banner = Node("CheckpointText", parent, Centre({0.0f, 140.0f}, {520.0f, 64.0f}));
     Write(banner, "CHECKPOINT!", 48, kAccent);
     SetScale(banner, 0.0f);
     auto controller = std::make_shared<engine::AnimatorController>();
