@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "platform/Component.h"
-#include "platform/Math.h"
 #include "platform/Routine.h"
 #include "platform/Statics.h"
 
