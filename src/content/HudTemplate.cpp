@@ -22,6 +22,7 @@
 #include "platform/Tween.h"
 #include "race/GameplayManager.h"
 #include "race/RevivePanel.h"
+#include "content/UiKit.h"
 
 namespace content {
 
@@ -30,6 +31,7 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using namespace ui;
 
 // Layout (canvas units at 1280×720): nothing closer than kMargin to an edge, controls where the
 // thumbs rest, every button at least 64 tall.
@@ -40,8 +42,6 @@ constexpr float kRotate = 148.0f;
 constexpr float kAction = 112.0f;  // missile, boost
 constexpr float kMenuButtonWidth = 400.0f;
 constexpr float kMenuButtonHeight = 72.0f;
-constexpr int kTitleSize = 40;
-constexpr int kBodySize = 22;
 
 // Draw order of the canvases.
 constexpr int kOverlayOrder = 12;
@@ -53,102 +53,13 @@ constexpr int kAcknowledgeOrder = 25;
 constexpr int kLoadingOrder = 30;
 
 // One flat palette: dark panels, a warm accent, a colour per control.
-constexpr Color kPanel{0.09f, 0.11f, 0.17f, 0.92f};
 constexpr Color kPanelEdge{0.20f, 0.24f, 0.34f, 1.0f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 constexpr Color kCover{0.06f, 0.07f, 0.10f, 1.0f};
-constexpr Color kAccent{1.0f, 0.58f, 0.12f, 1.0f};
 constexpr Color kGas{0.22f, 0.74f, 0.36f, 0.9f};
 constexpr Color kBrakeColour{0.86f, 0.27f, 0.25f, 0.9f};
 constexpr Color kRotateColour{0.18f, 0.46f, 0.86f, 0.85f};
-constexpr Color kMenuButton{0.18f, 0.46f, 0.86f, 1.0f};
 constexpr Color kIdle{0.30f, 0.32f, 0.38f, 0.85f};
-constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kShadowText{0.80f, 0.84f, 0.92f, 1.0f};
-
-/// Where a rect sits: a point anchor on the parent, its pivot, the pivot's offset and its size.
-struct Place {
-    Vector2 anchor{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position{};
-    Vector2 size{100.0f, 100.0f};
-};
-
-Place Centre(Vector2 position, Vector2 size) {
-    return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
-}
-
-GameObject& Node(std::string name, GameObject& parent, const Place& place) {
-    GameObject& object = GameObject::Create(std::move(name), &parent.transform());
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = place.anchor;
-    rect.pivot = place.pivot;
-    rect.anchoredPosition = place.position;
-    rect.sizeDelta = place.size;
-    return object;
-}
-
-/// A rect filling its parent, `inset` in from every edge.
-GameObject& Fill(std::string name, GameObject& parent, float inset = 0.0f) {
-    GameObject& object = GameObject::Create(std::move(name), &parent.transform());
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {-2.0f * inset, -2.0f * inset};
-    return object;
-}
-
-engine::Image& Paint(GameObject& object, Color colour, bool catchesPresses = true) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.color = colour;
-    image.raycastTarget = catchesPresses;
-    return image;
-}
-
-engine::Text& Write(GameObject& object, std::string text, int size, Color colour = kText,
-                    engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    auto& label = object.AddComponent<engine::Text>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = colour;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
-}
-
-engine::Text& Label(GameObject& parent, std::string name, const Place& place, std::string text, int size,
-                    Color colour = kText, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    return Write(Node(std::move(name), parent, place), std::move(text), size, colour, alignment);
-}
-
-/// A panel (the renderer rounds it and gives it a darker rim).
-GameObject& Panel(std::string name, GameObject& parent, const Place& place, Color face = kPanel) {
-    GameObject& panel = Node(std::move(name), parent, place);
-    Paint(panel, face);
-    return panel;
-}
-
-engine::Button& MakeButton(GameObject& object, Color colour, std::function<void()> onClick) {
-    Paint(object, colour);
-    auto& button = object.AddComponent<engine::Button>();
-    if (onClick) button.onClick.AddListener(std::move(onClick));
-    return button;
-}
-
-/// A menu button with a caption.
-engine::Button& MenuButton(GameObject& parent, std::string name, const Place& place, std::string caption,
-                           std::function<void()> onClick, Color colour = kMenuButton) {
-    GameObject& object = Node(std::move(name), parent, place);
-    engine::Button& button = MakeButton(object, colour, std::move(onClick));
-    Write(Fill("Caption", object), std::move(caption), 28);
-    return button;
-}
-
-engine::Canvas& MakeCanvas(std::string name, GameObject& parent, int sortingOrder) {
-    auto& canvas = GameObject::Create(std::move(name), &parent.transform()).AddComponent<engine::Canvas>();
-    canvas.sortingOrder = sortingOrder;
-    return canvas;
-}
 
 engine::AnimationClip ScaleClip(std::string name, engine::WrapMode wrap, std::vector<engine::Keyframe> keys) {
     return {std::move(name),

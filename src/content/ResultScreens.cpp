@@ -21,6 +21,7 @@
 #include "race/LeaderBoardFinishCup.h"
 #include "race/LevelCompleteScript.h"
 #include "race/LevelFailScript.h"
+#include "content/UiKit.h"
 
 namespace content {
 
@@ -29,15 +30,13 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using namespace ui;
 
 // Layout (canvas units at 1280×720). The score panel is 1040 × 620, so it keeps 40 from the top and
 // bottom edges and 120 from the sides.
 constexpr float kButtonHeight = 72.0f;
 constexpr float kButtonGap = 20.0f;
 constexpr float kInset = 40.0f;  // content from the panel's sides
-constexpr int kTitleSize = 40;
-constexpr int kBodySize = 22;
-constexpr int kCaptionSize = 28;
 constexpr int kValueSize = 32;
 constexpr Vector2 kScorePanel{1040.0f, 620.0f};
 constexpr Vector2 kFailPanel{640.0f, 520.0f};
@@ -54,67 +53,14 @@ constexpr int kCupDisplayOrder = 15;
 constexpr int kResultOrder = 16;
 
 // The HUD's palette.
-constexpr Color kPanel{0.09f, 0.11f, 0.17f, 0.92f};
 constexpr Color kRow{0.15f, 0.18f, 0.26f, 0.95f};
-constexpr Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color kAccent{1.0f, 0.58f, 0.12f, 1.0f};
 constexpr Color kGo{0.22f, 0.74f, 0.36f, 1.0f};
 constexpr Color kStop{0.86f, 0.27f, 0.25f, 1.0f};
-constexpr Color kMenuButton{0.18f, 0.46f, 0.86f, 1.0f};
 constexpr Color kBarBack{0.20f, 0.24f, 0.34f, 1.0f};
-constexpr Color kText{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kSoftText{0.80f, 0.84f, 0.92f, 1.0f};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
 constexpr Color kSilver{0.62f, 0.66f, 0.74f, 1.0f};
 constexpr Color kGlow{1.0f, 0.86f, 0.35f, 0.45f};
-
-/// Where a rect sits: a point anchor on the parent, its pivot, the pivot's offset and its size.
-struct Place {
-    Vector2 anchor{0.5f, 0.5f};
-    Vector2 pivot{0.5f, 0.5f};
-    Vector2 position{};
-    Vector2 size{100.0f, 100.0f};
-};
-
-Place Centre(Vector2 position, Vector2 size) {
-    return {{0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
-}
-/// Hung from the parent's top edge, centred across it; `top` is negative going down.
-Place Top(float x, float top, Vector2 size) {
-    return {{0.5f, 1.0f}, {0.5f, 1.0f}, {x, top}, size};
-}
-Place TopLeft(float left, float top, Vector2 size) {
-    return {{0.0f, 1.0f}, {0.0f, 1.0f}, {left, top}, size};
-}
-Place TopRight(float right, float top, Vector2 size) {
-    return {{1.0f, 1.0f}, {1.0f, 1.0f}, {-right, top}, size};
-}
-
-GameObject& Node(std::string name, GameObject& parent, const Place& place) {
-    GameObject& object = GameObject::Create(std::move(name), &parent.transform());
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = place.anchor;
-    rect.pivot = place.pivot;
-    rect.anchoredPosition = place.position;
-    rect.sizeDelta = place.size;
-    return object;
-}
-
-GameObject& Fill(std::string name, GameObject& parent) {
-    GameObject& object = GameObject::Create(std::move(name), &parent.transform());
-    auto& rect = object.AddComponent<engine::RectTransform>();
-    rect.anchorMin = {0.0f, 0.0f};
-    rect.anchorMax = {1.0f, 1.0f};
-    rect.sizeDelta = {0.0f, 0.0f};
-    return object;
-}
-
-engine::Image& Paint(GameObject& object, Color colour, bool catchesPresses = true) {
-    auto& image = object.AddComponent<engine::Image>();
-    image.color = colour;
-    image.raycastTarget = catchesPresses;
-    return image;
-}
 
 /// A drawn icon from the look table ("icon_star", "icon_coin", "icon_trophy").
 GameObject& Icon(GameObject& parent, std::string name, const Place& place, std::string sprite, Color colour) {
@@ -122,37 +68,6 @@ GameObject& Icon(GameObject& parent, std::string name, const Place& place, std::
     engine::Image& image = Paint(object, colour, false);
     image.sprite.name = std::move(sprite);
     image.preserveAspect = true;
-    return object;
-}
-
-engine::Text& Label(GameObject& parent, std::string name, const Place& place, std::string text, int size,
-                    Color colour = kText, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-    auto& label = Node(std::move(name), parent, place).AddComponent<engine::Text>();
-    label.text = std::move(text);
-    label.fontSize = size;
-    label.color = colour;
-    label.alignment = alignment;
-    label.raycastTarget = false;
-    return label;
-}
-
-GameObject& Panel(std::string name, GameObject& parent, const Place& place, Color face = kPanel) {
-    GameObject& panel = Node(std::move(name), parent, place);
-    Paint(panel, face);
-    return panel;
-}
-
-/// A captioned button; the caption is its own child so the whole face takes the press.
-GameObject& MenuButton(GameObject& parent, std::string name, const Place& place, std::string caption,
-                       Color colour, std::function<void()> onClick) {
-    GameObject& object = Node(std::move(name), parent, place);
-    Paint(object, colour);
-    object.AddComponent<engine::Button>().onClick.AddListener(std::move(onClick));
-    auto& text = Fill("Caption", object).AddComponent<engine::Text>();
-    text.text = std::move(caption);
-    text.fontSize = kCaptionSize;
-    text.alignment = engine::TextAnchor::MiddleCenter;
-    text.raycastTarget = false;
     return object;
 }
 
@@ -249,7 +164,8 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
                "0/10", kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
     GameObject& claimButton =
         MenuButton(panel, "ClaimChest", TopRight(kInset, chestTop - 84.0f, {240.0f, kButtonHeight}),
-                   "OPEN CHEST", kGo, std::move(claim));
+                   "OPEN CHEST", std::move(claim), kGo)
+            .gameObject();
     claimButton.SetActive(false);
     parts.claim = &claimButton;
     return parts;
@@ -310,22 +226,22 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
     }
 
     constexpr float kWidth = 220.0f;
-    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 4, kWidth), "LEVELS", kMenuButton, [ref] {
+    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 4, kWidth), "LEVELS", [ref] {
         if (ref) ref->LevelSelectionClick();
-    });
-    MenuButton(panel, "Restart", BottomRowSlot(1, 4, kWidth), "RESTART", kMenuButton, [ref] {
+    }, kMenuButton);
+    MenuButton(panel, "Restart", BottomRowSlot(1, 4, kWidth), "RESTART", [ref] {
         if (ref) ref->RestartButtonClick();
-    });
-    MenuButton(panel, "DoubleCoins", BottomRowSlot(2, 4, kWidth), "2X COINS  ▶", kAccent, [ref] {
+    }, kMenuButton);
+    MenuButton(panel, "DoubleCoins", BottomRowSlot(2, 4, kWidth), "2X COINS  ▶", [ref] {
         if (ref) ref->RewardedVideo();
-    });
-    GameObject& next = MenuButton(panel, "Next", BottomRowSlot(3, 4, kWidth), "NEXT  ►", kGo, [ref, pvp] {
+    }, kAccent);
+    GameObject& next = MenuButton(panel, "Next", BottomRowSlot(3, 4, kWidth), "NEXT  ►", [ref, pvp] {
         if (!ref) return;
         if (pvp)
             ref->NextPVP();
         else
             ref->NextButtonClick();
-    });
+    }, kGo).gameObject();
     next.SetActive(pvp);  // the level-complete entry animation shows it when it ends
 
     screen.NextBtn = &next;
@@ -356,15 +272,15 @@ engine::Canvas& MultiplayerResultScreen(GameObject& root) {
     cup.gameObject().SetActive(false);  // shown with its position's skin
 
     constexpr float kWidth = 260.0f;
-    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 3, kWidth), "LEVELS", kMenuButton, [ref] {
+    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 3, kWidth), "LEVELS", [ref] {
         if (ref) ref->LevelSelectionClick();
-    });
-    MenuButton(panel, "DoubleCoins", BottomRowSlot(1, 3, kWidth), "2X COINS  ▶", kAccent, [ref] {
+    }, kMenuButton);
+    MenuButton(panel, "DoubleCoins", BottomRowSlot(1, 3, kWidth), "2X COINS  ▶", [ref] {
         if (ref) ref->DoubleCoinRewarded();
-    });
-    MenuButton(panel, "Next", BottomRowSlot(2, 3, kWidth), "NEXT RACE  ►", kGo, [ref] {
+    }, kAccent);
+    MenuButton(panel, "Next", BottomRowSlot(2, 3, kWidth), "NEXT RACE  ►", [ref] {
         if (ref) ref->NextButtonClick();
-    });
+    }, kGo);
 
     screen.fruitBoxText = parts.values[0];
     screen.woodBoxText = parts.values[1];
@@ -395,7 +311,7 @@ engine::Canvas& FailScreen(GameObject& root) {
                          std::function<void()> click) {
         MenuButton(panel, name,
                    Top(0.0f, -138.0f - 88.0f * static_cast<float>(index), {400.0f, kButtonHeight}), caption,
-                   colour, std::move(click));
+                   std::move(click), colour);
     };
     row(0, "Restart", "RESTART", kGo, [ref] {
         if (ref) ref->RestartButtonClick();
