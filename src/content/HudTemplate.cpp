@@ -53,13 +53,11 @@ constexpr int kAcknowledgeOrder = 25;
 constexpr int kLoadingOrder = 30;
 
 // One flat palette: dark panels, a warm accent, a colour per control.
-constexpr Color kPanelEdge{0.20f, 0.24f, 0.34f, 1.0f};
 constexpr Color kCover{0.06f, 0.07f, 0.10f, 1.0f};
 constexpr Color kGas{0.22f, 0.74f, 0.36f, 0.9f};
 constexpr Color kBrakeColour{0.86f, 0.27f, 0.25f, 0.9f};
 constexpr Color kRotateColour{0.18f, 0.46f, 0.86f, 0.85f};
 constexpr Color kIdle{0.30f, 0.32f, 0.38f, 0.85f};
-constexpr Color kShadowText{0.80f, 0.84f, 0.92f, 1.0f};
 
 engine::AnimationClip ScaleClip(std::string name, engine::WrapMode wrap, std::vector<engine::Keyframe> keys) {
     return {std::move(name),
@@ -285,7 +283,7 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
         GameObject& readout = Panel(i == 0 ? "DistText1" : "DistText2", hudGroup,
                                     {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {320.0f, 56.0f}});
         Label(readout, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {180.0f, 48.0f}},
-              i == 0 ? "RIVAL AHEAD" : "RIVAL BEHIND", kBodySize, kShadowText,
+              i == 0 ? "RIVAL AHEAD" : "RIVAL BEHIND", kBodySize, kSoftText,
               engine::TextAnchor::MiddleLeft);
         engine::Text& metres =
             Label(readout, "Distance", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {110.0f, 48.0f}}, "0", 28,
@@ -305,7 +303,7 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
                                   {kMargin, -136.0f - 64.0f * static_cast<float>(i)},
                                   {300.0f, 56.0f}});
         Label(task, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {200.0f, 48.0f}}, tasks[i].second,
-              18, kShadowText, engine::TextAnchor::MiddleLeft);
+              18, kSoftText, engine::TextAnchor::MiddleLeft);
         Label(task, "Counter", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-14.0f, 0.0f}, {80.0f, 48.0f}}, "0/10", 24,
               kText, engine::TextAnchor::MiddleRight);
         task.SetActive(false);
@@ -392,7 +390,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
     Label(box, "Question", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {560.0f, 52.0f}}, "LEAVE THE RACE?",
           kTitleSize);
     Label(box, "Detail", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {560.0f, 32.0f}},
-          "Your progress in this race will be lost.", kBodySize, kShadowText);
+          "Your progress in this race will be lost.", kBodySize, kSoftText);
     MenuButton(
         box, "YesHome", {{0.5f, 0.0f}, {0.5f, 0.0f}, {-130.0f, 32.0f}, {220.0f, kMenuButtonHeight}}, "YES",
         [hud] {
@@ -438,7 +436,7 @@ void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
     Label(box, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -28.0f}, {600.0f, 52.0f}}, "CRASHED!", kTitleSize,
           kBrakeColour);
     Label(box, "Detail", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 64.0f}},
-          "Watch a video to ride on from your last checkpoint.", kBodySize, kShadowText);
+          "Watch a video to ride on from your last checkpoint.", kBodySize, kSoftText);
     engine::Button& revive = MenuButton(
         box, "Revive", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 128.0f}, {kMenuButtonWidth, kMenuButtonHeight}},
         "REVIVE  ▶ AD",
@@ -489,11 +487,11 @@ void AdPlaceholders(GameObject& root, GameplayUi& ui) {
     GameObject& small =
         Node("SmallBannerBG", layer, {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, 0.0f}, {468.0f, 60.0f}});
     Paint(small, {0.0f, 0.0f, 0.0f, 0.45f}, false);
-    Label(small, "Caption", Centre({}, {468.0f, 60.0f}), "AD", kBodySize, kShadowText);
+    Label(small, "Caption", Centre({}, {468.0f, 60.0f}), "AD", kBodySize, kSoftText);
     small.SetActive(false);
     GameObject& medium = Node("MediumBannerBG", layer, Centre({330.0f, 0.0f}, {300.0f, 250.0f}));
     Paint(medium, {0.0f, 0.0f, 0.0f, 0.45f}, false);
-    Label(medium, "Caption", Centre({}, {300.0f, 250.0f}), "AD", kBodySize, kShadowText);
+    Label(medium, "Caption", Centre({}, {300.0f, 250.0f}), "AD", kBodySize, kSoftText);
     medium.SetActive(false);
     ui.smallBannerAdBG = &small;
     ui.mediumBannerAd = &medium;
@@ -520,11 +518,11 @@ GameplayUi BuildGameplayUi(GameObject& root) {
     const LayoutParts left = Layout(controls, true, hudRef, boardRef);
     GameObject& tilt =
         Node("TiltControls", controls, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin}, {300.0f, 40.0f}});
-    Write(tilt, "TILT TO LEAN", kBodySize, kShadowText);
+    Write(tilt, "TILT TO LEAN", kBodySize, kSoftText);
     tilt.SetActive(false);
     GameObject& buttonSet =
         Node("ButtonControls", controls, {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, kMargin}, {300.0f, 40.0f}});
-    Write(buttonSet, "BUTTONS TO LEAN", kBodySize, kShadowText);
+    Write(buttonSet, "BUTTONS TO LEAN", kBodySize, kSoftText);
     buttonSet.SetActive(false);
 
     hud.ControlRight = right.root;

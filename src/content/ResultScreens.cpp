@@ -56,8 +56,6 @@ constexpr int kResultOrder = 16;
 constexpr Color kRow{0.15f, 0.18f, 0.26f, 0.95f};
 constexpr Color kGo{0.22f, 0.74f, 0.36f, 1.0f};
 constexpr Color kStop{0.86f, 0.27f, 0.25f, 1.0f};
-constexpr Color kBarBack{0.20f, 0.24f, 0.34f, 1.0f};
-constexpr Color kSoftText{0.80f, 0.84f, 0.92f, 1.0f};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
 constexpr Color kSilver{0.62f, 0.66f, 0.74f, 1.0f};
 constexpr Color kGlow{1.0f, 0.86f, 0.35f, 0.45f};
@@ -143,7 +141,7 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
     Label(panel, "ChestCaption", TopRight(kInset, chestTop, {kSideWidth, 32.0f}), "VICTORY CHEST", kBodySize,
           kSoftText);
     GameObject& bar = Node("ChestBar", panel, TopRight(kInset, chestTop - 40.0f, {kSideWidth, 30.0f}));
-    Paint(bar, kBarBack, false);
+    Paint(bar, kPanelEdge, false);
     auto& fill = Paint(Fill("Fill", bar), kAccent, false);
     fill.type = engine::ImageType::Filled;
     fill.fillMethod = engine::FillMethod::Horizontal;
@@ -169,6 +167,18 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
     claimButton.SetActive(false);
     parts.claim = &claimButton;
     return parts;
+}
+
+/// Points a score screen (level complete or line-up results) at the rows and chest block it fills.
+template <class Screen>
+void WireScore(Screen& screen, const ScoreParts& parts) {
+    screen.fruitBoxText = parts.values[0];
+    screen.woodBoxText = parts.values[1];
+    screen.timerText = parts.values[2];
+    screen.totalText = parts.values[3];
+    screen.chestSlider = parts.chestBar;
+    screen.chestAmountText = parts.chestLabel;
+    screen.chestClaimButton = parts.claim;
 }
 
 /// The entry of the level-complete panel: it pops in, then Next appears.
@@ -245,13 +255,7 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
     next.SetActive(pvp);  // the level-complete entry animation shows it when it ends
 
     screen.NextBtn = &next;
-    screen.fruitBoxText = parts.values[0];
-    screen.woodBoxText = parts.values[1];
-    screen.timerText = parts.values[2];
-    screen.totalText = parts.values[3];
-    screen.chestSlider = parts.chestBar;
-    screen.chestAmountText = parts.chestLabel;
-    screen.chestClaimButton = parts.claim;
+    WireScore(screen, parts);
     screen.canvasReference = &canvas;
     return canvas;
 }
@@ -282,13 +286,7 @@ engine::Canvas& MultiplayerResultScreen(GameObject& root) {
         if (ref) ref->NextButtonClick();
     }, kGo);
 
-    screen.fruitBoxText = parts.values[0];
-    screen.woodBoxText = parts.values[1];
-    screen.timerText = parts.values[2];
-    screen.totalText = parts.values[3];
-    screen.chestSlider = parts.chestBar;
-    screen.chestAmountText = parts.chestLabel;
-    screen.chestClaimButton = parts.claim;
+    WireScore(screen, parts);
     screen.cup = &cup.gameObject();
     screen.corvelCup = &cup;
     screen.cupAnimation = std::string(kCupClip);

@@ -19,7 +19,9 @@ inline constexpr engine::Color kPanel{0.09f, 0.11f, 0.17f, 0.92f};
 inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
 inline constexpr engine::Color kAccent{1.0f, 0.58f, 0.12f, 1.0f};
 inline constexpr engine::Color kMenuButton{0.18f, 0.46f, 0.86f, 1.0f};
+inline constexpr engine::Color kPanelEdge{0.20f, 0.24f, 0.34f, 1.0f};  // rims and empty bars
 inline constexpr engine::Color kText{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color kSoftText{0.80f, 0.84f, 0.92f, 1.0f};  // captions under a title
 
 // Type sizes (px): titles, body text and button captions.
 inline constexpr int kTitleSize = 40;
