@@ -112,10 +112,6 @@ void PrimaryAdNetworkSimulation::KeepPumped() {
     });
 }
 
-double PrimaryAdNetworkSimulation::Unit() {
-    return static_cast<double>(random_.NextU32()) / 4294967296.0;
-}
-
 void PrimaryAdNetworkSimulation::Initialize(std::function<void()> onComplete) {
     KeepPumped();
     initialized_ = true;
@@ -143,13 +139,13 @@ void PrimaryAdNetworkSimulation::StartLoad(LoadRecord record, std::function<void
     LoadOutcome outcome = LoadOutcome::Filled;
     if (record.unitId.empty()) {
         outcome = LoadOutcome::Error;  // the real SDK refuses a request without an ad unit
-    } else if (Unit() < config_.loadErrorRate) {
+    } else if (random_.Unit() < config_.loadErrorRate) {
         outcome = LoadOutcome::Error;
-    } else if (Unit() >= config_.fillRate) {
+    } else if (random_.Unit() >= config_.fillRate) {
         outcome = LoadOutcome::NoFill;
     }
     const double latency =
-        config_.minLoadSeconds + Unit() * (config_.maxLoadSeconds - config_.minLoadSeconds);
+        config_.minLoadSeconds + random_.Unit() * (config_.maxLoadSeconds - config_.minLoadSeconds);
     pending_.push_back({record.format, queue_.now() + latency, outcome, std::move(settle)});
     loads_.push_back(std::move(record));
 }
@@ -240,7 +236,7 @@ void PrimaryAdNetworkSimulation::ShowAd(const std::shared_ptr<Ad>& ad) {
         failure = AdError{kCodeAlreadyUsed, "The ad has already been shown or has expired."};
     } else if (showing_) {
         failure = AdError{kCodeInternal, "Another full-screen ad is being shown."};
-    } else if (Unit() < config_.showFailureRate) {
+    } else if (random_.Unit() < config_.showFailureRate) {
         failure = AdError{kCodeInternal, "Simulated show failure."};
     }
     ad->used_ = true;

@@ -107,7 +107,6 @@ private:
 
     PrimaryAdNetworkSimulation(SimulatedAdConfig config, std::uint64_t seed);
     void KeepPumped();
-    double Unit();  // uniform in [0, 1)
     void StartLoad(LoadRecord record, std::function<void(LoadOutcome)> settle);
     void LoadFullScreen(LoadRecord record, LoadCallback done);
     void ShowAd(const std::shared_ptr<Ad>& ad);

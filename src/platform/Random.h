@@ -24,6 +24,8 @@ public:
     float RandomRange(float a, float b);
     /// Uniform float in [0, 1], both ends reachable, 2^24 evenly spaced steps.
     float Value();
+    /// Uniform double in [0, 1): 2^32 evenly spaced steps (1 is never drawn).
+    double Unit();
 
     /// Next raw 32 bits.
     std::uint32_t NextU32();

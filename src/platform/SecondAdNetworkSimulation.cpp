@@ -23,10 +23,6 @@ void SecondAdNetworkSimulation::KeepPumped() {
     });
 }
 
-double SecondAdNetworkSimulation::Unit() {
-    return static_cast<double>(random_.NextU32()) / 4294967296.0;
-}
-
 void SecondAdNetworkSimulation::PostTo(const Listener& listener,
                                        std::function<void(SecondAdNetworkListener&)> deliver) {
     queue_.Post([listener, deliver = std::move(deliver)] {
@@ -73,13 +69,13 @@ void SecondAdNetworkSimulation::Load(const std::string& placementId, Listener li
         return;
     }
     LoadOutcome outcome = LoadOutcome::Filled;
-    if (Unit() < config_.loadErrorRate) {
+    if (random_.Unit() < config_.loadErrorRate) {
         outcome = LoadOutcome::Error;
-    } else if (Unit() >= config_.fillRate) {
+    } else if (random_.Unit() >= config_.fillRate) {
         outcome = LoadOutcome::NoFill;
     }
     const double latency =
-        config_.minLoadSeconds + Unit() * (config_.maxLoadSeconds - config_.minLoadSeconds);
+        config_.minLoadSeconds + random_.Unit() * (config_.maxLoadSeconds - config_.minLoadSeconds);
     pending_.push_back({placementId, queue_.now() + latency, outcome});
 }
 
@@ -110,7 +106,7 @@ void SecondAdNetworkSimulation::Show(const std::string& placementId, Listener li
         failure = {SecondAdShowError::NotReady, "Placement not loaded."};
     } else if (showing_) {
         failure = {SecondAdShowError::AlreadyShowing, "Another placement is being shown."};
-    } else if (Unit() < config_.showFailureRate) {
+    } else if (random_.Unit() < config_.showFailureRate) {
         failure = {SecondAdShowError::VideoPlayerError, "Simulated video player failure."};
     }
     if (!failure || failure->first == SecondAdShowError::VideoPlayerError) loaded_.erase(placementId);

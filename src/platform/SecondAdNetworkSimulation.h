@@ -91,7 +91,6 @@ private:
 
     SecondAdNetworkSimulation(SimulatedAdConfig config, std::uint64_t seed);
     void KeepPumped();
-    double Unit();  // uniform in [0, 1)
     bool IsRewarded(const std::string& placementId) const { return rewarded_.contains(placementId); }
     void Settle(const std::string& placementId, LoadOutcome outcome);
     void Finish();

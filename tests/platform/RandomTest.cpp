@@ -131,6 +131,17 @@ TEST(RandomTest, FloatRangesStayInsideTheirInterval) {
     }
     EXPECT_LT(low, 0.001f);
     EXPECT_GT(high, 0.999f);
+    // Unit is half-open: the ad simulation compares it with rates, so a rate of 1 must always pass.
+    double unitLow = 1.0, unitHigh = 0.0;
+    for (int i = 0; i < 20000; ++i) {
+        const double value = rng.Unit();
+        ASSERT_GE(value, 0.0);
+        ASSERT_LT(value, 1.0);
+        unitLow = std::min(unitLow, value);
+        unitHigh = std::max(unitHigh, value);
+    }
+    EXPECT_LT(unitLow, 0.001);
+    EXPECT_GT(unitHigh, 0.999);
 }
 
 }  // namespace
