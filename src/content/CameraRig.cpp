@@ -5,6 +5,7 @@
 
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
+#include "content/ObjectTree.h"
 #include "platform/AudioSource.h"
 #include "platform/AudioSynth.h"
 #include "platform/Camera.h"
@@ -54,12 +55,6 @@ engine::AudioSource& AddPlayer(GameObject& object, std::shared_ptr<const engine:
     source.SetClip(std::move(clip));
     source.SetLoop(loop);
     return source;
-}
-
-GameObject& Child(GameObject& parent, const char* name, Vector3 at) {
-    auto& child = GameObject::Create(name, &parent.transform());
-    child.transform().SetLocalPosition(at);
-    return child;
 }
 
 /// A looping sound that plays while its object is active.

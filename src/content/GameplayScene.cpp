@@ -1,17 +1,21 @@
 #include "content/GameplayScene.h"
 
+#include <array>
 #include <memory>
 #include <stdexcept>
 
 #include "ads/RewardDispatch.h"
 #include "bike/CameraFollow2D.h"
+#include "bike/CameraZoomAndOffset.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "bike/ParallaxBG.h"
 #include "content/CameraRig.h"
 #include "content/HudTemplate.h"
+#include "content/Layers.h"
 #include "content/LevelCatalogue.h"
 #include "content/LevelLoader.h"
+#include "content/LevelProps.h"
 #include "content/PlayerBike.h"
 #include "content/ResultScreens.h"
 #include "content/SoundTables.h"
@@ -57,12 +61,21 @@ void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
 /// The reward selector of the pause menu's coins video (LevelManager::RewardedVideoForPause).
 constexpr int kPauseCoinsReward = 5;
 
-/// What the race code adds to the level objects it owns: each checkpoint gate gets its Checkpoint.
+/// What the race code adds to the level objects it owns: each checkpoint gate gets its Checkpoint, a
+/// camera zone its framing ("zoom": orthographic size, "offset": [x, y] from the bike, units); the
+/// breakables and rollers are dressed by their own factories.
 void RegisterLevelObjectFactories() {
-    engine::Services::Get<LevelObjectFactories>().Register(
-        "Checkpoint", [](engine::GameObject& gate, const engine::Json& params) {
-            gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
-        });
+    auto& factories = engine::Services::Get<LevelObjectFactories>();
+    factories.Register("Checkpoint", [](engine::GameObject& gate, const engine::Json& params) {
+        gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
+    });
+    factories.Register("CameraZoomAndOffset", [](engine::GameObject& zone, const engine::Json& params) {
+        auto& framing = zone.AddComponent<CameraZoomAndOffset>();
+        framing.zoomAmount = params.value("zoom", 20);
+        const std::array<float, 2> offset = params.value("offset", std::array<float, 2>{10.0f, 4.0f});
+        framing.offSet = {offset[0], offset[1]};
+    });
+    RegisterLevelProps(factories);
 }
 
 /// The rewarded-video rewards paid by components of this scene that do not register their own.
@@ -77,6 +90,7 @@ void RegisterRewards() {
 }  // namespace
 
 void BuildGameplayScene(int sceneIndex) {
+    ConfigureLayerCollisions();
     RegisterLevelObjectFactories();
     RegisterRewards();
 

@@ -239,6 +239,19 @@ std::vector<Vector2> Simplify(const std::vector<P>& in) {
     return out;
 }
 
+// The background theme of a level: a run of five levels shares one, and each mode starts elsewhere.
+int ThemeOf(const GeneratedSeries& series, int number) {
+    return (static_cast<int>(series.style) * 3 + (number - series.firstLevel) / 5) % 8;
+}
+constexpr int kDuskTheme = 3, kNightTheme = 7;
+
+// What has been placed so far, and where.
+struct Marks {
+    double ascent = 0.0;
+    double lastPickup = 0.0, lastBoost = 0.0, lastPiece = -1e9;
+    bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false, push = false;
+};
+
 class LevelBuilder final {
 public:
     LevelBuilder(const GeneratedSeries& series, int number)
@@ -249,7 +262,20 @@ public:
           d_(series.lastLevel > series.firstLevel
                  ? static_cast<double>(number - series.firstLevel) / (series.lastLevel - series.firstLevel)
                  : 0.0),
-          early_(number - series.firstLevel < 10) {
+          early_(number - series.firstLevel < 10),
+          theme_(ThemeOf(series, number)),
+          night_(theme_ == kDuskTheme || theme_ == kNightTheme),
+          // Set pieces: a plank bridge after each run's first level, a roller in every third level;
+          // the trickier zones where the mode is about them.
+          wantBridge_(number > series.firstLevel),
+          wantRoller_((number - series.firstLevel) % 3 == 2),
+          moonFlats_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) && number % 4 == 2),
+          pushZones_(series.style == LevelStyle::Fun),
+          tiltZones_(series.style == LevelStyle::Pvp || series.style == LevelStyle::LineUp),
+          heavyClimbs_(series.style == LevelStyle::SkyHigh || series.style == LevelStyle::Challenge),
+          slowJumps_(number % 4 == 0),
+          lightJumps_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) && number % 3 == 0),
+          coastJumps_(series.style == LevelStyle::Challenge && number % 2 == 1) {
         slope_ = std::tan(Radians(tuning_.slope.At(d_)));
         hill_ = tuning_.hill.At(d_);
         const bool sky = series.style == LevelStyle::SkyHigh;
@@ -297,24 +323,19 @@ private:
     struct Snapshot {
         double x;
         std::vector<P> chain;
-        size_t ground, water, zones;
-        double ascent, lastPickup, lastBoost;
-        bool boostPlaced, pickupPlaced;
+        size_t ground, water, zones, props;
+        Marks marks;
     };
     Snapshot Save() const {
-        return {X(),     chain_,      ground_.size(), water_.size(), level_.zones.size(),
-                ascent_, lastPickup_, lastBoost_,     boostPlaced_,  pickupPlaced_};
+        return {X(), chain_, ground_.size(), water_.size(), level_.zones.size(), level_.props.size(), marks_};
     }
     void Restore(const Snapshot& s) {
         chain_ = s.chain;
         ground_.resize(s.ground);
         water_.resize(s.water);
         level_.zones.resize(s.zones);
-        ascent_ = s.ascent;
-        lastPickup_ = s.lastPickup;
-        lastBoost_ = s.lastBoost;
-        boostPlaced_ = s.boostPlaced;
-        pickupPlaced_ = s.pickupPlaced;
+        level_.props.resize(s.props);
+        marks_ = s.marks;
     }
 
     // A section of `length` rising by `rise` along `shape`, as straight pieces at most `step` long
@@ -335,7 +356,7 @@ private:
             const double t = static_cast<double>(i) / pieces;
             LineTo(from.x + length * t, from.y + rise * shape(t));
         }
-        ascent_ += std::max(0.0, rise);
+        marks_.ascent += std::max(0.0, rise);
     }
 
     // Flips a height change that would leave the allowed band.
@@ -365,7 +386,7 @@ private:
         zone.shape.radius = 0.8f;
         zone.position = {static_cast<float>(x), static_cast<float>(Y() + 2.2)};
         level_.zones.push_back(std::move(zone));
-        lastPickup_ = x;
+        marks_.lastPickup = x;
     }
 
     void LeadIn() {
@@ -374,31 +395,151 @@ private:
         Flat(15.0);
         if (series_.style == LevelStyle::MissileAttack) Zone("Camera_Mode_5", "", {3, 30}, 8.0, Y() + 15.0);
         if (early_) CameraNormal(12.0);
-        lastPickup_ = X();
-        lastBoost_ = X();
+        marks_.lastPickup = X();
+        marks_.lastBoost = X();
+        if (night_) Zone("lightOn", "", {3, 24}, 20.0, Y() + 12.0);
     }
 
-    // A straight run; pickups and boosts go on flats, where they cannot throw the bike.
+    // A straight run; pickups, boosts and the breakables go on flats, where they cannot throw the
+    // bike: a boost at the start, a pickup in the middle, a set piece in the second half.
     void Flat(double length) {
-        const double from = X();
-        LineTo(from + length, Y());
+        const double from = X(), y = Y();
+        LineTo(from + length, y);
         if (length < 10.0) return;
-        const bool firstBoost = early_ && !boostPlaced_ && from > 40.0 && length >= 15.0;
-        if (firstBoost || (tuning_.boostEvery > 0 && from - lastBoost_ >= tuning_.boostEvery)) {
+        const bool firstBoost = early_ && !marks_.boost && from > 40.0 && length >= 15.0;
+        if (firstBoost || (tuning_.boostEvery > 0 && from - marks_.lastBoost >= tuning_.boostEvery)) {
             Boost(from + 3.0);
-            boostPlaced_ = true;
-            lastBoost_ = from;
+            marks_.boost = true;
+            marks_.lastBoost = from;
         }
-        if (from + length * 0.5 - lastPickup_ >= tuning_.pickupEvery ||
-            (early_ && !pickupPlaced_ && from > 40.0)) {
+        if (from + length * 0.5 - marks_.lastPickup >= tuning_.pickupEvery ||
+            (early_ && !marks_.pickup && from > 40.0)) {
             Pickup(from + length * 0.5);
-            pickupPlaced_ = true;
+            marks_.pickup = true;
         }
+        if (from < 30.0 || from - marks_.lastPiece < 45.0) return;
+        if (moonFlats_ && !marks_.moon && length >= 25.0) {
+            // Low gravity for the length of the flat; the closing zone is tall enough to catch a
+            // bike floating high above it.
+            Zone("Low_Gravity", "", {2, 30}, from + 2.0, y + 15.0);
+            Column("Low_Gravity_False", from + length - 2.0);
+            marks_.moon = true;
+        } else if (!marks_.fence && length >= 16.0) {
+            Fence(from + length * 0.7);
+            marks_.fence = true;
+        } else if (wantRoller_ && !marks_.roller && length >= 20.0) {
+            Roller(from + length * 0.55);
+            marks_.roller = true;
+        } else if (length >= 14.0) {
+            Crates(from + length * 0.4, from + length - 0.5);
+        } else {
+            return;
+        }
+        marks_.lastPiece = from;
+        if (pushZones_ && !marks_.push) {
+            // The zone that sets the bike body's push flag for moving props.
+            static constexpr const char* kPushTags[] = {"addforce", "addforcearrow", "movetrans", "moveup"};
+            Zone(kPushTags[number_ % 4], "", {2, 8}, from + length * 0.3, y + 4.0);
+            marks_.push = true;
+        }
+    }
+
+    // A zone from well below the ground to far above it: nothing riding past can miss it.
+    void Column(std::string tag, double x) { Zone(std::move(tag), "", {2, 300}, x, Y() + 140.0); }
+
+    void Prop(std::string kind, std::string tag, LevelShape shape, bool trigger, double x, double y,
+              engine::Json params = engine::Json::object()) {
+        LevelProp prop;
+        prop.kind = std::move(kind);
+        prop.tag = std::move(tag);
+        prop.hasShape = true;
+        prop.shape = std::move(shape);
+        prop.trigger = trigger;
+        prop.position = {static_cast<float>(x), static_cast<float>(y)};
+        prop.params = std::move(params);
+        level_.props.push_back(std::move(prop));
+    }
+    static LevelShape BoxShape(double w, double h) {
+        LevelShape shape;
+        shape.size = {static_cast<float>(w), static_cast<float>(h)};
+        return shape;
+    }
+    // A piece of a structure, [dx, dy, width, height], rounded as the file's coordinates are.
+    static engine::Json Piece(double dx, double dy, double w, double h) {
+        const auto cm = [](double v) { return std::round(v * 100.0) / 100.0; };
+        return engine::Json::array({cm(dx), cm(dy), cm(w), cm(h)});
+    }
+
+    // One to three crates in a row resting on the ground from `x` to at most `to`, some of them fruit
+    // crates. They stand far enough apart that a crate the bike flings in the physics step it breaks
+    // (up to twice the bike's top speed) cannot reach the next one.
+    void Crates(double x, double to) {
+        constexpr double size = 1.2, pitch = 4.5;
+        const int room = 1 + static_cast<int>(std::floor((to - x - size) / pitch));
+        const int count = std::min(rng_.RandomInt(1, 3), room);
+        for (int i = 0; i < count; ++i) {
+            engine::Json params = engine::Json::object();
+            if (Chance(0.3)) params["fruit"] = true;
+            Prop("Crate", "Untagged", BoxShape(size, size), false, x + pitch * i, Y() + size * 0.5, std::move(params));
+        }
+    }
+
+    // Five pickets standing on the ground; the trigger reaches 2.5 units either side of them.
+    void Fence(double x) {
+        constexpr double height = 2.2, triggerHeight = 4.0;
+        engine::Json pieces = engine::Json::array();
+        for (int i = 0; i < 5; ++i)
+            pieces.push_back(Piece(-1.2 + 0.6 * i, -triggerHeight * 0.5 + 0.02 + height * 0.5, 0.22, height));
+        Prop("Fence", "Untagged", BoxShape(5.0, triggerHeight), true, x, Y() + triggerHeight * 0.5,
+             {{"pieces", std::move(pieces)}});
+    }
+
+    // A heavy log on a plank shelf 7 units up, let go once the bike is 3 units past it: it crashes
+    // down behind the bike, through a breaker zone that cracks, knocking the shelf away.
+    void Roller(double x) {
+        constexpr double shelfHeight = 7.0, radius = 1.1, shelfThickness = 0.3;
+        const double shelfY = Y() + shelfHeight;
+        Prop("Plank", "woods", BoxShape(3.4, shelfThickness), false, x, shelfY);
+        LevelShape log;
+        log.type = ShapeType::Circle;
+        log.radius = static_cast<float>(radius);
+        Prop("Roller", "Untagged", log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
+             {{"releaseX", x + 3.0}});
+        Zone("woodbreaker", "", {3, 1.5}, x, shelfY - 2.0);
+    }
+
+    // A plank bridge over a dry trench: the planks give way under the bike and it rides out of the
+    // trench (walls at most 22°). The planks falling into the trench play their breaking animation.
+    void Bridge() {
+        LineTo(X() + 8.0, Y());
+        const double depth = U(1.6, 2.4), bottom = U(3.0, 6.0);
+        const double wall = depth / (std::tan(Radians(22.0)) * (1.0 - kRampEase));
+        const double x0 = X(), y0 = Y();
+        Curve(wall, -depth, Ramp, 1.5);
+        LineTo(X() + bottom, Y());
+        Curve(wall, depth, Ramp, 1.5);
+        const double span = X() - x0;
+        // The trigger starts 1.5 into the deck, so the bike is on the planks when they go.
+        constexpr double lead = 1.5, triggerHeight = 3.0;
+        const double cx = x0 + (lead + span) * 0.5, cy = y0 + 1.0;
+        const int planks = static_cast<int>(std::round(span));
+        const double width = span / planks;
+        engine::Json pieces = engine::Json::array();
+        for (int i = 0; i < planks; ++i)
+            pieces.push_back(Piece(x0 + width * (i + 0.5) - cx, -1.15, width - 0.06, 0.3));
+        Prop("PlankBridge", "Untagged", BoxShape(span - lead, triggerHeight), true, cx, cy,
+             {{"pieces", std::move(pieces)}});
+        Zone("Untagged", "Wood_Destroy", {static_cast<float>(span - 2.0), static_cast<float>(depth - 0.7)},
+             x0 + span * 0.5, y0 - depth * 0.5 - 0.35);
+        marks_.bridge = true;
+        Flat(U(8, 14));
     }
 
     void Gate() {
         LineTo(X() + 10.0, Y());
         const double x = X(), y = Y();
+        // The first gate's run-out boosts once per attempt (the zone fires once per level build).
+        if (level_.checkpoints.empty()) Zone("AutoAccelrate2", "", {3, 8}, x + 14.0, y + 4.0);
         CheckpointGate gate;
         gate.position = {static_cast<float>(x), static_cast<float>(y)};
         gate.playerRespawn = {static_cast<float>(x + 4.0), static_cast<float>(y + kRespawnHeight)};
@@ -424,7 +565,10 @@ private:
         while (choice + 1 < weights.size() && pick >= weights[choice]) pick -= weights[choice++];
         switch (choice) {
             case 0:
-                Flat(U(10, 35));
+                if (wantBridge_ && !marks_.bridge)
+                    Bridge();
+                else
+                    Flat(U(10, 35));
                 break;
             case 1:
                 Hills();
@@ -452,8 +596,13 @@ private:
             if (Chance(0.3)) height *= -0.7;  // a dip
             height = Bounded(height);
             const double length = std::max(10.0, kPi * std::fabs(height) / (slope_ * U(0.65, 1.0))) * wave;
+            // Scenery tilts one way up the hill and the other way down it.
+            if (tiltZones_) Zone(height > 0 ? "LerpLeft" : "LerpRight", "", {2, 20}, X() + 1.0, Y() + 10.0);
+            const double crest = X() + length * 0.5;
             Curve(length, height, Bump, 3.0);
+            if (tiltZones_) Zone(height > 0 ? "LerpRight" : "LerpLeft", "", {2, 20}, crest, Y() + height + 10.0);
         }
+        if (tiltZones_) Zone("LerpReset", "", {2, 20}, X() - 1.0, Y() + 10.0);
     }
 
     void Climb() {
@@ -462,8 +611,18 @@ private:
         rise = Bounded(rise);
         const double length = std::fabs(rise) / (slope_ * U(0.6, 1.0) * (1.0 - kRampEase));
         const bool big = std::fabs(rise) >= 8.0;
+        // Heavier wheels for a long climb keep the nose down; their usual weights come back at the top.
+        const bool heavy = heavyClimbs_ && big && rise > 0.0;
         if (big) CameraOut(X() + 1.0);
+        if (heavy) {
+            Zone("massincrease", "", {2, 12}, X() + 2.0, Y() + 5.0);
+            Zone("massincreaseBK", "", {2, 12}, X() + 4.0, Y() + 5.0);
+        }
         Curve(length, rise, Ramp, 3.0);
+        if (heavy) {
+            Zone("massdef", "", {2, 12}, X() + 2.0, Y() + 5.0);
+            Zone("massdefBk", "", {2, 12}, X() + 4.0, Y() + 5.0);
+        }
         Flat(U(8, 20));
         if (big) CameraNormal(X() - 4.0);
     }
@@ -478,12 +637,19 @@ private:
     }
 
     void Whoops() {
+        // A close camera for the bumps; a boost ends before them, and the bumps count as ground.
+        Zone("Camera_Zoom_in", "", {3, 24}, X() + 1.0, Y() + 12.0);
+        Zone("AutoAccelrate_false", "", {2, 10}, X() + 1.0, Y() + 4.0);
+        const double from = X();
         const int count = rng_.RandomInt(3, 6);
         const double height = U(0.5, 1.0) * (0.6 + 0.8 * d_);
         // Small and quick, so never steeper than 35° whatever the level.
         const double length = std::max(4.0, kPi * height / std::min(slope_ * 0.9, std::tan(Radians(35.0))));
         for (int i = 0; i < count; ++i) Curve(length, height, Bump, 3.0);
+        Zone("isGround", "", {static_cast<float>(X() - from), static_cast<float>(height + 3.0)}, (from + X()) * 0.5,
+             Y() + (height + 3.0) * 0.5 - 0.5);
         Flat(U(6, 12));
+        CameraNormal(X() - 2.0);
     }
 
     // Smallest take-off speed that clears `width` from a lip at `angle` onto a landing `drop` lower.
@@ -512,10 +678,18 @@ private:
         }
 
         const double approach = U(25, 35);
-        CameraOut(X() + 2.0);
+        if (width >= 10.0)
+            Zone("Camera_Zoomin_20Ortho", "", {3, 24}, X() + 2.0, Y() + 12.0);
+        else
+            CameraOut(X() + 2.0);
         if (width >= 8.0) Boost(X() + 6.0);
+        // Continuous collision for the front wheel over the jump, back to discrete after it.
+        Zone("DisOff", "", {2, 10}, X() + 10.0, Y() + 4.0);
         LineTo(X() + approach, Y());
         Curve(kPi * 0.5 * lipRise / std::tan(lip), lipRise, Kicker, 2.0);
+        if (slowJumps_ && width >= 7.0) Zone("slomo", "", {2, 12}, X() + 0.5, Y() + 5.0);
+        if (lightJumps_) Zone("Semi_Low_Gravity", "", {2, 30}, X() - 1.0, Y() + 12.0);
+        if (coastJumps_) Column("AccOff", X() + 0.5);
 
         // The lip's wall down into the pit closes this chain; the water floor is its own chain.
         const double landY = Y() - drop;
@@ -527,13 +701,19 @@ private:
                           {static_cast<float>(gapFrom + width), static_cast<float>(floor)}});
         chain_ = {{gapFrom + width, floor}, {gapFrom + width, landY}};
 
+        // The throttle comes back over the landing, whatever height the bike crosses it at.
+        if (coastJumps_) Column("AccOn", X() + 0.5);
         const double landAngle = Radians(std::min(U(18.0, 26.0), maxDegrees));
+        Zone("shake", "", {2, 10}, X() + 2.0, Y() + 3.0);
         Curve(kPi * 0.5 * landingFall / std::tan(landAngle), -landingFall, Landing, 2.0);
+        if (lightJumps_) Column("Low_Gravity_False", X() + 1.0);
         LineTo(X() + U(12, 20), Y());
+        Zone("DisOn", "", {2, 10}, X() - 6.0, Y() + 4.0);
         CameraNormal(X() - 4.0);
     }
 
     void FinishRun() {
+        if (night_) Zone("lightOff", "", {3, 24}, X() + 5.0, Y() + 12.0);
         Flat(40.0);
         level_.finish.position = {static_cast<float>(X()), static_cast<float>(Y())};
         LineTo(X() + 60.0, Y());
@@ -555,12 +735,10 @@ private:
         level_.start = kSpawn;
         level_.length = level_.finish.position.x - kSpawn.x;
         // Generous: a steady rider needs well under this; climbs and technical runs add time.
-        double limit = 90.0 + level_.length * 0.2 + ascent_ * 0.3;
+        double limit = 90.0 + level_.length * 0.2 + marks_.ascent * 0.3;
         if (series_.style == LevelStyle::Challenge) limit *= 1.15;
         level_.timeLimit = static_cast<float>(std::clamp(std::ceil(limit / 5.0) * 5.0, 10.0, 1800.0));
-        const int styleIndex = static_cast<int>(series_.style);
-        const int theme = (styleIndex * 3 + (number_ - series_.firstLevel) / 5) % 8;
-        level_.background = {theme, theme};
+        level_.background = {theme_, theme_};
         return std::move(level_);
     }
 
@@ -573,9 +751,12 @@ private:
     double slope_ = 0.0;  // tangent of the steepest slope
     double hill_ = 0.0;   // typical height change, units
     double minY_ = 0.0, maxY_ = 0.0;
-    double ascent_ = 0.0;
-    double lastPickup_ = 0.0, lastBoost_ = 0.0;
-    bool boostPlaced_ = false, pickupPlaced_ = false;
+    const int theme_;
+    const bool night_;  // a dark theme: the headlight goes on at the start and off at the finish
+    // Which set pieces this level has besides crates, a fence and boosts (see the constructor).
+    const bool wantBridge_, wantRoller_, moonFlats_, pushZones_, tiltZones_, heavyClimbs_, slowJumps_,
+        lightJumps_, coastJumps_;
+    Marks marks_;
     std::vector<P> chain_;
     std::vector<TerrainChain> ground_;
     std::vector<std::vector<Vector2>> water_;

@@ -4,6 +4,7 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "content/ObjectTree.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/CircleCollider2D.h"
 #include "platform/EdgeCollider2D.h"
@@ -18,12 +19,6 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
-
-GameObject& Child(GameObject& parent, std::string name, Vector2 localPosition = {}) {
-    GameObject& child = GameObject::Create(std::move(name), &parent.transform());
-    child.transform().SetLocalPosition(Vector3(localPosition));
-    return child;
-}
 
 // A trigger box standing on its object's point: it spans y to y + height.
 void StandingTrigger(GameObject& object, Vector2 size) {

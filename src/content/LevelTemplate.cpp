@@ -52,9 +52,9 @@ constexpr std::string_view kReservedTags[] = {"Checkpoint", "Finish"};
 constexpr std::string_view kTerrainTags[] = {"Ground", "GroundProp", "Water", "playerCollide"};
 // Surfaces a spawn point may rest on.
 constexpr std::string_view kSolidTags[] = {"Ground", "GroundProp"};
-constexpr std::string_view kZoneKinds[] = {"CameraZoomAndOffset", "GravityChanger"};
-constexpr std::string_view kPropKinds[] = {"Crate",          "PlankBridge", "Roller",
-                                           "MovingPlatform", "Mine",        "OpponentSpawner"};
+constexpr std::string_view kZoneKinds[] = {"CameraZoomAndOffset", "GravityChanger", "Wood_Destroy"};
+constexpr std::string_view kPropKinds[] = {"Crate",  "PlankBridge",    "Fence", "Plank",
+                                           "Roller", "MovingPlatform", "Mine",  "OpponentSpawner"};
 
 constexpr float kMaxShapeSize = 1000.0f;   // box side or circle radius (units)
 constexpr float kMinPointSpacing = 0.01f;  // Box2D merges chain points closer than its slop

@@ -8,6 +8,8 @@
 #include "bike/BodyPartstrigger_script.h"
 #include "bike/Rider.h"
 #include "bike/bodypartstrgger_frtyre.h"
+#include "content/Layers.h"
+#include "content/ObjectTree.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/CircleCollider2D.h"
@@ -66,13 +68,6 @@ engine::BoxCollider2D& AddSensor(GameObject& object, Vector2 centre, Vector2 siz
     box.SetOffset(centre);
     box.SetSize(size);
     return box;
-}
-
-GameObject& Child(GameObject& parent, const char* name, Vector2 at, bool active = true) {
-    auto& child = GameObject::Create(name, &parent.transform());
-    child.transform().SetLocalPosition(Vector3{at.x, at.y, 0.0f});
-    child.SetActive(active);
-    return child;
 }
 
 struct Wheel {
@@ -176,7 +171,6 @@ std::shared_ptr<const engine::SkeletonData> BoostFlameData() {
 }
 
 void BuildPlayerBike(GameObject& root) {
-    root.tag = "Player";
     auto& bodyRb = root.AddComponent<engine::Rigidbody2D>();
     bodyRb.SetMass(kBodyMass);
     // Upright on the start pad until the first accelerate frees it.
@@ -191,6 +185,11 @@ void BuildPlayerBike(GameObject& root) {
     rear.object->AddComponent<BodyPartstrigger_script>();
 
     GameObject& rider = Child(root, "Rider", kRiderSeat);
+    // Crates, plank structures and gates react to whichever part of the bike reaches them first.
+    for (GameObject* part : {&root, front.object, rear.object, &rider}) {
+        part->tag = "Player";
+        part->layer = kPlayerLayer;
+    }
     auto& riderScript = rider.AddComponent<Rider>();
     riderScript.ragdoll = {"RiderRagdoll", BuildRagdoll};
     // The ragdoll starts where the rider sits and takes the body's velocity.
@@ -203,6 +202,7 @@ void BuildPlayerBike(GameObject& root) {
     AddSensor(frontAttack, {}, kAttackColliderSize);
     GameObject& backAttack = Child(root, "BackCollider", {-kAttackColliderX, 0.2f}, false);
     AddSensor(backAttack, {}, kAttackColliderSize);
+    frontAttack.layer = backAttack.layer = kPlayerAttackLayer;
     GameObject& pointer = Child(root, "Pointer", {0.0f, 3.2f}, false);
     GameObject& collector = Child(root, "Collector", {-0.2f, 0.3f}, false);
     GameObject& trail = Child(root, "OldTrail", {-1.5f, -0.1f});

@@ -6,7 +6,7 @@
 // The rig (units, kg; the root's local frame, x forward, y up):
 //   root "PlayerBike"  the bike body: Rigidbody2D (10 kg, rotation frozen until the first accelerate),
 //                      solid chassis polygon, zone sensor, Bike_Controller, Bike_Body_script, Animator;
-//                      tagged "Player"
+//                      tagged "Player" on the player layer, as are the wheels and the rider
 //   "FrontWheel" (1.1, -0.55) and "RearWheel" (-1.1, -0.55)
 //                      Rigidbody2D (1.5 kg front, 1 kg rear), CircleCollider2D r 0.5 with a grippy
 //                      tyre, a HingeJoint2D to the body (rigid frame, no suspension) whose motor drives
@@ -15,7 +15,7 @@
 //   "Rider"            Rider with a trigger over torso and head (what touches the ground in a crash);
 //                      its ragdoll is "RiderRagdoll": Head, ArmFront, ArmBack, Legs hinged to the Chest
 //                      (child 4), spawned at the rider and thrown with the body's velocity
-//   "FrontCollider", "BackCollider" (inactive attack triggers), "Pointer" (inactive face marker),
+//   "FrontCollider", "BackCollider" (inactive attack triggers on the attack layer), "Pointer" (inactive face marker),
 //   "Collector" (inactive boost glow), "OldTrail" (exhaust trail), "BikeLight" (inactive headlight),
 //   "BoostFlame" (the boost flame skeleton)
 //

@@ -29,6 +29,12 @@ bool Physics2D::queriesHitTriggers() {
 void Physics2D::SetQueriesHitTriggers(bool value) {
     World().SetQueriesHitTriggers(value);
 }
+bool Physics2D::GetIgnoreLayerCollision(int layer1, int layer2) {
+    return World().IgnoresLayerCollision(layer1, layer2);
+}
+void Physics2D::IgnoreLayerCollision(int layer1, int layer2, bool ignore) {
+    World().IgnoreLayerCollision(layer1, layer2, ignore);
+}
 
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance, std::string_view tag) {
     return World().Raycast(origin, direction, distance, tag);

@@ -36,6 +36,11 @@ public:
     /// Whether ray casts and overlaps report triggers; true by default.
     static bool queriesHitTriggers();
     static void SetQueriesHitTriggers(bool value);
+    /// The layer collision matrix (GameObject::layer 0–31): whether the two layers pass through each
+    /// other, and setting it. Every pair collides by default; contacts already made across a pair
+    /// that becomes ignored end at the next step.
+    static bool GetIgnoreLayerCollision(int layer1, int layer2);
+    static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
 
     /// Nearest collider hit by the ray (direction need not be unit length), within `distance` units,
     /// whose object has `tag` (any tag when empty). A ray that starts inside a shape does not hit it.

@@ -35,7 +35,9 @@ bool IsPhysicsComponent(const Component* c) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)), collision_(std::make_unique<Collision2D>()) {
+    layerMasks_.fill(~0u);
     world_.SetContactListener(this);
+    world_.SetContactFilter(this);
     world_.SetDestructionListener(this);
     // Forces added in FixedUpdate act over every substep; they are cleared once per physics step.
     world_.SetAutoClearForces(false);
@@ -49,6 +51,7 @@ PhysicsWorld::~PhysicsWorld() {
     // The Runtime destroys every object (and so every body's component) before its world.
     world_.SetContactListener(nullptr);
     world_.SetDestructionListener(nullptr);
+    world_.SetContactFilter(nullptr);
 }
 
 Vector2 PhysicsWorld::gravity() const {
@@ -108,6 +111,7 @@ void PhysicsWorld::BuildPending() {
 }
 
 void PhysicsWorld::RunDeferred() {
+    if (refilterPending_) RefilterAll();
     if (deferred_.empty()) return;
     auto batch = std::exchange(deferred_, {});
     for (auto& d : batch)
@@ -277,6 +281,51 @@ void PhysicsWorld::RecordContact(b2Contact* contact, bool begin) {
     e.trigger = fa->IsSensor() || fb->IsSensor();
     if (begin) e.relativeVelocity = BodyVelocity(fb->GetBody()) - BodyVelocity(fa->GetBody());
     events_.push_back(e);
+}
+
+// --- Layers ---------------------------------------------------------------------------------------
+
+bool PhysicsWorld::IgnoresLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (layerMasks_[static_cast<size_t>(a)] & (1u << b)) == 0;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        Log::Error("IgnoreLayerCollision({}, {}): layers run from 0 to {}", a, b, kLayerCount - 1);
+        return;
+    }
+    if (IgnoresLayerCollision(a, b) == ignore) return;
+    for (auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+        uint32_t& mask = layerMasks_[static_cast<size_t>(from)];
+        mask = ignore ? (mask & ~(1u << to)) : (mask | (1u << to));
+    }
+    layersFiltered_ = std::any_of(layerMasks_.begin(), layerMasks_.end(), [](uint32_t m) { return m != ~0u; });
+    if (world_.IsLocked())
+        refilterPending_ = true;
+    else
+        RefilterAll();
+}
+
+int PhysicsWorld::LayerOf(b2Fixture* fixture) {
+    const auto* collider =
+        dynamic_cast<const Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
+    if (!collider) return -1;
+    const int layer = collider->gameObject().layer;
+    return layer >= 0 && layer < kLayerCount ? layer : -1;
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    if (!b2ContactFilter::ShouldCollide(a, b)) return false;
+    if (!layersFiltered_) return true;
+    const int la = LayerOf(a), lb = LayerOf(b);
+    return la < 0 || lb < 0 || !IgnoresLayerCollision(la, lb);
+}
+
+void PhysicsWorld::RefilterAll() {
+    refilterPending_ = false;
+    for (b2Body* body = world_.GetBodyList(); body; body = body->GetNext())
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) fixture->Refilter();
 }
 
 void PhysicsWorld::SayGoodbye(b2Joint* joint) {

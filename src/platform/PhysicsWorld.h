@@ -18,6 +18,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,12 +38,14 @@ class Rigidbody2D;
 struct Collision2D;
 struct RaycastHit2D;
 
-class PhysicsWorld final : private b2ContactListener, private b2DestructionListener {
+class PhysicsWorld final : private b2ContactListener, private b2DestructionListener, private b2ContactFilter {
 public:
     static constexpr int kVelocityIterations = 8;
     static constexpr int kPositionIterations = 3;
     static constexpr int kDefaultSubsteps = 4;
     static constexpr int kMaxSubsteps = 64;
+    /// Layers an object may be on (GameObject::layer 0 to 31).
+    static constexpr int kLayerCount = 32;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -62,6 +65,14 @@ public:
     /// Whether queries (ray casts, overlaps) report trigger colliders; true by default.
     bool queriesHitTriggers() const { return queriesHitTriggers_; }
     void SetQueriesHitTriggers(bool value) { queriesHitTriggers_ = value; }
+
+    /// Whether colliders on objects of layers `a` and `b` pass through each other, touching nothing
+    /// and sending no messages (triggers included). Every pair of layers collides by default; an
+    /// object whose layer is outside 0–31 collides with everything.
+    bool IgnoresLayerCollision(int a, int b) const;
+    /// Colliders already touching across the pair stop (with exit messages) at the next step. A layer
+    /// outside 0–31 is logged and ignored.
+    void IgnoreLayerCollision(int a, int b, bool ignore);
 
     /// Builds bodies, fixtures and joints for components enabled or changed since the last step.
     /// Steps, queries and forces call it; game code never needs to.
@@ -128,6 +139,12 @@ private:
     void SayGoodbye(b2Joint* joint) override;
     void SayGoodbye(b2Fixture* fixture) override;
     void RecordContact(b2Contact* contact, bool begin);
+    // b2ContactFilter: Box2D's own filter data, then the layer matrix.
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    /// The layer of the object owning `fixture`'s collider; -1 when unknown or out of range.
+    static int LayerOf(b2Fixture* fixture);
+    /// Asks Box2D to test every existing contact against the filter again.
+    void RefilterAll();
 
     /// Runs `change` now, or right after the step when Box2D is locked (unless `owner` is gone by then).
     template <class Fn>
@@ -167,6 +184,10 @@ private:
     b2Body* ground_ = nullptr;  // static anchor for joints to the world and for constraints
     int substeps_ = kDefaultSubsteps;
     bool queriesHitTriggers_ = true;
+    // Bit j of layerMasks_[i]: layers i and j collide. `layersFiltered_` once any pair is ignored.
+    std::array<uint32_t, kLayerCount> layerMasks_;
+    bool layersFiltered_ = false;
+    bool refilterPending_ = false;  // a matrix change made while Box2D was stepping
     bool building_ = false;
     std::vector<BodyRecord> records_;
     std::vector<ObjectId> pendingBodies_, pendingColliders_, pendingJoints_, massDirty_, moves_;

@@ -14,6 +14,7 @@
 #include "platform/CircleCollider2D.h"
 #include "platform/EdgeCollider2D.h"
 #include "platform/Log.h"
+#include "platform/Physics2D.h"
 #include "platform/Rigidbody2D.h"
 #include "platform/Runtime.h"
 #include "support/PhysicsFixture.h"
@@ -289,3 +290,82 @@ TEST_F(PhysicsContactTest, DestroyingTheRigidbodyLeavesItsColliderStatic) {
 }
 
 }  // namespace
+
+// --- Layer collision matrix ---
+
+TEST_F(PhysicsContactTest, IgnoredLayersPassThroughSolidsAndTriggersAlike) {
+    constexpr int kBall = 3, kFloor = 5, kZone = 6;
+    struct Case {
+        const char* name;
+        bool ignoreFloor, ignoreZone;
+        bool landsOnFloor, heardByZone;
+    };
+    const Case cases[] = {
+        {"every pair collides", false, false, true, true},
+        {"ball and floor ignore each other", true, false, false, true},
+        {"ball and zone ignore each other", false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearScene();
+        Physics2D::IgnoreLayerCollision(kBall, kFloor, c.ignoreFloor);
+        Physics2D::IgnoreLayerCollision(kZone, kBall, c.ignoreZone);
+        EXPECT_EQ(Physics2D::GetIgnoreLayerCollision(kFloor, kBall), c.ignoreFloor);
+        EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kFloor, kZone));
+        GameObject& floor = StaticBox("Floor", {0.0f, 0.0f}, {10.0f, 1.0f});
+        floor.layer = kFloor;
+        GameObject& zone = StaticBox("Zone", {0.0f, 3.0f}, {4.0f, 0.5f}, true);
+        zone.layer = kZone;
+        auto& heard = zone.AddComponent<Recorder>();
+        auto& ball = GameObject::Create("Ball");
+        ball.layer = kBall;
+        ball.transform().SetPosition({0.0f, 6.0f});
+        auto& body = ball.AddComponent<Rigidbody2D>();
+        ball.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+        Frames(120);
+        EXPECT_EQ(body.position().y > 0.0f, c.landsOnFloor) << body.position().y;
+        EXPECT_EQ(heard.Count("trigger-enter") == 1, c.heardByZone);
+    }
+}
+
+TEST_F(PhysicsContactTest, IgnoringALayerPairEndsTheirContactAndAllowingItRestoresIt) {
+    constexpr int kBox = 2;
+    GameObject& floor = StaticBox("Floor", {0.0f, 0.0f}, {10.0f, 1.0f});
+    auto& box = GameObject::Create("Box");
+    box.layer = kBox;
+    box.transform().SetPosition({0.0f, 1.0f});
+    auto& body = box.AddComponent<Rigidbody2D>();
+    box.AddComponent<BoxCollider2D>();
+    auto& heard = floor.AddComponent<Recorder>();
+    Frames(30);
+    ASSERT_EQ(heard.Count("collision-enter"), 1);
+    const float resting = body.position().y;
+
+    Physics2D::IgnoreLayerCollision(0, kBox);
+    Frames(10);
+    EXPECT_EQ(heard.Count("collision-exit"), 1);
+    EXPECT_LT(body.position().y, resting - 0.2f) << "falls through the floor";
+
+    Physics2D::IgnoreLayerCollision(0, kBox, false);
+    box.transform().SetPosition({0.0f, 1.0f});
+    body.SetVelocity({});
+    Frames(30);
+    EXPECT_EQ(heard.Count("collision-enter"), 2);
+    EXPECT_NEAR(body.position().y, resting, 0.05f);
+}
+
+TEST_F(PhysicsContactTest, ALayerOutsideTheMatrixIsRefusedAndCollidesWithEverything) {
+    LogCapture log;
+    Physics2D::IgnoreLayerCollision(0, 32);
+    EXPECT_TRUE(log.Contains("layers run from 0 to 31"));
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(0, 32));
+    Physics2D::IgnoreLayerCollision(0, 1);
+    StaticBox("Floor", {0.0f, 0.0f}, {10.0f, 1.0f});
+    auto& ball = GameObject::Create("Ball");
+    ball.layer = 40;
+    ball.transform().SetPosition({0.0f, 3.0f});
+    auto& body = ball.AddComponent<Rigidbody2D>();
+    ball.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+    Frames(120);
+    EXPECT_GT(body.position().y, 0.0f);
+}

@@ -1,0 +1,13 @@
+#include "content/Layers.h"
+
+#include "platform/Physics2D.h"
+#include "platform/PhysicsWorld.h"
+
+namespace content {
+
+void ConfigureLayerCollisions() {
+    for (int layer = 0; layer < engine::PhysicsWorld::kLayerCount; ++layer)
+        engine::Physics2D::IgnoreLayerCollision(kBreakableTriggerLayer, layer, layer != kPlayerLayer);
+}
+
+}  // namespace content

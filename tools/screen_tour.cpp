@@ -1,0 +1,143 @@
+// Plays Campaign level 1 headless the way a person would (the journey the journey test walks) and
+// writes what is on the screen at four moments as PNGs, drawn by SDL's software renderer at 1280×720:
+//
+//   respawn.png          just after the first crash has brought the bike back at the first gate
+//   revive.png           the revive panel after the second crash
+//   level-complete.png   the level-complete screen once its coins are counted up
+//   level-failed.png     the fail screen after giving up on the revive (a second run)
+//
+//   screen_tour --out DIR [--seed N]
+//
+// Deterministic for a seed and a build: the same frames, so the same pictures. Exit status 1 when a
+// step of the journey does not happen or a picture cannot be written.
+
+#include <SDL.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/Journey.h"
+#include "app/Screenshot.h"
+#include "platform/Button.h"
+#include "platform/DataFolder.h"
+#include "platform/GameObject.h"
+#include "platform/Log.h"
+#include "race/GameplayManager.h"
+#include "race/LevelCompleteScript.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using app::Journey;
+
+// Longest waits (game seconds) before a step counts as not happening.
+constexpr double kStartSeconds = 3.0;
+constexpr double kToGateSeconds = 150.0;
+constexpr double kVerdictSeconds = GameplayManager::kCrashVerdictSeconds + 0.5;
+constexpr double kAdSeconds = 15.0;  // load, the 4 s count-down, the 6 s video
+constexpr double kToFinishSeconds = 300.0;
+constexpr double kScreenSeconds = 5.0;
+// Game seconds between a respawn and its picture: the camera on the new bike, the HUD back.
+constexpr double kSettleSeconds = 0.3;
+// Game seconds the bot rides after the respawn before the second crash.
+constexpr double kRideSeconds = 1.5;
+
+/// Reports a step that did not happen; false, so a step reads `if (!Step(...)) return false;`.
+bool Step(bool happened, const char* what) {
+    if (!happened) std::fprintf(stderr, "screen_tour: %s\n", what);
+    return happened;
+}
+
+bool Snap(const fs::path& file) {
+    if (!app::RenderToPng(file)) return Step(false, "a picture could not be written");
+    std::printf("screen_tour: %s\n", file.string().c_str());
+    return true;
+}
+
+/// Whether the race controller's `screen` (&GameplayManager::revivePanel, ...) is up.
+bool Shows(engine::Ref<engine::Canvas> GameplayManager::*screen) {
+    const GameplayManager* race = Journey::Race();
+    return race && Journey::Showing(race->*screen);
+}
+
+bool TapOn(engine::Ref<engine::Canvas> GameplayManager::*screen, const char* path) {
+    const GameplayManager* race = Journey::Race();
+    const engine::Button* button = race ? Journey::FindButton(race->*screen, path) : nullptr;
+    return Step(button && Journey::Tap(*button), "a screen button is missing or took no tap");
+}
+
+/// The race under way, the first gate passed, the crash that respawns there (pictured when
+/// `respawnPicture` is set), and the second crash up to its revive panel.
+bool ToRevivePanel(Journey& journey, const fs::path& respawnPicture) {
+    if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
+    if (!Step(journey.RunUntil([] { return Journey::LastGatePassed() != nullptr; }, kToGateSeconds),
+              "the bike never reached a gate"))
+        return false;
+    if (!Step(Journey::Crash(), "the first crash did not happen")) return false;
+    if (!Step(journey.RunUntilNewBike(kVerdictSeconds).has_value(), "no respawn after the first crash"))
+        return false;
+    journey.Run(kSettleSeconds);
+    if (!respawnPicture.empty() && !Snap(respawnPicture)) return false;
+    journey.Run(kRideSeconds);
+    if (!Step(Journey::Crash(), "the second crash did not happen")) return false;
+    return Step(journey.RunUntil([] { return Shows(&GameplayManager::revivePanel); }, kVerdictSeconds),
+                "no revive panel after the second crash");
+}
+
+/// Revive with the video, on to the finish and the counted-up level-complete screen.
+bool ReviveRun(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    Journey journey(data.Root(), seed);
+    if (!ToRevivePanel(journey, out / "respawn.png") || !Snap(out / "revive.png")) return false;
+    if (!TapOn(&GameplayManager::revivePanel, "Box/Revive")) return false;
+    if (!Step(journey.RunUntilNewBike(kAdSeconds).has_value(), "the video did not revive the bike"))
+        return false;
+    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::levelComplete); }, kToFinishSeconds),
+              "the bot did not finish"))
+        return false;
+    // Counted up, and the entry has ended with Next showing.
+    const auto countedUp = [] {
+        const LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get();
+        return screen && screen->_scoreCalculated && screen->NextBtn && screen->NextBtn->activeInHierarchy();
+    };
+    if (!Step(journey.RunUntil(countedUp, kScreenSeconds), "the count-up did not finish")) return false;
+    return Snap(out / "level-complete.png");
+}
+
+/// Give up on the revive: the fail screen.
+bool GiveUpRun(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    Journey journey(data.Root(), seed);
+    if (!ToRevivePanel(journey, {}) || !TapOn(&GameplayManager::revivePanel, "Box/GiveUp")) return false;
+    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::failPanel); }, kScreenSeconds),
+              "no fail screen after giving up"))
+        return false;
+    return Snap(out / "level-failed.png");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Plays Campaign level 1 headless and writes screenshots of its screens."};
+    fs::path out;
+    uint64_t seed = 1;
+    cli.add_option("--out", out, "Folder the PNGs are written to (created if missing)")->required();
+    cli.add_option("--seed", seed, "Seed of the game's random source");
+    CLI11_PARSE(cli, argc, argv);
+
+    // Before anything can start SDL: no display and no sound device are wanted.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::Log::SetConsoleLevel("error");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "screen_tour: SDL video cannot start (%s)\n", SDL_GetError());
+        return 1;
+    }
+    const bool revived = ReviveRun(out, seed);
+    const bool gaveUp = GiveUpRun(out, seed);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return revived && gaveUp ? 0 : 1;
+}
