@@ -177,8 +177,11 @@ void Bike_Body_script::OnDisable() {
 }
 
 void Bike_Body_script::OnDestroy() {
+    // A bike wrecked and replaced in slow motion would leave the whole game slowed for good: its
+    // pending restore runs now instead of being dropped with the other calls.
     for (const char* name : {"CompleteBOOL", "ShakeScript_off", "AutoOff", "unDoSlomo", "MissileArrow"})
         CancelInvoke(name);
+    if (slowMotion_) unDoSlomo();
 }
 
 void Bike_Body_script::AfterStart() {
@@ -267,6 +270,7 @@ void Bike_Body_script::BoostZone(int bannerRoll, std::string_view unstoppableTex
 // --- Slow motion, shake, masses ---
 
 void Bike_Body_script::unDoSlomo() {
+    slowMotion_ = false;
     engine::Time::SetTimeScale(1.0f);
     engine::Time::SetFixedDeltaTime(kFixedStep);
 }
@@ -357,6 +361,7 @@ void Bike_Body_script::OnTriggerEnter2D(engine::Collider2D& other) {
         engine::Time::SetTimeScale(kSlomoScale);
         engine::Time::SetFixedDeltaTime(kFixedStep * engine::Time::timeScale());
         Invoke("unDoSlomo", kSlomoSeconds);
+        slowMotion_ = true;
     } else if (tag == "shake") {
         if (bike && bike->accelration > kShakeAcceleration) {
             SetCameraShake(true);

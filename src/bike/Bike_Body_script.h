@@ -8,7 +8,8 @@
 // several of them overlap counts as entered once, when the first of them enters it.
 //
 // Delayed calls by name (scaled time): "AfterStart", "AutoOff", "unDoSlomo", "ShakeScript_off",
-// "MissileArrow", "Pl_emojiOff", "CompleteBOOL". Destroying the component cancels the pending ones.
+// "MissileArrow", "Pl_emojiOff", "CompleteBOOL". Destroying the component cancels the pending ones;
+// slow motion still in force ends there and then, so a bike replaced mid-zone leaves normal time.
 
 #include <map>
 #include <string_view>
@@ -150,4 +151,6 @@ private:
 
     /// Own colliders overlapping each zone collider, by the zone's id.
     std::map<uint64_t, int> overlaps_;
+    /// A slow-motion zone slowed the game and its restore has not run yet.
+    bool slowMotion_ = false;
 };

@@ -1,6 +1,8 @@
 #include "platform/RichText.h"
 
+#include <array>
 #include <charconv>
+#include <cmath>
 #include <optional>
 
 namespace engine {
@@ -8,6 +10,7 @@ namespace engine {
 namespace {
 
 enum class Tag { Bold, Size, Sup, Color };
+constexpr size_t kTagKinds = 4;
 
 struct Token {
     std::string_view raw;  // exactly as written
@@ -16,22 +19,30 @@ struct Token {
     Tag tag = Tag::Bold;
     int size = 0;
     Color color;
-    bool matched = false;  // a tag with its partner: styles instead of showing
 };
 
 // Font sizes a tag may ask for, in pixels.
-constexpr int kMaxTagSize = 999;
+constexpr float kMaxTagSize = 999.0f;
 
-std::optional<int> ParseSize(std::string_view digits) {
-    int value = 0;
-    if (digits.empty() || digits.size() > 3) return std::nullopt;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (error != std::errc() || end != digits.data() + digits.size() || value < 1 || value > kMaxTagSize)
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
+}
+
+/// "40", " 40", "25.2": a size in pixels, rounded to the nearest whole pixel.
+std::optional<int> ParseSize(std::string_view number) {
+    number = Trim(number);
+    float value = 0.0f;
+    if (number.empty() || number.size() > 8) return std::nullopt;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size() || !(value >= 1.0f && value <= kMaxTagSize))
         return std::nullopt;
-    return value;
+    return static_cast<int>(std::lround(value));
 }
 
 std::optional<Color> ParseColor(std::string_view hex) {
+    hex = Trim(hex);
     if (hex.size() < 2 || hex[0] != '#' || (hex.size() != 7 && hex.size() != 9)) return std::nullopt;
     float channels[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (size_t i = 0; i + 1 < hex.size(); i += 2) {
@@ -96,70 +107,59 @@ std::vector<Token> Tokenize(std::string_view markup) {
     return tokens;
 }
 
-/// Pairs each closing tag with the innermost open tag when they agree; the rest stay literal.
-void MatchTags(std::vector<Token>& tokens) {
-    std::vector<size_t> open;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        Token& t = tokens[i];
-        if (!t.isTag) continue;
-        if (!t.closing) {
-            open.push_back(i);
-        } else if (!open.empty() && tokens[open.back()].tag == t.tag) {
-            tokens[open.back()].matched = true;
-            t.matched = true;
-            open.pop_back();
-        }
-    }
-}
-
-struct Style {
-    int size;
-    bool superscript;
-    bool bold;
-    Color color;
-};
-
 }  // namespace
 
 std::vector<TextRun> RichText::Parse(std::string_view markup, const TextStyle& base) {
-    std::vector<Token> tokens = Tokenize(markup);
-    MatchTags(tokens);
-    std::vector<Style> styles{{base.size, false, base.bold, base.color}};
+    // One stack per kind of tag: a closing tag ends the latest open tag of its own kind, whatever
+    // else is open, and a tag never closed holds to the end of the text.
+    std::vector<int> sizes{base.size};
+    std::vector<Color> colors{base.color};
+    int bold = base.bold ? 1 : 0, superscript = 0;
     std::vector<TextRun> runs;
     auto append = [&](std::string_view text) {
-        const Style& s = styles.back();
+        const TextRun style{{}, sizes.back(), superscript > 0, bold > 0, colors.back()};
         if (!runs.empty()) {
             TextRun& last = runs.back();
-            if (last.size == s.size && last.superscript == s.superscript && last.bold == s.bold &&
-                last.color == s.color) {
+            if (last.size == style.size && last.superscript == style.superscript && last.bold == style.bold &&
+                last.color == style.color) {
                 last.text += text;
                 return;
             }
         }
-        runs.push_back({std::string(text), s.size, s.superscript, s.bold, s.color});
+        runs.push_back(style);
+        runs.back().text = std::string(text);
     };
-    for (const Token& t : tokens) {
-        if (!t.isTag || !t.matched) {
+    std::array<int, kTagKinds> open{};  // tags of each kind opened and not yet closed
+    for (const Token& t : Tokenize(markup)) {
+        if (!t.isTag) {
             append(t.raw);
-        } else if (t.closing) {
-            styles.pop_back();
-        } else {
-            Style s = styles.back();
-            switch (t.tag) {
-                case Tag::Bold:
-                    s.bold = true;
-                    break;
-                case Tag::Size:
-                    s.size = t.size;
-                    break;
-                case Tag::Sup:
-                    s.superscript = true;
-                    break;
-                case Tag::Color:
-                    s.color = t.color;
-                    break;
-            }
-            styles.push_back(s);
+            continue;
+        }
+        int& depth = open[static_cast<size_t>(t.tag)];
+        if (t.closing && depth == 0) {
+            append(t.raw);  // nothing of its kind to close
+            continue;
+        }
+        depth += t.closing ? -1 : 1;
+        switch (t.tag) {
+            case Tag::Bold:
+                bold += t.closing ? -1 : 1;
+                break;
+            case Tag::Sup:
+                superscript += t.closing ? -1 : 1;
+                break;
+            case Tag::Size:
+                if (t.closing)
+                    sizes.pop_back();
+                else
+                    sizes.push_back(t.size);
+                break;
+            case Tag::Color:
+                if (t.closing)
+                    colors.pop_back();
+                else
+                    colors.push_back(t.color);
+                break;
         }
     }
     return runs;

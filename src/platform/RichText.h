@@ -1,8 +1,10 @@
 #pragma once
-// The rich-text markup UI texts use: <size=N>…</size> (pixels), <sup>…</sup>, <b>…</b> and
-// <color=#RRGGBB>…</color> (or #RRGGBBAA), nested freely. Markup that is not a known, well-formed
-// tag closed in the right order is shown as written: "<size=abc>", an unclosed "<b>" and a lone
-// "<" all stay in the text.
+// The rich-text markup UI texts use: <size=N> (pixels; " 40" and "25.2" read as 40 and 25), <sup>,
+// <b> and <color=#RRGGBB> (or #RRGGBBAA), each ended by its closing tag (</size>, </sup>, </b>,
+// </color>) or, when it is never closed, holding to the end of the text ("<size=40>No <size=20>Way":
+// "No " at 40, "Way" at 20). A closing tag ends the latest open tag of its own kind. Markup that is not
+// a known, well-formed tag is shown as written: "<size=abc>", "<i>", a closing tag with nothing of its
+// kind open and a lone "<" all stay in the text.
 
 #include <string>
 #include <string_view>

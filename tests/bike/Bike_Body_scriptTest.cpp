@@ -290,15 +290,17 @@ TEST_F(BikeBodyTest, PvpFinishStaysIncompleteForThreeSeconds) {
     EXPECT_FALSE(Bike_Body_script::instance);
 }
 
-TEST_F(BikeBodyTest, DestroyingTheBodyCancelsItsPendingCalls) {
+TEST_F(BikeBodyTest, DestroyingTheBodyCancelsItsPendingCallsButEndsSlowMotionAtOnce) {
     Race(GameModes::kCampaign);
     const int chests = PrefKeys::VictoryChest.Get();
     Enter("Finish");
     Enter("slomo");
     engine::Destroy(Body().gameObject());  // the bike body is the bike's root
+    Frames(1);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);  // a respawned bike rides at normal speed
+    EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
     Seconds(4.0);
-    EXPECT_EQ(PrefKeys::VictoryChest.Get(), chests);     // no results
-    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.1f);  // and no restore either
+    EXPECT_EQ(PrefKeys::VictoryChest.Get(), chests);  // no results
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Rich-text markup: the tags the content uses, nesting, and markup that must show as written.
+// Rich-text markup: the tags the content uses, nesting, tags left open, and markup that must show as
+// written.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -47,16 +48,21 @@ TEST(RichTextTest, ParsesTagsAndShowsMalformedMarkupAsWritten) {
         {"colour with alpha", "<color=#00FF0080>g</color>", {Span("g", 22, false, false, kHalfGreen)}},
         {"size not a number", "<size=abc>x</size>", {Span("<size=abc>x</size>")}},
         {"size zero", "<size=0>x</size>", {Span("<size=0>x</size>")}},
-        {"unclosed tag", "<b>bold", {Span("<b>bold")}},
+        {"unclosed tags hold to the end",
+         "<size=40>No <size=20>FreakingWay",
+         {Span("No ", 40), Span("FreakingWay", 20)}},
+        {"size with a space and a fraction", "<size= 40>st<size=25.2>U", {Span("st", 40), Span("U", 25)}},
+        {"unclosed bold", "<b>bold", {Span("bold", 22, false, true)}},
         {"close without open", "a</sup>b", {Span("a</sup>b")}},
-        {"crossed tags: the inner pair still styles",
-         "<b><size=30>x</b></size>",
-         {Span("<b>"), Span("x</b>", 30)}},
+        {"crossed tags: each closes its own kind",
+         "<b><size=30>x</b>y</size>z",
+         {Span("x", 30, false, true), Span("y", 30), Span("z")}},
         {"lone angle brackets", "1 < 2 and 3 > 2", {Span("1 < 2 and 3 > 2")}},
         {"unknown tag", "<i>it</i>", {Span("<i>it</i>")}},
         {"bracket before a tag", "<<b>x</b>", {Span("<"), Span("x", 22, false, true)}},
         {"empty brackets", "<>", {Span("<>")}},
         {"unterminated", "<size=30", {Span("<size=30")}},
+        {"size out of range", "<size=1000>x", {Span("<size=1000>x")}},
         {"bad colour", "<color=red>x</color>", {Span("<color=red>x</color>")}},
     };
     for (const Case& c : cases) EXPECT_EQ(RichText::Parse(c.markup, {22, false, kWhite}), c.runs) << c.what;
