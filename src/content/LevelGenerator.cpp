@@ -484,7 +484,7 @@ private:
         }
     }
 
-    // Five pickets standing on the ground; the trigger reaches 2.5 units either side of them.
+    // Five pickets standing on the ground; the trigger reaches 1.3 units beyond them either side.
     void Fence(double x) {
         constexpr double height = 2.2, triggerHeight = 4.0;
         engine::Json pieces = engine::Json::array();
@@ -492,6 +492,8 @@ private:
             pieces.push_back(Piece(-1.2 + 0.6 * i, -triggerHeight * 0.5 + 0.02 + height * 0.5, 0.22, height));
         Prop("Fence", "Untagged", BoxShape(5.0, triggerHeight), true, x, Y() + triggerHeight * 0.5,
              {{"pieces", std::move(pieces)}});
+        // The pickets the bike knocks down break up in the next few units instead of being shoved along.
+        Zone("Untagged", "Wood_Destroy", {10, 4}, x + 3.5, Y() + 2.0);
     }
 
     // A heavy log on a plank shelf 7 units up, let go once the bike is 3 units past it: it crashes
@@ -504,7 +506,7 @@ private:
         log.type = ShapeType::Circle;
         log.radius = static_cast<float>(radius);
         Prop("Roller", "Untagged", log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
-             {{"releaseX", x + 3.0}});
+             {{"releaseX", std::round((x + 3.0) * 100.0) / 100.0}});
         Zone("woodbreaker", "", {3, 1.5}, x, shelfY - 2.0);
     }
 

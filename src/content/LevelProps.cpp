@@ -57,22 +57,27 @@ Shape& Need(GameObject& object, const char* what) {
     return *shape;
 }
 
+constexpr std::string_view kPlankBrokenEvent = "Broken";
+
 std::shared_ptr<const engine::AnimatorController> PlankBreakController() {
     static const auto controller = [] {
         auto c = std::make_shared<engine::AnimatorController>();
         c->states = {{std::string(kPlankBreakState), "plank_break", false, kPlankBreakSeconds}};
+        c->events = {{std::string(kPlankBreakState), 1.0f, std::string(kPlankBrokenEvent)}};
         return c;
     }();
     return controller;
 }
 
-/// A kinematic plank with its (disabled) breaking animator; a breaker or a roller sets it going.
+/// A kinematic plank with its (disabled) breaking animator; a breaker or a roller sets it going, and
+/// the plank is gone when the animation ends, so broken wood does not pile up in the bike's way.
 void MakePlank(GameObject& plank, float mass) {
     auto& body = plank.AddComponent<engine::Rigidbody2D>();
     body.SetMass(mass);
     body.SetIsKinematic(true);
     auto& animator = plank.AddComponent<engine::Animator>();
     animator.SetController(PlankBreakController());
+    animator.AddEventListener(std::string(kPlankBrokenEvent), [&plank] { plank.SetActive(false); });
     animator.SetEnabled(false);
 }
 

@@ -14,7 +14,8 @@
 //   prop "Roller"       solid circle; a heavy dynamic body with Roller. params: "mass" (kg, default
 //                       40), "releaseX" (world x: held still until the bike passes it; without it the
 //                       roller falls from the start)
-//   zone "Wood_Destroy" a trigger that starts the breaking animation of planks falling into it
+//   zone "Wood_Destroy" a trigger that starts the breaking animation of planks falling into it (the
+//                       plank is gone when the animation ends)
 //
 // A factory that meets a malformed parameter throws; the loader logs it naming the object and the
 // level goes on without that prop's dressing.
@@ -23,7 +24,8 @@
 
 namespace content {
 
-/// The breaking animation of a plank or picket: one non-looping state.
+/// The breaking animation of a plank or picket: one non-looping state; the piece is switched off
+/// when it ends.
 inline constexpr std::string_view kPlankBreakState = "Break";
 inline constexpr float kPlankBreakSeconds = 0.6f;
 /// Mass of a crate's body (kg): light, so the bike smashes through it without losing its run.

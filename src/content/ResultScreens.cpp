@@ -32,13 +32,13 @@ using engine::GameObject;
 using engine::Vector2;
 using namespace ui;
 
-// Layout (canvas units at 1280×720). The score panel is 1040 × 620, so it keeps 40 from the top and
-// bottom edges and 120 from the sides.
+// Layout (canvas units at 1280×720). The score panel is 1040 × 590: it keeps 65 from the top and
+// bottom edges, clear of the 60-high banner at the top, and 120 from the sides.
 constexpr float kButtonHeight = 72.0f;
 constexpr float kButtonGap = 20.0f;
 constexpr float kInset = 40.0f;  // content from the panel's sides
 constexpr int kValueSize = 32;
-constexpr Vector2 kScorePanel{1040.0f, 620.0f};
+constexpr Vector2 kScorePanel{1040.0f, 590.0f};
 constexpr Vector2 kFailPanel{640.0f, 520.0f};
 constexpr float kRowWidth = 500.0f;
 constexpr float kRowHeight = 56.0f;
