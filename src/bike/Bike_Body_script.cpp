@@ -120,35 +120,21 @@ void ShowBanner(const Banner& banner, std::string_view text) {
     if (board) board->MainNotificationPopUP();
 }
 
-// The opponent component does not carry its finish flag and the line-up streaks yet; these read and
-// write them once it does, and until then count the opponent as not finished and keep no streaks.
-template <class Enemy>
-bool OpponentFinished(const Enemy& enemy) {
-    if constexpr (requires { enemy.RaceEnd; })
-        return enemy.RaceEnd;
-    else
-        return false;
-}
-
-template <class Enemy = Bike_Controller_enemy>
+/// The line-up streaks that tune the opponents' difficulty.
 void UpdateStreaks(bool playerFirst) {
-    if constexpr (requires { Enemy::constantWins; Enemy::constantLosses; }) {
-        if (playerFirst) {
-            Enemy::constantWins = Enemy::constantWins + 1;
-            Enemy::constantLosses = 0;
-        } else {
-            Enemy::constantWins = 0;
-            Enemy::constantLosses = Enemy::constantLosses + 1;
-        }
+    if (playerFirst) {
+        Bike_Controller_enemy::constantWins = Bike_Controller_enemy::constantWins + 1;
+        Bike_Controller_enemy::constantLosses = 0;
     } else {
-        engine::Log::Info("Bike_Body_script: line-up {} (no streak counters yet)", playerFirst ? "win" : "loss");
+        Bike_Controller_enemy::constantWins = 0;
+        Bike_Controller_enemy::constantLosses = Bike_Controller_enemy::constantLosses + 1;
     }
 }
 
-/// The registered opponent has not crossed the finish: the player beat it.
+/// The registered opponent has not crossed the finish: the player came first.
 void DecideAgainstOpponent() {
     Bike_Controller_enemy* enemy = Bike_Controller_enemy::instance.get().get();
-    if (enemy && !OpponentFinished(*enemy)) Bike_Controller_enemy::RaceResult = 1;
+    if (enemy && !enemy->RaceEnd) Bike_Controller_enemy::RaceResult = 1;
 }
 
 }  // namespace

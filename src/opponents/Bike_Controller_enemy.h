@@ -14,6 +14,14 @@ public:
     /// written when a race opponent is created: the race is not decided yet).
     static inline engine::Static<int> RaceResult{0};
 
+    /// Line-up race streaks, updated when the player finishes: races won and lost in a row.
+    static inline engine::Static<int> constantWins{0};
+    static inline engine::Static<int> constantLosses{0};
+
     /// Straight-line distance from the player to this opponent (units).
     float PlayerDistance = 0.0f;
+    /// This opponent crossed the finish line.
+    bool RaceEnd = false;
+    /// The player passed the level's last gate: no more chasing, the run-in speed.
+    bool LastStop = false;
 };

@@ -1,6 +1,7 @@
 #include "race/Checkpoint.h"
 
 #include "bike/LevelManager.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/GameObject.h"
@@ -42,6 +43,10 @@ void Checkpoint::OnTriggerEnter2D(engine::Collider2D& other) {
     if (const LevelManager* board = LevelManager::instance.get().get(); board && board->CPText)
         board->CPText->SetTrigger("CP");
 
+    // The opponents ease off for the run-in once the player is through the last gate.
+    if (LastCP) {
+        if (Bike_Controller_enemy* opponent = Bike_Controller_enemy::instance.get().get()) opponent->LastStop = true;
+    }
     num_of_checkPoints = num_of_checkPoints + 1;
     const engine::Transform& gate = transform();
     lastPoint = ChildPosition(gate, kPlayerRespawnChild);

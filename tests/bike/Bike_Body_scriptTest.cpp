@@ -290,6 +290,38 @@ TEST_F(BikeBodyTest, PvpFinishStaysIncompleteForThreeSeconds) {
     EXPECT_FALSE(Bike_Body_script::instance);
 }
 
+TEST_F(BikeBodyTest, TheOpponentsFinishDecidesTheRaceAndTheLineUpStreaks) {
+    const struct Case {
+        const char* what;
+        int mode;
+        bool opponentHome;  // the registered opponent crossed the line first
+        int result;         // RaceResult after the player's finish
+        int wins, losses;   // line-up streaks after it, from 2 wins and 1 loss
+    } cases[] = {
+        {"PvP, player first", GameModes::kPvp, false, 1, 2, 1},
+        {"PvP, opponent first", GameModes::kPvp, true, 2, 2, 1},
+        {"line-up, player first", GameModes::kMultiplayer, false, 1, 3, 0},
+        {"line-up, opponent first", GameModes::kMultiplayer, true, 2, 0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Race(c.mode);
+        auto& opponent = engine::GameObject::Create("Opponent").AddComponent<Bike_Controller_enemy>();
+        Bike_Controller_enemy::instance = engine::Ref<Bike_Controller_enemy>(&opponent);
+        Bike_Controller_enemy::RaceResult = 2;
+        opponent.RaceEnd = c.opponentHome;
+        Bike_Controller_enemy::constantWins = 2;
+        Bike_Controller_enemy::constantLosses = 1;
+        PrefKeys::CompletionValue.Set(7);
+        Enter("Finish");
+        EXPECT_EQ(Bike_Controller_enemy::RaceResult.get(), c.result);
+        EXPECT_EQ(Bike_Controller_enemy::constantWins.get(), c.wins);
+        EXPECT_EQ(Bike_Controller_enemy::constantLosses.get(), c.losses);
+        // Only a lost PvP race writes its completion value.
+        EXPECT_EQ(PrefKeys::CompletionValue.Get(), c.mode == GameModes::kPvp && c.opponentHome ? 0 : 7);
+    }
+}
+
 TEST_F(BikeBodyTest, DestroyingTheBodyCancelsItsPendingCallsButEndsSlowMotionAtOnce) {
     Race(GameModes::kCampaign);
     const int chests = PrefKeys::VictoryChest.Get();

@@ -6,6 +6,7 @@
 
 #include "RaceScene.h"
 #include "bike/LevelManager.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "race/GamePlayAudioManager.h"
@@ -78,12 +79,19 @@ TEST_F(RaceSceneTest, OnlyThePlayerPassesAGate) {
     EXPECT_TRUE(gate.GetComponent<engine::BoxCollider2D>()->enabled());
 }
 
-TEST_F(RaceSceneTest, TheLevelFileMarksTheLastGate) {
-    Open(GameModes::kCampaign, 25);
+TEST_F(RaceSceneTest, TheLevelFileMarksTheLastGateWhichStopsTheOpponentsChase) {
+    Open(GameModes::kPvp, 25);
     const auto gates = Gates();
     ASSERT_GE(gates.size(), 2u);
     for (size_t i = 0; i < gates.size(); ++i)
         EXPECT_EQ(gates[i]->LastCP, i + 1 == gates.size()) << "gate " << i;
+
+    auto& opponent = engine::GameObject::Create("Opponent").AddComponent<Bike_Controller_enemy>();
+    Bike_Controller_enemy::instance = engine::Ref<Bike_Controller_enemy>(&opponent);
+    DriveThrough(*gates.front());
+    EXPECT_FALSE(opponent.LastStop);
+    DriveThrough(*gates.back());
+    EXPECT_TRUE(opponent.LastStop);
 }
 
 }  // namespace
