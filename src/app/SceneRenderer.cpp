@@ -573,6 +573,12 @@ void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
         painter_.Triangle(pipe + across * 0.6f, pipe - across * 0.6f, axle.Map({-0.32f * flicker, 0.38f}),
                           Rgba{255, 230, 90, 255});
     }
+    // The headlight's beam ahead of the front wheel while the light zones have it on.
+    if (body && body->bikeLight && body->bikeLight->activeInHierarchy()) {
+        const Vector2 lamp = axle.Map({1.05f, 0.42f});
+        painter_.Triangle(lamp, axle.Map({3.2f, 0.95f}), axle.Map({3.2f, -0.05f}), Rgba{255, 244, 190, 70});
+        painter_.Triangle(lamp, axle.Map({2.2f, 0.7f}), axle.Map({2.2f, 0.15f}), Rgba{255, 248, 210, 90});
+    }
     const float ppu = view_.pixelsPerUnit;
     DrawBikeLook(painter_, looks_, lookIndex, axle, {wheelRadius(*rear) * ppu, wheelRadius(*front) * ppu},
                  {rear->transform().eulerZ(), front->transform().eulerZ()});
