@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -128,25 +129,27 @@ void DressCrate(GameObject& object, const Json& params) {
     const auto& box = Need<engine::BoxCollider2D>(object, "solid box");
     if (box.isTrigger()) Fail("a crate's box must be solid");
     const bool fruit = Flag(params, "fruit", false);
+    const bool grounded = Flag(params, "grounded", true);
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.SetMass(kCrateMass);
     auto& crate = object.AddComponent<shaterObjects>();
     crate.Fruits = fruit;
-    crate.isGrounded = Flag(params, "grounded", true);
+    crate.isGrounded = grounded;
     crate.brakableObject = CrateShards(box.size(), fruit);
     // The name picks the look: a fruit crate is drawn with its fruit.
     if (fruit) object.name = "Fruit" + object.name;
 }
 
-/// A plank bridge or a fence: the pieces become children, in file order.
-void DressStructure(GameObject& object, const Json& params, std::string_view pieceName) {
-    const auto& trigger = Need<engine::BoxCollider2D>(object, "box trigger");
-    if (!trigger.isTrigger()) Fail("the structure's box must be a trigger");
-    object.layer = kBreakableTriggerLayer;
+struct PieceBox {
+    Vector2 at, size;
+};
+
+/// params.pieces, every one checked before any is built.
+std::vector<PieceBox> Pieces(const Json& params) {
     if (!params.contains("pieces") || !params["pieces"].is_array() || params["pieces"].empty() ||
         params["pieces"].size() > kMaxPieces)
         Fail(fmt::format("params.pieces: needs 1 to {} boxes [dx, dy, width, height]", kMaxPieces));
-    const float mass = Number(params, "pieceMass", 0.3f, 0.01f, 100.0f);
+    std::vector<PieceBox> boxes;
     const Json& pieces = params["pieces"];
     for (size_t i = 0; i < pieces.size(); ++i) {
         const Json& p = pieces[i];
@@ -157,9 +160,22 @@ void DressStructure(GameObject& object, const Json& params, std::string_view pie
             !in(1, -kMaxPieceOffset, kMaxPieceOffset) || !in(2, 0.01f, kMaxPieceSize) || !in(3, 0.01f, kMaxPieceSize))
             Fail(fmt::format("params.pieces[{}]: needs [dx, dy, width, height] with sizes in 0.01…{}", i,
                              kMaxPieceSize));
-        GameObject& piece = Child(object, fmt::format("{} {}", pieceName, i), {p[0].get<float>(), p[1].get<float>()});
+        boxes.push_back({{p[0].get<float>(), p[1].get<float>()}, {p[2].get<float>(), p[3].get<float>()}});
+    }
+    return boxes;
+}
+
+/// A plank bridge or a fence: the pieces become children, in file order.
+void DressStructure(GameObject& object, const Json& params, std::string_view pieceName) {
+    const auto& trigger = Need<engine::BoxCollider2D>(object, "box trigger");
+    if (!trigger.isTrigger()) Fail("the structure's box must be a trigger");
+    const std::vector<PieceBox> pieces = Pieces(params);
+    const float mass = Number(params, "pieceMass", 0.3f, 0.01f, 100.0f);
+    object.layer = kBreakableTriggerLayer;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        GameObject& piece = Child(object, fmt::format("{} {}", pieceName, i), pieces[i].at);
         piece.tag = "wood_dim";
-        piece.AddComponent<engine::BoxCollider2D>().SetSize({p[2].get<float>(), p[3].get<float>()});
+        piece.AddComponent<engine::BoxCollider2D>().SetSize(pieces[i].size);
         MakePlank(piece, mass);
     }
     object.AddComponent<Breakable_wood>();
@@ -172,11 +188,12 @@ void DressShelfPlank(GameObject& object, const Json&) {
 
 void DressRoller(GameObject& object, const Json& params) {
     if (Need<engine::CircleCollider2D>(object, "solid circle").isTrigger()) Fail("a roller must be solid");
-    auto& body = object.AddComponent<engine::Rigidbody2D>();
-    body.SetMass(Number(params, "mass", 40.0f, 1.0f, 10000.0f));
+    const float mass = Number(params, "mass", 40.0f, 1.0f, 10000.0f);
+    const bool held = params.contains("releaseX");
+    const float releaseX = Number(params, "releaseX", 0.0f, -1e5f, 1e5f);
+    object.AddComponent<engine::Rigidbody2D>().SetMass(mass);
     object.AddComponent<Roller>();
-    if (params.contains("releaseX"))
-        object.AddComponent<ReleaseWhenPassed>().releaseX = Number(params, "releaseX", 0.0f, -1e5f, 1e5f);
+    if (held) object.AddComponent<ReleaseWhenPassed>().releaseX = releaseX;
 }
 
 }  // namespace

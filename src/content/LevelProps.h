@@ -17,8 +17,8 @@
 //   zone "Wood_Destroy" a trigger that starts the breaking animation of planks falling into it (the
 //                       plank is gone when the animation ends)
 //
-// A factory that meets a malformed parameter throws; the loader logs it naming the object and the
-// level goes on without that prop's dressing.
+// A factory checks every parameter before it adds anything: a malformed one throws, the loader logs it
+// naming the object, and the prop keeps only its collider and tag while the level goes on.
 
 #include "content/LevelLoader.h"
 

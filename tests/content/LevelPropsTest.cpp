@@ -1,0 +1,442 @@
+// The breakable and crushing props as a level template builds them, ridden into by a stand-in for the
+// player's bike: crates, fences, plank bridges, the shelf plank and its roller, and what a malformed
+// prop leaves behind.
+#include "content/LevelProps.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bike/Bike_Body_script.h"
+#include "content/Layers.h"
+#include "level_objects/Breakable_wood.h"
+#include "level_objects/Roller.h"
+#include "level_objects/shaterObjects.h"
+#include "platform/AudioClip.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/Collider2D.h"
+#include "platform/Log.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/Runtime.h"
+#include "platform/Services.h"
+#include "race/GamePlayAudioManager.h"
+#include "race/GameplayManager.h"
+#include "support/PhysicsFixture.h"
+
+namespace content {
+namespace {
+
+using engine::GameObject;
+using engine::Rigidbody2D;
+using engine::Vector2;
+
+/// Holds its body at a steady speed along x (units/s), as a rider at full throttle on the flat.
+class Throttle final : public engine::Behaviour {
+public:
+    void FixedUpdate() override {
+        if (auto* body = GetComponent<Rigidbody2D>()) body->SetVelocity({speed, body->velocity().y});
+    }
+
+    float speed = 20.0f;
+};
+
+// Flat ground at y 0 from x −20 to 320 between two walls; the start and the finish stand on it.
+constexpr std::string_view kFlatGround =
+    R"([{"tag": "Ground", "points": [[-20, 20], [-20, 0], [320, 0], [320, 20]]}])";
+constexpr float kBikeSpeed = 20.0f;       // units/s
+constexpr Vector2 kBikeSize{1.6f, 0.8f};  // units
+
+const std::vector<std::string> kRaceSounds = {"Wood1", "Wood2", "Wood3", "Wood4", "ExplosionSoundGround"};
+
+class LevelPropsTest : public testing_support::PhysicsFixture {
+protected:
+    void SetUp() override {
+        PhysicsFixture::SetUp();
+        RegisterLevelProps(engine::Services::Get<LevelObjectFactories>());
+        NewWorld();
+    }
+
+    /// An empty world with the race controller and the race sound player.
+    void NewWorld() {
+        ClearScene();
+        GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
+        std::vector<Sound> table;
+        for (const std::string& name : kRaceSounds)
+            table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
+        audio = &GameObject::Create("GamePlayAudioManager").AddComponent<GamePlayAudioManager>(table);
+    }
+
+    /// Every sound 2 s long, so one played during a ride is still playing when the test looks.
+    static std::shared_ptr<const engine::AudioClip> Clip() {
+        return std::make_shared<const engine::AudioClip>(
+            "clip", std::vector<float>(static_cast<size_t>(2 * engine::AudioClip::kSampleRate), 0.25f));
+    }
+
+    /// Builds a level of `props` and `zones` (the JSON lists' insides) on `terrain`, with the game's
+    /// layer matrix unless `layers` is false.
+    GameObject& Load(std::string_view props, std::string_view zones = "",
+                     std::string_view terrain = kFlatGround, bool layers = true) {
+        std::string text = R"({"format": 1, "name": "Props", "length": 300, "timeLimit": 90,
+            "background": {"far": 0, "near": 0}, "start": [0, 2], "checkpoints": [],
+            "finish": {"position": [300, 0]}, "terrain": )";
+        text.append(terrain).append(R"(, "zones": [)").append(zones);
+        text.append(R"(], "props": [)").append(props).append("]}");
+        const LevelResult parsed = ParseLevelTemplate(text, "props.json");
+        if (!parsed) throw std::runtime_error(parsed.ErrorText());
+        if (layers) ConfigureLayerCollisions();
+        return engine::Instantiate(LevelLoader::Blueprint(parsed.level, "Level"));
+    }
+
+    static GameObject& At(GameObject& root, const std::string& path) {
+        engine::Transform* found = root.transform().Find(path);
+        if (!found) throw std::runtime_error("missing " + path);
+        return found->gameObject();
+    }
+
+    /// The stand-in bike: a box tagged "Player" on the bike's layer, standing on the ground at `x` and
+    /// held at kBikeSpeed. Upright: it cannot flip over what it hits.
+    static Rigidbody2D& Bike(float x) {
+        GameObject& bike = GameObject::Create("Bike");
+        bike.tag = "Player";
+        bike.layer = kPlayerLayer;
+        bike.transform().SetPosition(Vector2{x, kBikeSize.y * 0.5f + 0.02f});
+        auto& body = bike.AddComponent<Rigidbody2D>();
+        body.SetConstraints(engine::RigidbodyConstraints2D::FreezeRotation);
+        bike.AddComponent<engine::BoxCollider2D>().SetSize(kBikeSize);
+        bike.AddComponent<Throttle>().speed = kBikeSpeed;
+        return body;
+    }
+
+    /// Runs frames until `done` holds or `seconds` have passed; whether it held.
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        const double until = runtime().clock().time + seconds;
+        while (!done()) {
+            if (runtime().clock().time >= until) return false;
+            Frames(1);
+        }
+        return true;
+    }
+
+    double Now() { return runtime().clock().time; }
+
+    GamePlayAudioManager* audio = nullptr;
+};
+
+// --- Crates ---
+
+// A crate's shattered copy seen during a ride: how many pieces it has, when it appeared and went.
+struct ShardCopy {
+    engine::Ref<GameObject> copy;
+    int pieces = 0;
+    double appeared = 0.0;
+    double gone = -1.0;
+};
+
+TEST_F(LevelPropsTest, TheBikeBreaksEachCrateOnceAndItsShardsGoAfterTheirLifetime) {
+    GameObject& level = Load(R"(
+        {"kind": "Crate", "shape": "box", "size": [1.2, 1.2], "position": [40, 0.6]},
+        {"kind": "Crate", "shape": "box", "size": [1.2, 1.2], "position": [55, 0.6],
+         "params": {"fruit": true}})");
+    const engine::Ref<GameObject> wooden(&At(level, "Props/Crate 0"));
+    const engine::Ref<GameObject> fruit(&At(level, "Props/FruitCrate 1"));
+    ASSERT_NE(wooden->GetComponent<shaterObjects>(), nullptr);
+    EXPECT_FALSE(wooden->GetComponent<shaterObjects>()->Fruits);
+    EXPECT_TRUE(fruit->GetComponent<shaterObjects>()->Fruits);
+    Bike(20.0f);
+
+    // The ride takes the bike over both crates and on through their shards for 3 s more.
+    std::vector<ShardCopy> copies;
+    const double end = Now() + 5.0;
+    while (Now() < end) {
+        Frames(1);
+        for (ShardCopy& c : copies)
+            if (c.gone < 0.0 && !c.copy) c.gone = Now();
+        for (const auto& root : runtime().roots()) {
+            if (root->name != "CrateShards") continue;
+            bool known = false;
+            for (const ShardCopy& c : copies) known = known || c.copy.get() == root.get();
+            if (!known)
+                copies.push_back(
+                    {engine::Ref<GameObject>(root.get()), root->transform().childCount(), Now()});
+        }
+    }
+
+    EXPECT_EQ(GameplayManager::WoodenBoxBroken, 1);
+    EXPECT_EQ(GameplayManager::FruitBoxBroken, 1);
+    ASSERT_TRUE(wooden && fruit);
+    EXPECT_FALSE(wooden->activeSelf());
+    EXPECT_FALSE(fruit->activeSelf());
+    ASSERT_EQ(copies.size(), 2u);
+    // The fruit crate's copy holds its three fruit as well as the four quarters.
+    EXPECT_EQ(copies[0].pieces, 4);
+    EXPECT_EQ(copies[1].pieces, 7);
+    for (const ShardCopy& c : copies) {
+        ASSERT_GT(c.gone, 0.0) << "a shattered copy outlived the ride";
+        EXPECT_NEAR(c.gone - c.appeared, shaterObjects::kShardsLifetime, 0.05);
+    }
+}
+
+TEST_F(LevelPropsTest, ACrateRestingOnTheGroundStaysUnlessItIsNotGrounded) {
+    struct Case {
+        const char* name;
+        const char* params;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"grounded by default", "{}", true},
+        {"grounded: false", R"({"grounded": false})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWorld();
+        const std::string crate = R"({"kind": "Crate", "shape": "box", "size": [1.2, 1.2],
+            "position": [10, 0.6], "params": )";
+        GameObject& level = Load(crate + c.params + "}");
+        const engine::Ref<GameObject> object(&At(level, "Props/Crate 0"));
+        Seconds(2.0);
+        EXPECT_EQ(static_cast<bool>(object), c.stays);
+        if (object) {
+            EXPECT_NEAR(object->transform().position().y, 0.6f, 0.05f);
+        }
+        EXPECT_EQ(GameplayManager::WoodenBoxBroken, 0);
+    }
+}
+
+// --- Fences and plank bridges ---
+
+// A fence as the generator builds it at x 60: five pickets 2.2 tall inside a 5 × 4 trigger, and the
+// zone where knocked-down pickets break up.
+constexpr float kFenceX = 60.0f;
+constexpr std::string_view kFence = R"({"kind": "Fence", "shape": "box", "size": [5, 4], "trigger": true,
+    "position": [60, 2], "params": {"pieces": [[-1.2, -0.88, 0.22, 2.2], [-0.6, -0.88, 0.22, 2.2],
+    [0, -0.88, 0.22, 2.2], [0.6, -0.88, 0.22, 2.2], [1.2, -0.88, 0.22, 2.2]]}})";
+constexpr std::string_view kFenceBreakup =
+    R"({"tag": "Untagged", "kind": "Wood_Destroy", "shape": "box", "size": [10, 4], "position": [63.5, 2]})";
+// A small crate falling into the back of the fence's trigger, behind the pickets, before the bike comes.
+constexpr std::string_view kCrateIntoFence =
+    R"(, {"kind": "Crate", "shape": "box", "size": [0.8, 0.8], "position": [61.9, 5]})";
+
+enum class Intruder { None, Crate, AttackTrigger };
+
+struct FenceCase {
+    const char* id;
+    Intruder first;  // what reaches the trigger before the bike
+    bool layers;     // the game's layer matrix is set
+    bool breaks;
+};
+
+// The layer matrix belongs to the physics world, so each case gets a world of its own.
+class FenceTest : public LevelPropsTest, public testing::WithParamInterface<FenceCase> {};
+
+TEST_P(FenceTest, OnlyTheBikeBreaksItWhateverReachesItsTriggerFirst) {
+    const FenceCase& c = GetParam();
+    const std::string props =
+        std::string(kFence) + (c.first == Intruder::Crate ? std::string(kCrateIntoFence) : std::string());
+    GameObject& level = Load(props, kFenceBreakup, kFlatGround, c.layers);
+    GameObject& fence = At(level, "Props/Fence 0");
+    EXPECT_EQ(fence.layer, kBreakableTriggerLayer);
+    ASSERT_EQ(fence.transform().childCount(), 5);
+    std::vector<engine::Ref<GameObject>> pickets;
+    for (int i = 0; i < 5; ++i) {
+        pickets.emplace_back(&fence.transform().GetChild(i).gameObject());
+        EXPECT_EQ(pickets.back()->tag, "wood_dim");
+        ASSERT_TRUE(pickets.back()->GetComponent<Rigidbody2D>()->isKinematic());
+    }
+    // The bike's front reaches the trigger (x 57.5) 1.3 s from here.
+    Rigidbody2D& bike = Bike(kFenceX - 30.0f);
+    if (c.first == Intruder::AttackTrigger) {
+        // As on the real bike: an untagged child on the attack layer, its trigger 3 units ahead.
+        GameObject& attack = GameObject::Create("FrontCollider", &bike.transform());
+        attack.layer = kPlayerAttackLayer;
+        attack.transform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+        auto& box = attack.AddComponent<engine::BoxCollider2D>();
+        box.SetSize({1.0f, 1.0f});
+        box.SetIsTrigger(true);
+    }
+
+    Seconds(1.0);
+    auto* trigger = fence.GetComponent<engine::BoxCollider2D>();
+    if (c.first == Intruder::Crate) {
+        // The crate has come to rest inside the trigger, behind the pickets; it used the trigger up
+        // unless the matrix kept it out.
+        const engine::Vector3 crate = At(level, "Props/Crate 1").transform().position();
+        EXPECT_NEAR(crate.x, kFenceX + 1.9f, 0.05f);
+        EXPECT_NEAR(crate.y, 0.4f, 0.05f);
+        EXPECT_EQ(trigger->enabled(), c.layers);
+    }
+    Seconds(1.0);
+    EXPECT_GT(bike.position().x + kBikeSize.x * 0.5f, kFenceX - 2.5f);
+    EXPECT_FALSE(trigger->enabled());
+    for (const auto& picket : pickets)
+        EXPECT_EQ(picket->GetComponent<Rigidbody2D>()->isKinematic(), !c.breaks) << picket->name;
+    EXPECT_EQ(audio->Playing("Wood1"), c.breaks);
+    // Knocked-down pickets fall in the breakup zone and are gone once their animation ends.
+    Seconds(1.0);
+    for (const auto& picket : pickets) EXPECT_EQ(picket->activeSelf(), !c.breaks) << picket->name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LevelProps, FenceTest,
+    testing::Values(FenceCase{"BikeAlone", Intruder::None, true, true},
+                    FenceCase{"CrateFallsInFirst", Intruder::Crate, true, true},
+                    FenceCase{"AttackTriggerAhead", Intruder::AttackTrigger, true, true},
+                    // Without the matrix the first thing in spoils the fence: the bike meets standing
+                    // pickets.
+                    FenceCase{"CrateFallsInFirstWithoutLayerMatrix", Intruder::Crate, false, false},
+                    FenceCase{"AttackTriggerAheadWithoutLayerMatrix", Intruder::AttackTrigger, false, false}),
+    [](const testing::TestParamInfo<FenceCase>& param) { return std::string(param.param.id); });
+
+TEST_F(LevelPropsTest, ABridgeGivesWayUnderTheBikeAndItsPlanksBreakUpInTheTrench) {
+    // As the generator builds it: an 18-unit trench 2 deep (16° walls) from x 40, one plank per
+    // unit flush with the ground, the trigger from 1.5 into the deck, the breakup zone in the trench.
+    constexpr std::string_view kTrench = R"([{"tag": "Ground", "points": [[-20, 20], [-20, 0], [40, 0],
+        [47, -2], [51, -2], [58, 0], [320, 0], [320, 20]]}])";
+    std::string pieces;
+    for (int i = 0; i < 18; ++i)
+        pieces += (i ? ", [" : "[") + std::to_string(static_cast<float>(i) - 9.25f) + ", -1.15, 0.94, 0.3]";
+    const std::string bridgeProp = R"({"kind": "PlankBridge", "shape": "box", "size": [16.5, 3],
+        "trigger": true, "position": [49.75, 1], "params": {"pieces": [)";
+    const std::string breakup = R"({"tag": "Untagged", "kind": "Wood_Destroy", "shape": "box",
+        "size": [16, 1.3], "position": [49, -1.35]})";
+    GameObject& level = Load(bridgeProp + pieces + "]}}", breakup, kTrench);
+    GameObject& bridge = At(level, "Props/PlankBridge 0");
+    ASSERT_EQ(bridge.transform().childCount(), 18);
+    std::vector<engine::Ref<GameObject>> planks;
+    for (int i = 0; i < 18; ++i) planks.emplace_back(&bridge.transform().GetChild(i).gameObject());
+    Rigidbody2D& bike = Bike(20.0f);
+
+    // Before the trigger the deck carries the bike like the ground does.
+    ASSERT_TRUE(RunUntil([&] { return bike.position().x + kBikeSize.x * 0.5f > 41.0f; }, 2.0));
+    EXPECT_NEAR(bike.position().y, kBikeSize.y * 0.5f, 0.05f);
+    for (const auto& plank : planks) EXPECT_TRUE(plank->GetComponent<Rigidbody2D>()->isKinematic());
+
+    Seconds(0.2);
+    for (const auto& plank : planks)
+        EXPECT_FALSE(plank->GetComponent<Rigidbody2D>()->isKinematic()) << plank->name;
+    Seconds(2.5);
+    // The planks over the deep part of the trench (floor below −1) fell into the zone and are gone;
+    // the ones at the lips may come to rest on the walls.
+    for (size_t i = 4; i <= 13; ++i) EXPECT_FALSE(planks[i]->activeSelf()) << planks[i]->name;
+}
+
+// --- The roller on its shelf ---
+
+TEST_F(LevelPropsTest, ARollerWaitsForTheBikeThenFallsKnocksItsShelfAwayAndBooms) {
+    // As the generator builds it: the shelf plank 7 up at x 60, the log resting on it, let go once the
+    // bike is 3 past it, and the breaker zone it falls through.
+    GameObject& level =
+        Load(R"(
+        {"kind": "Plank", "tag": "woods", "shape": "box", "size": [3.4, 0.3], "position": [60, 7]},
+        {"kind": "Roller", "shape": "circle", "radius": 1.1, "position": [60, 8.27],
+         "params": {"releaseX": 63}})",
+             R"({"tag": "woodbreaker", "shape": "box", "size": [3, 1.5], "position": [60, 5]})");
+    GameObject& shelf = At(level, "Props/Plank 0");
+    GameObject& log = At(level, "Props/Roller 1");
+    auto& logBody = *log.GetComponent<Rigidbody2D>();
+    auto& shelfBody = *shelf.GetComponent<Rigidbody2D>();
+    ASSERT_NE(log.GetComponent<Roller>(), nullptr);
+    EXPECT_FLOAT_EQ(logBody.mass(), 40.0f);
+
+    // Held on its shelf while the level waits for the bike to be created, and then all the way up to
+    // the line.
+    Seconds(1.0);
+    EXPECT_TRUE(logBody.isKinematic());
+    EXPECT_NEAR(log.transform().position().y, 8.27f, 1e-3f);
+    Rigidbody2D& bike = Bike(20.0f);
+    bike.gameObject().AddComponent<Bike_Body_script>().bikeTransform = &bike.gameObject();
+    while (bike.position().x + kBikeSpeed * 0.02f < 63.0f && Now() < 5.0) {
+        Frames(1);
+        ASSERT_TRUE(logBody.isKinematic()) << "bike at x " << bike.position().x;
+        ASSERT_NEAR(log.transform().position().y, 8.27f, 1e-3f);
+    }
+    EXPECT_FALSE(audio->Playing("ExplosionSoundGround"));
+    EXPECT_TRUE(shelf.GetComponent<engine::BoxCollider2D>()->enabled());
+
+    Frames(3);
+    EXPECT_FALSE(logBody.isKinematic());
+    // It drops onto the shelf, which goes (its collider off, falling); then 7 units to the ground.
+    ASSERT_TRUE(RunUntil([&] { return audio->Playing("ExplosionSoundGround"); }, 1.5));
+    EXPECT_LT(log.transform().position().y, 1.5f);
+    EXPECT_FALSE(shelf.GetComponent<engine::BoxCollider2D>()->enabled());
+    EXPECT_FALSE(shelfBody.isKinematic());
+    EXPECT_TRUE(audio->Playing("Wood1"));  // through the breaker zone on the way down
+    Seconds(kPlankBreakSeconds);
+    EXPECT_FALSE(shelf.activeSelf());
+}
+
+// --- Malformed parameters ---
+
+struct BadProp {
+    const char* name;
+    const char* prop;     // the broken prop, the level's first
+    const char* object;   // what the error names
+    const char* message;  // part of the error
+};
+
+TEST_F(LevelPropsTest, AMalformedPropIsLoggedByNameLeftUndressedAndTheRestIsBuilt) {
+    const BadProp cases[] = {
+        {"fence without pieces", R"({"kind": "Fence", "shape": "box", "size": [5, 4], "trigger": true,
+            "position": [30, 2]})",
+         "Fence 0", "params.pieces"},
+        {"bridge piece with 3 numbers", R"({"kind": "PlankBridge", "shape": "box", "size": [5, 3],
+            "trigger": true, "position": [30, 1], "params": {"pieces": [[0, -1, 1]]}})",
+         "PlankBridge 0", "params.pieces[0]"},
+        {"a bad piece after a good one", R"({"kind": "Fence", "shape": "box", "size": [5, 4],
+            "trigger": true, "position": [30, 2], "params": {"pieces": [[0, -1, 0.2, 2], [1, -1, 0, 2]]}})",
+         "Fence 0", "params.pieces[1]"},
+        {"negative piece size", R"({"kind": "Fence", "shape": "box", "size": [5, 4], "trigger": true,
+            "position": [30, 2], "params": {"pieces": [[0, -1, -0.2, 2]]}})",
+         "Fence 0", "params.pieces[0]"},
+        {"fruit not a bool", R"({"kind": "Crate", "shape": "box", "size": [1, 1], "position": [30, 0.5],
+            "params": {"fruit": "yes"}})",
+         "Crate 0", "params.fruit"},
+        {"grounded not a bool", R"({"kind": "Crate", "shape": "box", "size": [1, 1], "position": [30, 0.5],
+            "params": {"grounded": 1}})",
+         "Crate 0", "params.grounded"},
+        {"crate with a trigger shape", R"({"kind": "Crate", "shape": "box", "size": [1, 1],
+            "trigger": true, "position": [30, 0.5]})",
+         "Crate 0", "solid"},
+        {"roller without a circle",
+         R"({"kind": "Roller", "shape": "box", "size": [2, 2], "position": [30, 1]})", "Roller 0", "circle"},
+        {"roller mass out of range", R"({"kind": "Roller", "shape": "circle", "radius": 1,
+            "position": [30, 1], "params": {"mass": 0}})",
+         "Roller 0", "params.mass"},
+        {"releaseX not a number", R"({"kind": "Roller", "shape": "circle", "radius": 1,
+            "position": [30, 1], "params": {"releaseX": "soon"}})",
+         "Roller 0", "params.releaseX"},
+    };
+    for (const BadProp& c : cases) {
+        SCOPED_TRACE(c.name);
+        NewWorld();
+        engine::LogCapture log;
+        GameObject& level = Load(std::string(c.prop) + R"(,
+            {"kind": "Crate", "shape": "box", "size": [1.2, 1.2], "position": [80, 0.6]},
+            {"kind": "Fence", "shape": "box", "size": [5, 4], "trigger": true, "position": [100, 2],
+             "params": {"pieces": [[0, -0.9, 0.22, 2.2]]}})");
+        EXPECT_TRUE(log.ContainsError(std::string("'") + c.object + "'")) << c.object;
+        EXPECT_TRUE(log.ContainsError(c.message)) << c.message;
+
+        // The broken prop keeps its collider and tag and nothing of a half-done dressing: no body,
+        // no pieces, no prop component.
+        GameObject& broken = At(level, std::string("Props/") + c.object);
+        EXPECT_NE(broken.GetComponent<engine::Collider2D>(), nullptr);
+        EXPECT_EQ(broken.GetComponent<Rigidbody2D>(), nullptr);
+        EXPECT_EQ(broken.transform().childCount(), 0);
+        EXPECT_EQ(broken.GetComponent<shaterObjects>(), nullptr);
+        EXPECT_EQ(broken.GetComponent<Breakable_wood>(), nullptr);
+        EXPECT_EQ(broken.GetComponent<Roller>(), nullptr);
+
+        EXPECT_NE(At(level, "Props/Crate 1").GetComponent<shaterObjects>(), nullptr);
+        GameObject& fence = At(level, "Props/Fence 2");
+        EXPECT_NE(fence.GetComponent<Breakable_wood>(), nullptr);
+        EXPECT_EQ(fence.transform().childCount(), 1);
+    }
+}
+
+}  // namespace
+}  // namespace content
