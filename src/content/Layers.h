@@ -13,6 +13,10 @@ inline constexpr int kPlayerAttackLayer = 9;
 /// structure standing.
 inline constexpr int kBreakableTriggerLayer = 10;
 
+/// Crate shards and fruit: thrown clear of the crate, they fall through the bike instead of being
+/// shoved along in front of it into the next crate.
+inline constexpr int kDebrisLayer = 11;
+
 /// Sets the layer matrix of the current physics world. Idempotent.
 void ConfigureLayerCollisions();
 

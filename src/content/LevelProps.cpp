@@ -102,6 +102,7 @@ Vector2 Times(Vector2 share, Vector2 size) {
 }
 
 void Throw(GameObject& piece, const Fragment& fragment) {
+    piece.layer = kDebrisLayer;
     auto& body = piece.AddComponent<engine::Rigidbody2D>();
     body.SetMass(kFragmentMass);
     body.SetVelocity(fragment.velocity);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -138,9 +140,11 @@ struct ShardCopy {
 };
 
 TEST_F(LevelPropsTest, TheBikeBreaksEachCrateOnceAndItsShardsGoAfterTheirLifetime) {
+    // 4.5 apart, as the generator sets them: the first crate's shards fall through the bike instead
+    // of being shoved into the second.
     GameObject& level = Load(R"(
         {"kind": "Crate", "shape": "box", "size": [1.2, 1.2], "position": [40, 0.6]},
-        {"kind": "Crate", "shape": "box", "size": [1.2, 1.2], "position": [55, 0.6],
+        {"kind": "Crate", "shape": "box", "size": [1.2, 1.2], "position": [44.5, 0.6],
          "params": {"fruit": true}})");
     const engine::Ref<GameObject> wooden(&At(level, "Props/Crate 0"));
     const engine::Ref<GameObject> fruit(&At(level, "Props/FruitCrate 1"));
@@ -151,9 +155,12 @@ TEST_F(LevelPropsTest, TheBikeBreaksEachCrateOnceAndItsShardsGoAfterTheirLifetim
 
     // The ride takes the bike over both crates and on through their shards for 3 s more.
     std::vector<ShardCopy> copies;
+    float fruitDrift = 0.0f;  // how far the second crate moved before the bike broke it
     const double end = Now() + 5.0;
     while (Now() < end) {
         Frames(1);
+        if (fruit && fruit->activeSelf())
+            fruitDrift = std::max(fruitDrift, std::fabs(fruit->transform().position().x - 44.5f));
         for (ShardCopy& c : copies)
             if (c.gone < 0.0 && !c.copy) c.gone = Now();
         for (const auto& root : runtime().roots()) {
@@ -171,6 +178,7 @@ TEST_F(LevelPropsTest, TheBikeBreaksEachCrateOnceAndItsShardsGoAfterTheirLifetim
     ASSERT_TRUE(wooden && fruit);
     EXPECT_FALSE(wooden->activeSelf());
     EXPECT_FALSE(fruit->activeSelf());
+    EXPECT_LT(fruitDrift, 0.3f) << "the first crate's shards pushed the second one along";
     ASSERT_EQ(copies.size(), 2u);
     // The fruit crate's copy holds its three fruit as well as the four quarters.
     EXPECT_EQ(copies[0].pieces, 4);
