@@ -20,6 +20,7 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
+#include "race/CountDownDisplay.h"
 #include "race/GameplayManager.h"
 #include "race/RevivePanel.h"
 #include "content/UiKit.h"
@@ -552,8 +553,9 @@ GameplayUi BuildGameplayUi(GameObject& root) {
 
     // The count-down sits over the scene while the HUD is still hidden.
     GameObject& overlay = MakeCanvas("RaceOverlay", root, kOverlayOrder).gameObject();
-    GameObject& countDown = Panel("CountDown", overlay, Centre({0.0f, 80.0f}, {520.0f, 140.0f}));
-    Label(countDown, "Caption", Centre({}, {500.0f, 120.0f}), "GET READY!", 72, kAccent);
+    GameObject& countDown = Panel("CountDown", overlay, Centre({0.0f, 80.0f}, {260.0f, 160.0f}));
+    countDown.AddComponent<CountDownDisplay>().caption =
+        &Label(countDown, "Caption", Centre({}, {240.0f, 140.0f}), "3", 110, kAccent);
     countDown.SetActive(false);
 
     PausePanel(root, ui, hudRef, boardRef);

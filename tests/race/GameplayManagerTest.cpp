@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "race/Checkpoint.h"
+#include "race/CountDownDisplay.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
 
@@ -178,15 +179,23 @@ TEST_F(GameplayManagerTest, ReleaseRemovesLevelPlayerAndBackgrounds) {
 
 // --- Start routines ---
 
-TEST_F(GameplayManagerTest, RaceCountDownReleasesTheBrakeAfterTwoPointFourSeconds) {
+TEST_F(GameplayManagerTest, RaceCountDownCountsThreeTwoOneAndReleasesTheBrakeAfterTwoPointFourSeconds) {
     GameplayManager::LivesLeft = 2;  // a fresh race: the bike waits braked
     GameplayManager& race = Build(2, 4, 1);
     Frames(1);
     const double start = runtime().clock().time;  // "StartCountDown" played in this frame
     ASSERT_TRUE(Bike_Controller::instance);
     ASSERT_TRUE(race.countDown->activeSelf());
+    const auto* display = race.countDown->GetComponent<CountDownDisplay>();
+    ASSERT_TRUE(display && display->caption);
+    for (const auto& [at, caption] : {std::pair{0.3, "3"}, std::pair{1.0, "2"}, std::pair{1.8, "1"}}) {
+        RunUntil(start, at);
+        EXPECT_EQ(display->caption->text, caption) << at << " s in";
+        EXPECT_FALSE(race.raceHasStarted);
+    }
 
     RunUntil(start, 2.35);
+    EXPECT_EQ(display->caption->text, "GO!");
     EXPECT_TRUE(race.raceHasStarted) << "released after 2.2 s";
     EXPECT_TRUE(race.hudCanvas->activeSelf());
     EXPECT_TRUE(Bike_Controller::instance->isforcefullyBrake);

@@ -1,0 +1,23 @@
+#include "race/CountDownDisplay.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/Text.h"
+#include "platform/Time.h"
+
+std::string_view CountDownDisplay::CaptionAt(float seconds) {
+    constexpr std::string_view kSteps[] = {"3", "2", "1"};
+    if (seconds >= kCountSeconds) return "GO!";
+    const auto step = static_cast<size_t>(std::max(0.0f, seconds) / (kCountSeconds / 3.0f));
+    return kSteps[std::min<size_t>(step, 2)];
+}
+
+void CountDownDisplay::OnEnable() {
+    shownAt_ = engine::Time::time();
+    if (caption) caption->text = std::string(CaptionAt(0.0f));
+}
+
+void CountDownDisplay::Update() {
+    if (caption) caption->text = std::string(CaptionAt(engine::Time::time() - shownAt_));
+}
