@@ -540,8 +540,9 @@ private:
     void Gate() {
         LineTo(X() + 10.0, Y());
         const double x = X(), y = Y();
-        // The first gate's run-out boosts once per attempt (the zone fires once per level build).
-        if (level_.checkpoints.empty()) Zone("AutoAccelrate2", "", {3, 8}, x + 14.0, y + 4.0);
+        // A boost into the first gate, once per attempt (the zone fires once per level build); it sits
+        // on the gate's own lead-in, clear of the set pieces of the flat after the gate.
+        if (level_.checkpoints.empty()) Zone("AutoAccelrate2", "", {3, 8}, x - 5.0, y + 4.0);
         CheckpointGate gate;
         gate.position = {static_cast<float>(x), static_cast<float>(y)};
         gate.playerRespawn = {static_cast<float>(x + 4.0), static_cast<float>(y + kRespawnHeight)};
