@@ -10,7 +10,9 @@
 #include "bike/LevelManager.h"
 #include "bike/ParallaxBG.h"
 #include "bike/Rider.h"
+#include "content/LevelProps.h"
 #include "home/MainManager.h"
+#include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/CircleCollider2D.h"
@@ -438,12 +440,19 @@ void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const Theme
     const Vector2 s00 = view_.ToScreen(w00);
     const PictureFrame frame{s00, view_.ToScreen(w10) - s00, view_.ToScreen(w01) - s00};
     if (const Picture* picture = looks_.ForLevelObject(object.tag, object.name)) {
+        // A plank playing its breaking animation fades out as the animation runs.
+        float opacity = 1.0f;
+        if (const auto* animator = object.GetComponent<engine::Animator>();
+            animator && animator->enabled() && animator->currentStateName() == content::kPlankBreakState)
+            opacity = std::clamp(1.0f - animator->GetCurrentAnimatorStateInfo().normalizedTime, 0.0f, 1.0f);
         painter_.DrawPicture(
             *picture, frame,
             [&](const LookPart& part) {
-                return part.role == "prop"     ? theme.prop
-                       : part.role == "ground" ? theme.groundFill
-                                               : part.colour;
+                Rgba colour = part.role == "prop"     ? theme.prop
+                              : part.role == "ground" ? theme.groundFill
+                                                      : part.colour;
+                colour.a = static_cast<uint8_t>(std::lround(colour.a * opacity));
+                return colour;
             },
             kObjectRim);
         return;
