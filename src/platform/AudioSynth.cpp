@@ -53,6 +53,8 @@ double Oscillator(Waveform wave, double phase, double dt) {
 double Shape(const Envelope& e, double t, double duration) {
     const double rise = e.attack > 0.0f ? std::min(1.0, t / e.attack) : 1.0;
     const double fall = e.decay > 0.0f ? std::clamp((duration - t) / e.decay, 0.0, 1.0) : 1.0;
+    // Most of a sound is before its fall or on a straight one: no pow for those samples.
+    if (fall >= 1.0 || e.curve == 1.0f) return rise * fall;
     return rise * std::pow(fall, e.curve);
 }
 
@@ -473,6 +475,7 @@ std::vector<float> AudioSynth::Voice(const VoiceDef& def) {
     constexpr std::array<double, 3> kFormantQ{6.0, 9.0, 12.0};
     Formants formants = VowelFormants(def.vowels[0]);
     const double glide = 1.0 - std::exp(-1.0 / (0.03 * kRate));  // vowels blend over about 30 ms
+    const double glideStep = 1.0 - std::pow(1.0 - glide, 32.0);   // the blend over one 32-sample step
     double phase = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -497,7 +500,7 @@ std::vector<float> AudioSynth::Voice(const VoiceDef& def) {
         const Formants target = VowelFormants(def.vowels[syllable % def.vowels.size()]);
         if (i % 32 == 0) {
             for (size_t f = 0; f < 3; ++f) {
-                formants.hz[f] += (target.hz[f] - formants.hz[f]) * (1.0 - std::pow(1.0 - glide, 32.0));
+                formants.hz[f] += (target.hz[f] - formants.hz[f]) * glideStep;
                 filters[f].Tune(formants.hz[f], kFormantQ[f]);
             }
         }
@@ -505,7 +508,7 @@ std::vector<float> AudioSynth::Voice(const VoiceDef& def) {
         for (size_t f = 0; f < 3; ++f) v += kFormantGain[f] * filters[f].Process(buzz);
         // A consonant-like puff of breath opens each syllable.
         v += def.breath * noise.Next() * std::max(0.0, 1.0 - within * 8.0);
-        out[i] = static_cast<float>(v * std::pow(std::sin(std::numbers::pi * within), 0.5));
+        out[i] = static_cast<float>(v * std::sqrt(std::max(0.0, std::sin(std::numbers::pi * within))));
     }
     NormalisePeak(out, 1.0);
     for (size_t i = 0; i < n; ++i)
