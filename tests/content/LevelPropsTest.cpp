@@ -19,7 +19,6 @@
 #include "level_objects/Breakable_wood.h"
 #include "level_objects/Roller.h"
 #include "level_objects/shaterObjects.h"
-#include "platform/AudioClip.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Collider2D.h"
 #include "platform/Log.h"
@@ -29,6 +28,7 @@
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "support/PhysicsFixture.h"
+#include "support/RaceSounds.h"
 
 namespace content {
 namespace {
@@ -67,16 +67,7 @@ protected:
     void NewWorld() {
         ClearScene();
         GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
-        std::vector<Sound> table;
-        for (const std::string& name : kRaceSounds)
-            table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
-        audio = &GameObject::Create("GamePlayAudioManager").AddComponent<GamePlayAudioManager>(table);
-    }
-
-    /// Every sound 2 s long, so one played during a ride is still playing when the test looks.
-    static std::shared_ptr<const engine::AudioClip> Clip() {
-        return std::make_shared<const engine::AudioClip>(
-            "clip", std::vector<float>(static_cast<size_t>(2 * engine::AudioClip::kSampleRate), 0.25f));
+        audio = &testing_support::RaceSoundPlayer(kRaceSounds);
     }
 
     /// Builds a level of `props` and `zones` (the JSON lists' insides) on `terrain`, with the game's

@@ -10,7 +10,6 @@
 #include "level_objects/Wood_Destroy.h"
 #include "level_objects/shaterObjects.h"
 #include "platform/Animator.h"
-#include "platform/AudioClip.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -20,6 +19,7 @@
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "support/PhysicsFixture.h"
+#include "support/RaceSounds.h"
 
 namespace {
 
@@ -41,17 +41,9 @@ protected:
     void NewWorld() {
         ClearScene();
         GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
-        std::vector<Sound> table;
-        for (const std::string& name : kCrateSounds)
-            table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
-        GameObject::Create("GamePlayAudioManager").AddComponent<GamePlayAudioManager>(table);
+        testing_support::RaceSoundPlayer(kCrateSounds);
         GameplayManager::WoodenBoxBroken = 0;
         GameplayManager::FruitBoxBroken = 0;
-    }
-
-    static std::shared_ptr<const engine::AudioClip> Clip() {
-        return std::make_shared<const engine::AudioClip>(
-            "clip", std::vector<float>(static_cast<size_t>(2 * engine::AudioClip::kSampleRate), 0.25f));
     }
 
     /// The crate sounds playing now.

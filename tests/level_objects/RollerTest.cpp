@@ -10,7 +10,6 @@
 #include "content/CameraRig.h"
 #include "level_objects/Roller.h"
 #include "platform/Animator.h"
-#include "platform/AudioClip.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/Camera.h"
 #include "platform/CircleCollider2D.h"
@@ -18,6 +17,7 @@
 #include "platform/Runtime.h"
 #include "race/GamePlayAudioManager.h"
 #include "support/PhysicsFixture.h"
+#include "support/RaceSounds.h"
 
 namespace {
 
@@ -29,18 +29,11 @@ class RollerTest : public testing_support::PhysicsFixture {
 protected:
     void SetUp() override {
         PhysicsFixture::SetUp();
-        std::vector<Sound> table;
-        for (const char* name : {"Wood1", "ExplosionSoundGround"})
-            table.push_back({name, Clip(), false, 1.0f, 1.0f, 128, {}});
-        audio = &GameObject::Create("GamePlayAudioManager").AddComponent<GamePlayAudioManager>(table);
+        const std::string sounds[] = {"Wood1", "ExplosionSoundGround"};
+        audio = &testing_support::RaceSoundPlayer(sounds);
         runtime().Instantiate(content::CameraRigTemplate());
         Frames(1);
         shake = CameraFollow2D::instance->Maincam->GetComponent<Camera_Shake>();
-    }
-
-    static std::shared_ptr<const engine::AudioClip> Clip() {
-        return std::make_shared<const engine::AudioClip>(
-            "clip", std::vector<float>(static_cast<size_t>(2 * engine::AudioClip::kSampleRate), 0.25f));
     }
 
     static Roller& MakeRoller(Vector2 at) {

@@ -17,12 +17,14 @@
 namespace engine {
 namespace {
 
+using testing_support::SteadyClip;
+
 class AudioSourceTest : public testing_support::AudioFixture {
 protected:
     /// A source with a clip of `seconds` on a fresh object.
     AudioSource& Source(double seconds, bool loop = false) {
         auto& source = GameObject::Create("Speaker").AddComponent<AudioSource>();
-        source.SetClip(Clip(seconds));
+        source.SetClip(SteadyClip(seconds));
         source.SetLoop(loop);
         return source;
     }
@@ -108,14 +110,14 @@ TEST_F(AudioSourceTest, PauseHoldsUnPauseContinuesPlayStartsOverStopRewinds) {
     EXPECT_FALSE(source.isPlaying());
 
     source.Play();
-    source.SetClip(Clip(1.0));  // a new clip stops the old one
+    source.SetClip(SteadyClip(1.0));  // a new clip stops the old one
     EXPECT_FALSE(source.isPlaying());
 }
 
 TEST_F(AudioSourceTest, DeactivationPausesAndReactivationResumesWhereItWas) {
     auto& parent = GameObject::Create("Rig");
     auto& source = GameObject::Create("Speaker", &parent.transform()).AddComponent<AudioSource>();
-    source.SetClip(Clip(2.0));
+    source.SetClip(SteadyClip(2.0));
     source.Play();
     Seconds(0.5);
     for (GameObject* toggled : {&source.gameObject(), &parent}) {
@@ -139,7 +141,7 @@ TEST_F(AudioSourceTest, DeactivationPausesAndReactivationResumesWhereItWas) {
 }
 
 TEST_F(AudioSourceTest, PlayOnAwakeStartsEachActivationAndAnInactiveSourceCannotPlay) {
-    const auto clip = Clip(1.0);
+    const auto clip = SteadyClip(1.0);
     GameObject& built = runtime().Instantiate(Template{"Jingle", [&](GameObject& root) {
                                                            auto& s = root.AddComponent<AudioSource>();
                                                            s.SetClip(clip);

@@ -17,6 +17,8 @@
 
 namespace {
 
+using testing_support::SteadyClip;
+
 using engine::AudioSource;
 using engine::GameObject;
 
@@ -24,9 +26,9 @@ class AudioManagerTest : public testing_support::AudioFixture {
 protected:
     static std::vector<Sound> MenuTable() {
         std::vector<Sound> table(3);
-        table[0] = {"Theme", Clip(4.0), true, 0.6f, 1.0f, 0, {}};
-        table[1] = {"Ding", Clip(1.0), false, 0.8f, 1.2f, 100, {}};
-        table[2] = {"Forward", Clip(0.2), false, 0.5f, 0.9f, 200, {}};
+        table[0] = {"Theme", SteadyClip(4.0), true, 0.6f, 1.0f, 0, {}};
+        table[1] = {"Ding", SteadyClip(1.0), false, 0.8f, 1.2f, 100, {}};
+        table[2] = {"Forward", SteadyClip(0.2), false, 0.5f, 0.9f, 200, {}};
         return table;
     }
     static AudioManager& Create(std::vector<Sound> table = MenuTable()) {

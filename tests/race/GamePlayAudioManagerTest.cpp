@@ -11,6 +11,8 @@
 
 namespace {
 
+using testing_support::SteadyClip;
+
 using engine::AudioSource;
 using engine::GameObject;
 
@@ -18,10 +20,10 @@ class GamePlayAudioManagerTest : public testing_support::AudioFixture {
 protected:
     static std::vector<Sound> RaceTable() {
         std::vector<Sound> table(4);
-        table[0] = {"Theme", Clip(8.0), true, 0.2f, 1.0f, 0, {}};
-        table[1] = {"BikeEngine", Clip(4.0), true, 1.0f, 0.6f, 32, {}};
-        table[2] = {"BikeIdel", Clip(4.0), true, 0.6f, 1.0f, 32, {}};
-        table[3] = {"Explosion", Clip(3.0), false, 0.9f, 1.0f, 128, {}};
+        table[0] = {"Theme", SteadyClip(8.0), true, 0.2f, 1.0f, 0, {}};
+        table[1] = {"BikeEngine", SteadyClip(4.0), true, 1.0f, 0.6f, 32, {}};
+        table[2] = {"BikeIdel", SteadyClip(4.0), true, 0.6f, 1.0f, 32, {}};
+        table[3] = {"Explosion", SteadyClip(3.0), false, 0.9f, 1.0f, 128, {}};
         return table;
     }
     void SetUp() override {
@@ -144,8 +146,8 @@ TEST_F(GamePlayAudioManagerTest, UnknownNamesAreIgnoredButPlayingReportsThem) {
 
 TEST_F(GamePlayAudioManagerTest, TheFirstRecordOfANameIsTheOneUsed) {
     std::vector<Sound> table(2);
-    table[0] = {"Wood1", Clip(1.0), false, 1.0f, 1.0f, 128, {}};
-    table[1] = {"Wood1", Clip(1.0), false, 1.0f, 1.0f, 128, {}};
+    table[0] = {"Wood1", SteadyClip(1.0), false, 1.0f, 1.0f, 128, {}};
+    table[1] = {"Wood1", SteadyClip(1.0), false, 1.0f, 1.0f, 128, {}};
     runtime().DestroyImmediate(manager->gameObject());
     auto& player = GameObject::Create("Other").AddComponent<GamePlayAudioManager>(table);
     player.Play("Wood1");

@@ -7,7 +7,7 @@
 
 namespace testing_support {
 
-std::shared_ptr<const engine::AudioClip> AudioFixture::Clip(double seconds) {
+std::shared_ptr<const engine::AudioClip> SteadyClip(double seconds) {
     return std::make_shared<const engine::AudioClip>(
         "clip", std::vector<float>(static_cast<size_t>(seconds * engine::AudioClip::kSampleRate), 0.25f));
 }

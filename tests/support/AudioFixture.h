@@ -10,10 +10,11 @@
 
 namespace testing_support {
 
+/// A steady clip (every sample 0.25) lasting `seconds` at pitch 1, named "clip".
+std::shared_ptr<const engine::AudioClip> SteadyClip(double seconds);
+
 class AudioFixture : public EngineFixture {
 protected:
-    /// A steady clip (every sample 0.25) lasting `seconds` at pitch 1, named "clip".
-    static std::shared_ptr<const engine::AudioClip> Clip(double seconds);
     /// The backend behind every source; tests always run on the silent one.
     static engine::SilentAudioBackend& Backend();
 
