@@ -310,16 +310,13 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
 int PhysicsWorld::LayerOf(b2Fixture* fixture) {
     const auto* collider =
         dynamic_cast<const Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
-    if (!collider) return -1;
-    const int layer = collider->gameObject().layer;
-    return layer >= 0 && layer < kLayerCount ? layer : -1;
+    return collider ? collider->gameObject().layer : -1;
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     if (!b2ContactFilter::ShouldCollide(a, b)) return false;
-    if (!layersFiltered_) return true;
-    const int la = LayerOf(a), lb = LayerOf(b);
-    return la < 0 || lb < 0 || !IgnoresLayerCollision(la, lb);
+    // An unknown or out-of-range layer is never ignored.
+    return !layersFiltered_ || !IgnoresLayerCollision(LayerOf(a), LayerOf(b));
 }
 
 void PhysicsWorld::RefilterAll() {

@@ -141,7 +141,7 @@ private:
     void RecordContact(b2Contact* contact, bool begin);
     // b2ContactFilter: Box2D's own filter data, then the layer matrix.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
-    /// The layer of the object owning `fixture`'s collider; -1 when unknown or out of range.
+    /// The layer of the object owning `fixture`'s collider; -1 when there is none.
     static int LayerOf(b2Fixture* fixture);
     /// Asks Box2D to test every existing contact against the filter again.
     void RefilterAll();

@@ -112,12 +112,16 @@ std::vector<Token> Tokenize(std::string_view markup) {
 std::vector<TextRun> RichText::Parse(std::string_view markup, const TextStyle& base) {
     // One stack per kind of tag: a closing tag ends the latest open tag of its own kind, whatever
     // else is open, and a tag never closed holds to the end of the text.
+    std::array<int, kTagKinds> open{};  // tags of each kind opened and not yet closed
     std::vector<int> sizes{base.size};
     std::vector<Color> colors{base.color};
-    int bold = base.bold ? 1 : 0, superscript = 0;
     std::vector<TextRun> runs;
     auto append = [&](std::string_view text) {
-        const TextRun style{{}, sizes.back(), superscript > 0, bold > 0, colors.back()};
+        const TextRun style{{},
+                            sizes.back(),
+                            open[static_cast<size_t>(Tag::Sup)] > 0,
+                            base.bold || open[static_cast<size_t>(Tag::Bold)] > 0,
+                            colors.back()};
         if (!runs.empty()) {
             TextRun& last = runs.back();
             if (last.size == style.size && last.superscript == style.superscript && last.bold == style.bold &&
@@ -129,7 +133,6 @@ std::vector<TextRun> RichText::Parse(std::string_view markup, const TextStyle& b
         runs.push_back(style);
         runs.back().text = std::string(text);
     };
-    std::array<int, kTagKinds> open{};  // tags of each kind opened and not yet closed
     for (const Token& t : Tokenize(markup)) {
         if (!t.isTag) {
             append(t.raw);
@@ -141,25 +144,17 @@ std::vector<TextRun> RichText::Parse(std::string_view markup, const TextStyle& b
             continue;
         }
         depth += t.closing ? -1 : 1;
-        switch (t.tag) {
-            case Tag::Bold:
-                bold += t.closing ? -1 : 1;
-                break;
-            case Tag::Sup:
-                superscript += t.closing ? -1 : 1;
-                break;
-            case Tag::Size:
-                if (t.closing)
-                    sizes.pop_back();
-                else
-                    sizes.push_back(t.size);
-                break;
-            case Tag::Color:
-                if (t.closing)
-                    colors.pop_back();
-                else
-                    colors.push_back(t.color);
-                break;
+        // Bold and superscript are on while any is open; a size or colour tag stacks its value.
+        if (t.tag == Tag::Size) {
+            if (t.closing)
+                sizes.pop_back();
+            else
+                sizes.push_back(t.size);
+        } else if (t.tag == Tag::Color) {
+            if (t.closing)
+                colors.pop_back();
+            else
+                colors.push_back(t.color);
         }
     }
     return runs;

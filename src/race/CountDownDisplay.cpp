@@ -5,11 +5,14 @@
 
 #include "platform/Text.h"
 #include "platform/Time.h"
+#include "race/GameplayManager.h"
 
 std::string_view CountDownDisplay::CaptionAt(float seconds) {
     constexpr std::string_view kSteps[] = {"3", "2", "1"};
-    if (seconds >= kCountSeconds) return "GO!";
-    const auto step = static_cast<size_t>(std::max(0.0f, seconds) / (kCountSeconds / 3.0f));
+    // The start routine's first wait: the race is released when it ends.
+    constexpr float kCount = GameplayManager::kCountDownSeconds;
+    if (seconds >= kCount) return "GO!";
+    const auto step = static_cast<size_t>(std::max(0.0f, seconds) / (kCount / 3.0f));
     return kSteps[std::min<size_t>(step, 2)];
 }
 

@@ -14,9 +14,6 @@ class Text;
 
 class CountDownDisplay final : public engine::Behaviour {
 public:
-    /// Seconds from showing the display to the race start (the start routine's first wait).
-    static constexpr float kCountSeconds = 2.2f;
-
     /// What the caption reads `seconds` after the display was shown.
     static std::string_view CaptionAt(float seconds);
 
