@@ -7,6 +7,7 @@
 #include "platform/AdNetworks.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/FocusNavigator.h"
 #include "platform/Selectable.h"
 #include "platform/Services.h"
 #include "race/GameplayManager.h"
@@ -24,21 +25,27 @@ constexpr InputSource kPointerSource = 4ull << 32;
 constexpr int kAxisPress = 16000;
 constexpr int kAxisRelease = 12000;
 
-struct KeyBinding {
-    SDL_Keycode key;
-    HudOp op;
+/// What one key or pad button does.
+template <class Control, class Op>
+struct Binding {
+    Control control;
+    Op op;
 };
-constexpr KeyBinding kKeys[] = {
+
+template <class Control, class Op, size_t N>
+std::optional<Op> BoundTo(const Binding<Control, Op> (&bindings)[N], Control control) {
+    for (const Binding<Control, Op>& binding : bindings)
+        if (binding.control == control) return binding.op;
+    return std::nullopt;
+}
+
+constexpr Binding<SDL_Keycode, HudOp> kKeys[] = {
     {SDLK_RIGHT, HudOp::Accelerate}, {SDLK_UP, HudOp::Accelerate}, {SDLK_LEFT, HudOp::Brake},
     {SDLK_DOWN, HudOp::Brake},       {SDLK_a, HudOp::RotateBack},  {SDLK_d, HudOp::RotateForward},
     {SDLK_SPACE, HudOp::Boost},      {SDLK_f, HudOp::Missile},     {SDLK_ESCAPE, HudOp::PauseOrBack},
 };
 
-struct ButtonBinding {
-    SDL_GameControllerButton button;
-    HudOp op;
-};
-constexpr ButtonBinding kButtons[] = {
+constexpr Binding<SDL_GameControllerButton, HudOp> kButtons[] = {
     {SDL_CONTROLLER_BUTTON_A, HudOp::Accelerate},
     {SDL_CONTROLLER_BUTTON_DPAD_UP, HudOp::Accelerate},
     {SDL_CONTROLLER_BUTTON_B, HudOp::Brake},
@@ -52,6 +59,30 @@ constexpr ButtonBinding kButtons[] = {
     {SDL_CONTROLLER_BUTTON_START, HudOp::PauseOrBack},
     {SDL_CONTROLLER_BUTTON_BACK, HudOp::PauseOrBack},
 };
+
+constexpr Binding<SDL_Keycode, MenuOp> kMenuKeys[] = {
+    {SDLK_UP, MenuOp::Up},          {SDLK_DOWN, MenuOp::Down},   {SDLK_LEFT, MenuOp::Left},
+    {SDLK_RIGHT, MenuOp::Right},    {SDLK_TAB, MenuOp::Next},    {SDLK_RETURN, MenuOp::Press},
+    {SDLK_KP_ENTER, MenuOp::Press}, {SDLK_SPACE, MenuOp::Press}, {SDLK_ESCAPE, MenuOp::Back},
+};
+
+constexpr Binding<SDL_GameControllerButton, MenuOp> kMenuButtons[] = {
+    {SDL_CONTROLLER_BUTTON_DPAD_UP, MenuOp::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, MenuOp::Down},
+    {SDL_CONTROLLER_BUTTON_DPAD_LEFT, MenuOp::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, MenuOp::Right},
+    {SDL_CONTROLLER_BUTTON_A, MenuOp::Press},        {SDL_CONTROLLER_BUTTON_B, MenuOp::Back},
+    {SDL_CONTROLLER_BUTTON_START, MenuOp::Back},     {SDL_CONTROLLER_BUTTON_BACK, MenuOp::Back},
+};
+
+constexpr Binding<MenuOp, engine::FocusMove> kFocusMoves[] = {
+    {MenuOp::Up, engine::FocusMove::Up},     {MenuOp::Down, engine::FocusMove::Down},
+    {MenuOp::Left, engine::FocusMove::Left}, {MenuOp::Right, engine::FocusMove::Right},
+    {MenuOp::Next, engine::FocusMove::Next}, {MenuOp::Previous, engine::FocusMove::Previous},
+};
+
+bool FullScreenAdShowing() {
+    return engine::Services::Has<engine::AdNetworks>() &&
+           engine::Services::Get<engine::AdNetworks>().Screen().fullScreen.has_value();
+}
 
 /// The canvas point under a window pixel (every canvas of the game shares one scaler).
 std::optional<engine::Vector2> CanvasPoint(engine::Vector2 pixels) {
@@ -101,11 +132,6 @@ void PunchOnScreenControl(content::HudControl control) {
     }
 }
 
-bool PausePanelShowing() {
-    const GameplayManager* race = GameplayManager::Instance.get().get();
-    return race && race->pausePanel && race->pausePanel->isActiveAndEnabled();
-}
-
 }  // namespace
 
 std::string_view HudOpName(HudOp op) {
@@ -134,15 +160,20 @@ bool IsHeld(HudOp op) {
 }
 
 std::optional<HudOp> HudOpForKey(SDL_Keycode key) {
-    for (const KeyBinding& binding : kKeys)
-        if (binding.key == key) return binding.op;
-    return std::nullopt;
+    return BoundTo(kKeys, key);
 }
 
 std::optional<HudOp> HudOpForButton(SDL_GameControllerButton button) {
-    for (const ButtonBinding& binding : kButtons)
-        if (binding.button == button) return binding.op;
-    return std::nullopt;
+    return BoundTo(kButtons, button);
+}
+
+std::optional<MenuOp> MenuOpForKey(SDL_Keycode key, uint16_t modifiers) {
+    if (key == SDLK_TAB && (modifiers & KMOD_SHIFT)) return MenuOp::Previous;
+    return BoundTo(kMenuKeys, key);
+}
+
+std::optional<MenuOp> MenuOpForButton(SDL_GameControllerButton button) {
+    return BoundTo(kMenuButtons, button);
 }
 
 void ApplyHudOp(HudOp op, bool pressed) {
@@ -162,12 +193,27 @@ void ApplyHudOp(HudOp op, bool pressed) {
             return;
         case HudOp::PauseOrBack:
             if (!pressed) return;
-            if (engine::Services::Has<engine::AdNetworks>() &&
-                engine::Services::Get<engine::AdNetworks>().PressClose())
+            if (FullScreenAdShowing()) {  // the ad has the screen: Esc is its close control
+                engine::Services::Get<engine::AdNetworks>().PressClose();
                 return;
-            if (hud) hud->buttonsArgs(PausePanelShowing() ? "Resume" : "Pause");
+            }
+            if (engine::FocusNavigator::TopMenu()) {
+                ApplyMenuOp(MenuOp::Back);
+                return;
+            }
+            if (hud) hud->buttonsArgs("Pause");
             return;
     }
+}
+
+void ApplyMenuOp(MenuOp op) {
+    engine::FocusNavigator& focus = engine::Services::Get<engine::FocusNavigator>();
+    if (op == MenuOp::Press)
+        focus.PressFocused();
+    else if (op == MenuOp::Back)
+        focus.Back();
+    else if (const auto move = BoundTo(kFocusMoves, op))
+        focus.Move(*move);
 }
 
 Input::Input(const AdRenderer* ads) : ads_(ads) {}
@@ -214,6 +260,8 @@ void Input::Handle(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
             if (event.key.repeat) return;
+            engine::Services::Get<engine::FocusNavigator>().ShowRing(true);
+            if (MenuTakes(MenuOpForKey(event.key.keysym.sym, event.key.keysym.mod))) return;
             if (auto op = HudOpForKey(event.key.keysym.sym))
                 Press(*op, kKeySource | static_cast<uint32_t>(event.key.keysym.sym));
             return;
@@ -253,6 +301,10 @@ void Input::Handle(const SDL_Event& event) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const auto button = static_cast<SDL_GameControllerButton>(event.cbutton.button);
+            if (event.type == SDL_CONTROLLERBUTTONDOWN) {
+                engine::Services::Get<engine::FocusNavigator>().ShowRing(true);
+                if (MenuTakes(MenuOpForButton(button))) return;
+            }
             const auto op = HudOpForButton(button);
             if (!op) return;
             const InputSource source =
@@ -271,7 +323,15 @@ void Input::Handle(const SDL_Event& event) {
     }
 }
 
+bool Input::MenuTakes(std::optional<MenuOp> op) {
+    // A full-screen ad has the screen: Esc goes on to close it.
+    if (FullScreenAdShowing() || !engine::FocusNavigator::TopMenu()) return false;
+    if (op) ApplyMenuOp(*op);
+    return true;
+}
+
 void Input::PointerDown(engine::Vector2 pixels, InputSource pointer) {
+    engine::Services::Get<engine::FocusNavigator>().ShowRing(false);
     if (ads_ && ads_->closeControl()) {
         const auto& r = *ads_->closeControl();
         if (pixels.x >= r.x && pixels.x < r.x + r.w && pixels.y >= r.y && pixels.y < r.y + r.h &&

@@ -3,12 +3,19 @@
 // buttons.
 //
 //   keyboard   right/up accelerate, left/down brake, A rotate back, D rotate forward, space boost,
-//              F missile, Esc pause (or resume, or close a full-screen ad)
+//              F missile, Esc pause (or close a full-screen ad)
 //   gamepad    A / right trigger / d-pad up accelerate, B / left trigger / d-pad down brake,
 //              left shoulder / d-pad left / stick left rotate back, right shoulder / d-pad right /
 //              stick right rotate forward, Y boost, X missile, Start or Back pause
 //   mouse, touch  press the on-screen control under the pointer (the UI's hit test decides);
 //              the full-screen ad's close control
+//
+// While a menu is open (pause, revive, a pop-up, a result screen; no full-screen ad over it) its
+// keys and pad buttons go to the UI's focus instead, and the race's own do nothing:
+//   keyboard   arrows and Tab (Shift+Tab back) move focus, Enter or space presses, Esc is back
+//   gamepad    the d-pad moves focus, A presses, B, Start or Back is back
+// Releases always reach the HUD, so a control held into a menu lets go when its key comes up.
+// Keys and pad buttons show the focus ring; a mouse or touch press hides it.
 //
 // A held operation (accelerate, brake, rotate) is pressed when the first of its inputs goes down and
 // released when the last one comes up, so right and up held together and one let go keeps the
@@ -37,6 +44,8 @@ class AdRenderer;
 using InputSource = uint64_t;
 
 enum class HudOp { Accelerate, Brake, RotateBack, RotateForward, Boost, Missile, PauseOrBack };
+/// What an input does in an open menu.
+enum class MenuOp { Up, Down, Left, Right, Next, Previous, Press, Back };
 
 /// For logs and tests: "accelerate", "brake", ...
 std::string_view HudOpName(HudOp op);
@@ -46,12 +55,19 @@ bool IsHeld(HudOp op);
 std::optional<HudOp> HudOpForKey(SDL_Keycode key);
 /// The operation a gamepad button drives; nullopt for the others.
 std::optional<HudOp> HudOpForButton(SDL_GameControllerButton button);
+/// What a key (with its modifiers, `SDL_Keymod` bits) does in a menu; nullopt for the keys a menu ignores.
+std::optional<MenuOp> MenuOpForKey(SDL_Keycode key, uint16_t modifiers);
+/// What a gamepad button does in a menu; nullopt for the others.
+std::optional<MenuOp> MenuOpForButton(SDL_GameControllerButton button);
 
 /// Calls the HUD's operation for `op` (`pressed` false is a release; ignored for tap operations): the
 /// held controls through the HUD's PressHudControl (speedF / speedR / Left_bikebtn / right_bikebtn),
 /// GamePlay's MissileShoot, LevelManager's ApplyBoost, and for PauseOrBack the full-screen ad's close
-/// control or the pause menu's "Pause" / "Resume". Does nothing outside a race.
+/// control while one is on screen (nothing else then), else the open menu's back, else the HUD's
+/// "Pause". Does nothing outside a race.
 void ApplyHudOp(HudOp op, bool pressed);
+/// Moves or presses through the UI's focus (`Services::Get<engine::FocusNavigator>()`).
+void ApplyMenuOp(MenuOp op);
 
 class Input final {
 public:
@@ -74,6 +90,8 @@ public:
     bool Held(HudOp op) const;
 
 private:
+    /// Whether an open menu takes a key or pad button going down (doing `op` with it, if any).
+    bool MenuTakes(std::optional<MenuOp> op);
     void PointerDown(engine::Vector2 pixels, InputSource pointer);
     void PointerUp(engine::Vector2 pixels, InputSource pointer);
     void Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value);

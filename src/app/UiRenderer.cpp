@@ -6,11 +6,15 @@
 #include <string_view>
 
 #include "app/SceneRenderer.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/FocusNavigator.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/RectTransform.h"
 #include "platform/Selectable.h"
+#include "platform/Services.h"
 
 namespace app {
 
@@ -27,6 +31,13 @@ constexpr float kBackdropShare = 0.97f;
 constexpr float kRim = 2.0f;
 constexpr float kShadowDrop = 4.0f;
 constexpr Rgba kShadow{0, 0, 0, 70};
+// The focus ring (pixels at 1280x720): a light band this far outside the button, with a dark edge
+// round it so it reads on the dim backdrops and on light buttons alike.
+constexpr float kFocusGap = 5.0f;
+constexpr float kFocusBand = 4.0f;
+constexpr float kFocusEdge = 2.0f;
+constexpr Rgba kFocusColour{255, 244, 200, 255};
+constexpr Rgba kFocusEdgeColour{20, 16, 8, 200};
 // Layouts not used for this many frames are dropped.
 constexpr long kKeepLayoutFrames = 300;
 
@@ -58,6 +69,9 @@ UiRenderer::ScreenRect UiRenderer::ToScreen(const engine::Rect& rect, float scal
 
 void UiRenderer::Draw() {
     ++frame_;
+    // Asked only while the ring shows, so a run nobody steers by keys never looks for focus.
+    engine::FocusNavigator& focus = engine::Services::Get<engine::FocusNavigator>();
+    const engine::Button* focused = focus.ringShown() ? focus.Focused() : nullptr;
     for (engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder()) {
         const float scale = canvas->scaleFactor();
         for (engine::Graphic* graphic : canvas->GraphicsInDrawOrder()) {
@@ -66,6 +80,8 @@ void UiRenderer::Draw() {
             else if (auto* text = dynamic_cast<engine::Text*>(graphic))
                 DrawText(*text, scale);
         }
+        // Over its menu, under the canvases drawn after it.
+        if (focused && focused->transform().IsChildOf(canvas->transform())) DrawFocusRing(*focused, scale);
     }
     if (frame_ % 60 == 0) ForgetUnusedLayouts();
 }
@@ -87,6 +103,20 @@ void UiRenderer::Panel(const ScreenRect& r, Rgba colour, bool raised) {
     if (raised && colour.a >= 160 && r.h >= 24.0f)
         painter_.RoundedRect(r.x + 3.0f, r.y + 3.0f, r.w - 6.0f, std::min(r.h * 0.42f, 40.0f),
                              std::max(2.0f, radius - 3.0f), Rgba{255, 255, 255, 28});
+}
+
+void UiRenderer::DrawFocusRing(const engine::Button& button, float scale) {
+    const ScreenRect r = ToScreen(engine::RectTransform::WorldRectOf(button.gameObject()), scale);
+    if (r.w <= 0.0f || r.h <= 0.0f) return;
+    // Rounded like the button it rings (see Panel); each rim lies just outside the rect grown by `out`.
+    const float radius = std::clamp(std::min(r.w, r.h) * 0.25f, 4.0f, 22.0f);
+    const auto rim = [&](float out, float width, Rgba colour) {
+        painter_.RoundedRim(r.x - out, r.y - out, r.w + 2.0f * out, r.h + 2.0f * out, radius + out, width,
+                            colour);
+    };
+    const float gap = kFocusGap * scale, band = kFocusBand * scale;
+    rim(gap, band, kFocusColour);
+    rim(gap + band, kFocusEdge * scale, kFocusEdgeColour);
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, float scale) {

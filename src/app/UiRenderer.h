@@ -1,8 +1,9 @@
 #pragma once
 // Draws the UI canvases over the world, in their sorting order: images as rounded panels (or their
 // sprite's picture), buttons with a drop shadow, texts in the rich-text runs of the Text component
-// (size, bold, superscript, colour), wrapped to their rectangles and aligned. Canvas units are
-// scaled to the output the way each canvas's scaler says.
+// (size, bold, superscript, colour), wrapped to their rectangles and aligned, and a ring round the
+// button that has keyboard and pad focus while the focus ring shows. Canvas units are scaled to the
+// output the way each canvas's scaler says.
 
 #include <map>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/Text.h"
 
 namespace engine {
+class Button;
 class Canvas;
 class Image;
 }  // namespace engine
@@ -68,6 +70,7 @@ private:
     };
 
     void DrawImage(const engine::Image& image, float scale);
+    void DrawFocusRing(const engine::Button& button, float scale);
     void DrawText(const engine::Text& text, float scale);
     ScreenRect ToScreen(const engine::Rect& rect, float scale) const;
     const Layout& LayoutFor(const std::vector<engine::TextRun>& runs, float maxWidth, float scale, bool wrap);

@@ -14,6 +14,7 @@
 #include "platform/Animator.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/FocusScope.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -355,15 +356,15 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
     const engine::Ref<GameObject> confirmRef(&confirm);
 
     const auto menuButton = [&](int row, const char* name, const char* caption, std::function<void()> onClick,
-                                Color colour = kMenuButton) {
-        MenuButton(menu, name,
-                   {{0.5f, 1.0f},
-                    {0.5f, 1.0f},
-                    {0.0f, -140.0f - 92.0f * static_cast<float>(row)},
-                    {kMenuButtonWidth, kMenuButtonHeight}},
-                   caption, std::move(onClick), colour);
+                                Color colour = kMenuButton) -> engine::Button& {
+        return MenuButton(menu, name,
+                          {{0.5f, 1.0f},
+                           {0.5f, 1.0f},
+                           {0.0f, -140.0f - 92.0f * static_cast<float>(row)},
+                           {kMenuButtonWidth, kMenuButtonHeight}},
+                          caption, std::move(onClick), colour);
     };
-    menuButton(
+    engine::Button& resume = menuButton(
         0, "Resume", "RESUME",
         [hud] {
             if (hud) hud->buttonsArgs("Resume");
@@ -398,13 +399,16 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
             if (hud) hud->YesHome();
         },
         kBrakeColour);
-    MenuButton(box, "NoHome", {{0.5f, 0.0f}, {0.5f, 0.0f}, {130.0f, 32.0f}, {220.0f, kMenuButtonHeight}},
-               "NO", [hud, confirmRef] {
-                   if (confirmRef) confirmRef->SetActive(false);
-                   if (hud) hud->NoHome();
-               });
+    engine::Button& no =
+        MenuButton(box, "NoHome", {{0.5f, 0.0f}, {0.5f, 0.0f}, {130.0f, 32.0f}, {220.0f, kMenuButtonHeight}},
+                   "NO", [hud, confirmRef] {
+                       if (confirmRef) confirmRef->SetActive(false);
+                       if (hud) hud->NoHome();
+                   });
+    engine::MakeMenu(confirm, &no, &no);  // staying is the safe answer
     confirm.SetActive(false);
 
+    engine::MakeMenu(layer, &resume);
     canvas.SetEnabled(false);
     ui.pausePanel = &canvas;
 }
@@ -417,10 +421,11 @@ void AcknowledgementPanel(GameObject& root, GameplayUi& ui) {
     ui.acknowledgementText =
         &Label(box, "Message", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {600.0f, 140.0f}}, "", 28);
     // The race controller is built after the UI: it is looked up when the button is pressed.
-    MenuButton(box, "Close", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 32.0f}, {240.0f, kMenuButtonHeight}}, "OK",
-               [] {
-                   if (GameplayManager::Instance) GameplayManager::Instance->AcknowledgementPanelClose();
-               });
+    engine::Button& close = MenuButton(
+        box, "Close", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 32.0f}, {240.0f, kMenuButtonHeight}}, "OK", [] {
+            if (GameplayManager::Instance) GameplayManager::Instance->AcknowledgementPanelClose();
+        });
+    engine::MakeMenu(layer, &close);
     canvas.SetEnabled(false);
     ui.acknowledgementPanel = &canvas;
 }
@@ -445,7 +450,7 @@ void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
             if (panelRef) panelRef->GiveReviveFromRewarded();
         },
         kGas);
-    MenuButton(
+    engine::Button& giveUp = MenuButton(
         box, "GiveUp", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 36.0f}, {kMenuButtonWidth, kMenuButtonHeight}},
         "GIVE UP",
         [panelRef] {
@@ -458,6 +463,7 @@ void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
     pulse.useUnscaledTime = true;
     pulse.AddClip(
         ScaleClip("RevivePulse", engine::WrapMode::Loop, {{0.0f, 1.0f}, {0.4f, 1.08f}, {0.8f, 1.0f}}));
+    engine::MakeMenu(layer, &giveUp);
     canvas.SetEnabled(false);
     ui.revivePanel = &canvas;
     ui.reviveAnimation = &pulse;

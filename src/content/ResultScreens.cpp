@@ -11,6 +11,7 @@
 #include "platform/Animation.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/FocusScope.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
 #include "platform/RectTransform.h"
@@ -236,9 +237,12 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
     }
 
     constexpr float kWidth = 220.0f;
-    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 4, kWidth), "LEVELS", [ref] {
-        if (ref) ref->LevelSelectionClick();
-    }, kMenuButton);
+    engine::Button& levels = MenuButton(
+        panel, "LevelSelection", BottomRowSlot(0, 4, kWidth), "LEVELS",
+        [ref] {
+            if (ref) ref->LevelSelectionClick();
+        },
+        kMenuButton);
     MenuButton(panel, "Restart", BottomRowSlot(1, 4, kWidth), "RESTART", [ref] {
         if (ref) ref->RestartButtonClick();
     }, kMenuButton);
@@ -253,6 +257,7 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
             ref->NextButtonClick();
     }, kGo).gameObject();
     next.SetActive(pvp);  // the level-complete entry animation shows it when it ends
+    engine::MakeMenu(layer, &levels, next.GetComponent<engine::Button>());
 
     screen.NextBtn = &next;
     WireScore(screen, parts);
@@ -276,15 +281,22 @@ engine::Canvas& MultiplayerResultScreen(GameObject& root) {
     cup.gameObject().SetActive(false);  // shown with its position's skin
 
     constexpr float kWidth = 260.0f;
-    MenuButton(panel, "LevelSelection", BottomRowSlot(0, 3, kWidth), "LEVELS", [ref] {
-        if (ref) ref->LevelSelectionClick();
-    }, kMenuButton);
+    engine::Button& levels = MenuButton(
+        panel, "LevelSelection", BottomRowSlot(0, 3, kWidth), "LEVELS",
+        [ref] {
+            if (ref) ref->LevelSelectionClick();
+        },
+        kMenuButton);
     MenuButton(panel, "DoubleCoins", BottomRowSlot(1, 3, kWidth), "2X COINS  ▶", [ref] {
         if (ref) ref->DoubleCoinRewarded();
     }, kAccent);
-    MenuButton(panel, "Next", BottomRowSlot(2, 3, kWidth), "NEXT RACE  ►", [ref] {
-        if (ref) ref->NextButtonClick();
-    }, kGo);
+    engine::Button& next = MenuButton(
+        panel, "Next", BottomRowSlot(2, 3, kWidth), "NEXT RACE  ►",
+        [ref] {
+            if (ref) ref->NextButtonClick();
+        },
+        kGo);
+    engine::MakeMenu(layer, &levels, &next);
 
     WireScore(screen, parts);
     screen.cup = &cup.gameObject();
@@ -306,10 +318,10 @@ engine::Canvas& FailScreen(GameObject& root) {
           kBodySize, kSoftText);
 
     const auto row = [&](int index, const char* name, const char* caption, Color colour,
-                         std::function<void()> click) {
-        MenuButton(panel, name,
-                   Top(0.0f, -138.0f - 88.0f * static_cast<float>(index), {400.0f, kButtonHeight}), caption,
-                   std::move(click), colour);
+                         std::function<void()> click) -> engine::Button& {
+        return MenuButton(panel, name,
+                          Top(0.0f, -138.0f - 88.0f * static_cast<float>(index), {400.0f, kButtonHeight}),
+                          caption, std::move(click), colour);
     };
     row(0, "Restart", "RESTART", kGo, [ref] {
         if (ref) ref->RestartButtonClick();
@@ -320,12 +332,13 @@ engine::Canvas& FailScreen(GameObject& root) {
         // The skip is paid when the video has been watched (LevelCompleteScript::SkipLevelSuccessful).
         if (AdsController::instance) AdsController::instance->ShowRewarded();
     });
-    row(2, "LevelSelection", "LEVELS", kMenuButton, [ref] {
+    engine::Button& levels = row(2, "LevelSelection", "LEVELS", kMenuButton, [ref] {
         if (ref) ref->LevelSelectionClick();
     });
     row(3, "Home", "HOME", kMenuButton, [ref] {
         if (ref) ref->HomeButtonClick();
     });
+    engine::MakeMenu(layer, &levels);
     return canvas;
 }
 

@@ -3,17 +3,25 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "app/Input.h"
 #include "bike/GamePlay.h"
 #include "content/HudTemplate.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
+#include "platform/FocusNavigator.h"
 #include "platform/GameObject.h"
+#include "platform/Services.h"
 #include "race/GameplayManager.h"
 #include "support/EngineFixture.h"
+#include "support/SdlEvents.h"
 
 namespace {
 
 using app::HudOp;
+using testing_support::Key;
+using testing_support::Mouse;
 
 TEST(KeyMapTest, RaceKeysDriveTheirHudOperations) {
     const struct Case {
@@ -45,6 +53,35 @@ TEST(KeyMapTest, GamepadButtonsDriveTheirHudOperations) {
     for (const Case& c : cases) EXPECT_EQ(app::HudOpForButton(c.button), c.op) << c.button;
 }
 
+TEST(KeyMapTest, MenuKeysAndPadButtonsMoveAndPress) {
+    using app::MenuOp;
+    const struct KeyCase {
+        SDL_Keycode key;
+        Uint16 modifiers;
+        std::optional<MenuOp> op;
+    } keys[] = {
+        {SDLK_UP, KMOD_NONE, MenuOp::Up},        {SDLK_DOWN, KMOD_NONE, MenuOp::Down},
+        {SDLK_LEFT, KMOD_NONE, MenuOp::Left},    {SDLK_RIGHT, KMOD_NONE, MenuOp::Right},
+        {SDLK_TAB, KMOD_NONE, MenuOp::Next},     {SDLK_TAB, KMOD_RSHIFT, MenuOp::Previous},
+        {SDLK_RETURN, KMOD_NONE, MenuOp::Press}, {SDLK_KP_ENTER, KMOD_NONE, MenuOp::Press},
+        {SDLK_SPACE, KMOD_NONE, MenuOp::Press},  {SDLK_ESCAPE, KMOD_NONE, MenuOp::Back},
+        {SDLK_a, KMOD_NONE, std::nullopt},       {SDLK_f, KMOD_NONE, std::nullopt},
+    };
+    for (const KeyCase& c : keys)
+        EXPECT_EQ(app::MenuOpForKey(c.key, c.modifiers), c.op)
+            << SDL_GetKeyName(c.key) << " mod " << c.modifiers;
+    const struct ButtonCase {
+        SDL_GameControllerButton button;
+        std::optional<MenuOp> op;
+    } buttons[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, MenuOp::Up},     {SDL_CONTROLLER_BUTTON_DPAD_DOWN, MenuOp::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, MenuOp::Left}, {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, MenuOp::Right},
+        {SDL_CONTROLLER_BUTTON_A, MenuOp::Press},        {SDL_CONTROLLER_BUTTON_B, MenuOp::Back},
+        {SDL_CONTROLLER_BUTTON_START, MenuOp::Back},     {SDL_CONTROLLER_BUTTON_X, std::nullopt},
+    };
+    for (const ButtonCase& c : buttons) EXPECT_EQ(app::MenuOpForButton(c.button), c.op) << c.button;
+}
+
 /// The gameplay HUD as a race shows it, and the front end's input over it.
 class HudInputTest : public testing_support::EngineFixture {
 protected:
@@ -64,22 +101,6 @@ protected:
         ASSERT_NE(hud, nullptr);
     }
 
-    static SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.keysym.sym = key;
-        event.key.repeat = repeat ? 1 : 0;
-        return event;
-    }
-    static SDL_Event Mouse(Uint32 type, int x, int y) {
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.x = x;
-        event.button.y = y;
-        return event;
-    }
-
     app::Input input{nullptr};
     GamePlay* hud = nullptr;
 };
@@ -90,7 +111,7 @@ TEST_F(HudInputTest, AHeldOperationLastsUntilItsLastKeyComesUp) {
     EXPECT_TRUE(hud->isForward);
     input.Handle(Key(SDL_KEYUP, SDLK_RIGHT));
     EXPECT_TRUE(hud->isForward) << "up is still held";
-    input.Handle(Key(SDL_KEYDOWN, SDLK_UP, true));  // key repeat changes nothing
+    input.Handle(Key(SDL_KEYDOWN, SDLK_UP, KMOD_NONE, true));  // key repeat changes nothing
     input.Handle(Key(SDL_KEYUP, SDLK_UP));
     EXPECT_FALSE(hud->isForward);
 
@@ -133,6 +154,58 @@ TEST_F(HudInputTest, EscapeAndThePauseButtonPause) {
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 72, 72));
     input.Handle(Mouse(SDL_MOUSEBUTTONUP, 72, 72));
     EXPECT_EQ(hud->pauseCount, 2);
+}
+
+TEST_F(HudInputTest, KeysWorkThePauseMenuAndItsQuestionWhileTheRaceKeysRest) {
+    const engine::Canvas& pause = *GameplayManager::Instance->pausePanel;
+    auto& focus = engine::Services::Get<engine::FocusNavigator>();
+    const auto focused = [&focus] {
+        const engine::Button* button = focus.Focused();
+        return button ? button->gameObject().name : std::string("<none>");
+    };
+    const auto tap = [this](SDL_Keycode key, Uint16 modifiers = KMOD_NONE) {
+        input.Handle(Key(SDL_KEYDOWN, key, modifiers));
+        input.Handle(Key(SDL_KEYUP, key, modifiers));
+    };
+
+    tap(SDLK_ESCAPE);
+    ASSERT_TRUE(pause.isActiveAndEnabled());
+    EXPECT_EQ(focused(), "Resume");
+    EXPECT_TRUE(focus.ringShown());
+    input.Handle(Key(SDL_KEYDOWN, SDLK_DOWN));
+    EXPECT_FALSE(hud->isBrake) << "the menu has the arrows";
+    input.Handle(Key(SDL_KEYUP, SDLK_DOWN));
+    tap(SDLK_TAB);
+    tap(SDLK_DOWN);
+    EXPECT_EQ(focused(), "Home");
+    tap(SDLK_TAB, KMOD_LSHIFT);
+    EXPECT_EQ(focused(), "LevelSelection");
+    tap(SDLK_DOWN);
+
+    // Home asks first; only the question's buttons are reachable, and staying is where focus starts.
+    tap(SDLK_RETURN);
+    const engine::Transform* question = pause.transform().Find("HomeConfirm");
+    ASSERT_TRUE(question && question->gameObject().activeInHierarchy());
+    EXPECT_EQ(focused(), "NoHome");
+    tap(SDLK_LEFT);
+    EXPECT_EQ(focused(), "YesHome");
+    tap(SDLK_UP);
+    EXPECT_EQ(focused(), "YesHome") << "the menu under the question is out of reach";
+    tap(SDLK_ESCAPE);  // back: no
+    EXPECT_FALSE(question->gameObject().activeInHierarchy());
+    EXPECT_TRUE(pause.isActiveAndEnabled());
+    EXPECT_EQ(focused(), "Home") << "back where the player left the menu";
+
+    // A click hides the ring; Esc is the menu's back: resume.
+    input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 640, 20));
+    input.Handle(Mouse(SDL_MOUSEBUTTONUP, 640, 20));
+    EXPECT_FALSE(focus.ringShown());
+    tap(SDLK_ESCAPE);
+    EXPECT_FALSE(pause.isActiveAndEnabled());
+    EXPECT_EQ(hud->pauseCount, 1);
+    EXPECT_EQ(focus.Focused(), nullptr) << "no menu, no focus";
+    input.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT));
+    EXPECT_TRUE(hud->isForward) << "with the menu gone the arrows drive again";
 }
 
 }  // namespace
