@@ -5,6 +5,7 @@
 //   revive.png           the revive panel after the second crash
 //   level-complete.png   the level-complete screen once its coins are counted up
 //   level-failed.png     the fail screen after giving up on the revive (a second run)
+//   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a third run)
 //
 //   screen_tour --out DIR [--seed N]
 //
@@ -19,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/Input.h"
 #include "app/Journey.h"
 #include "app/Screenshot.h"
 #include "platform/Button.h"
@@ -118,6 +120,24 @@ bool GiveUpRun(const fs::path& out, uint64_t seed) {
     return Snap(out / "level-failed.png");
 }
 
+/// Esc pauses, the down arrow moves the focus ring from Resume to Restart.
+bool PauseByKeysRun(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    Journey journey(data.Root(), seed);
+    if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
+    app::Input input(nullptr);
+    for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_DOWN}) {
+        SDL_Event press{};
+        press.type = SDL_KEYDOWN;
+        press.key.keysym.sym = key;
+        input.Handle(press);
+        journey.Frame();
+    }
+    if (!Step(Shows(&GameplayManager::pausePanel), "Esc did not pause")) return false;
+    journey.Run(kSettleSeconds);
+    return Snap(out / "pause-focus.png");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +158,7 @@ int main(int argc, char** argv) {
     }
     const bool revived = ReviveRun(out, seed);
     const bool gaveUp = GiveUpRun(out, seed);
+    const bool paused = PauseByKeysRun(out, seed);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return revived && gaveUp ? 0 : 1;
+    return revived && gaveUp && paused ? 0 : 1;
 }

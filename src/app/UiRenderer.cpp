@@ -31,13 +31,15 @@ constexpr float kBackdropShare = 0.97f;
 constexpr float kRim = 2.0f;
 constexpr float kShadowDrop = 4.0f;
 constexpr Rgba kShadow{0, 0, 0, 70};
-// The focus ring (pixels at 1280x720): a light band this far outside the button, with a dark edge
-// round it so it reads on the dim backdrops and on light buttons alike.
-constexpr float kFocusGap = 5.0f;
-constexpr float kFocusBand = 4.0f;
+// The focus ring (pixels at 1280x720): a light band this far outside the button, a dark edge round
+// it so it reads on the dim backdrops and on light buttons alike, and a soft glow beyond.
+constexpr float kFocusGap = 4.0f;
+constexpr float kFocusBand = 5.0f;
 constexpr float kFocusEdge = 2.0f;
-constexpr Rgba kFocusColour{255, 244, 200, 255};
+constexpr float kFocusGlow = 5.0f;
+constexpr Rgba kFocusColour{255, 240, 190, 255};
 constexpr Rgba kFocusEdgeColour{20, 16, 8, 200};
+constexpr Rgba kFocusGlowColour{255, 200, 80, 110};
 // Layouts not used for this many frames are dropped.
 constexpr long kKeepLayoutFrames = 300;
 
@@ -114,9 +116,10 @@ void UiRenderer::DrawFocusRing(const engine::Button& button, float scale) {
         painter_.RoundedRim(r.x - out, r.y - out, r.w + 2.0f * out, r.h + 2.0f * out, radius + out, width,
                             colour);
     };
-    const float gap = kFocusGap * scale, band = kFocusBand * scale;
+    const float gap = kFocusGap * scale, band = kFocusBand * scale, edge = kFocusEdge * scale;
     rim(gap, band, kFocusColour);
-    rim(gap + band, kFocusEdge * scale, kFocusEdgeColour);
+    rim(gap + band, edge, kFocusEdgeColour);
+    rim(gap + band + edge, kFocusGlow * scale, kFocusGlowColour);
 }
 
 void UiRenderer::DrawImage(const engine::Image& image, float scale) {
