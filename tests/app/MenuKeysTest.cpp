@@ -1,27 +1,36 @@
 // The race's menus without a mouse, through the real headless race and the front end's input: Esc
 // pauses and the keys alone resume (a full-screen ad over the menu keeps Esc for its close), Enter
-// presses Next on the level-complete screen, and the pad's B gives up on the revive offer.
+// presses Next on the level-complete screen, and the pad's B gives up on the revive offer. And
+// every menu of every gameplay scene opens with focus on its default and its back button in reach.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ads/AdmobController.h"
 #include "ads/AdsController.h"
 #include "app/Input.h"
 #include "app/Journey.h"
+#include "content/Scenes.h"
 #include "home/MainManager.h"
+#include "home/SceneLoader.h"
 #include "platform/AdNetworks.h"
 #include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/DataFolder.h"
 #include "platform/FocusNavigator.h"
+#include "platform/FocusScope.h"
 #include "platform/GameObject.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
 #include "race/GameplayManager.h"
+#include "state/DataManager.h"
+#include "state/PrefKeys.h"
+#include "support/EngineFixture.h"
 #include "support/SdlEvents.h"
 
 namespace {
@@ -155,6 +164,66 @@ TEST_F(MenuKeysTest, ThePadsBGivesUpOnTheReviveOffer) {
     EXPECT_EQ(MainManager::RewardNo.get(), 0) << "no revive video was asked for";
     EXPECT_FALSE(Journey::Showing(race->revivePanel));
     EXPECT_EQ(Focused(), "Restart");
+}
+
+/// A gameplay scene as the mode launcher leaves it, its race under way.
+class RaceScreensTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        content::RegisterScenes(runtime());
+        engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+    }
+};
+
+TEST_F(RaceScreensTest, EveryMenuOpensOnItsDefaultWithItsBackInReach) {
+    using Screen = engine::Ref<engine::Canvas> GameplayManager::*;
+    const struct Case {
+        int mode;
+        int scene;
+        int level;
+        Screen screen;
+        const char* what;
+        const char* first;  // the focused button when the screen opens
+        const char* back;   // what Esc and B press
+    } cases[] = {
+        {1, SceneLoader::Campaign, 1, &GameplayManager::pausePanel, "pause", "Resume", "Resume"},
+        {1, SceneLoader::Campaign, 1, &GameplayManager::acknowledgementPanel, "pop-up", "Close", "Close"},
+        {1, SceneLoader::Campaign, 1, &GameplayManager::revivePanel, "revive", "Revive", "GiveUp"},
+        {1, SceneLoader::Campaign, 1, &GameplayManager::failPanel, "level failed", "Restart",
+         "LevelSelection"},
+        {2, SceneLoader::Pvp, 1, &GameplayManager::levelRaceComplete, "PvP result", "Next", "LevelSelection"},
+        {7, SceneLoader::MissileAttackAndMultiplayer, 36, &GameplayManager::multiplayerRaceComplete,
+         "line-up result", "Next", "LevelSelection"},
+    };
+    auto& focus = engine::Services::Get<engine::FocusNavigator>();
+    int loaded = -1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.scene != loaded) {
+            PrefKeys::Mode.Set(c.mode);
+            PrefKeys::CurrentMultiplayer.Set(1);
+            PrefKeys::OpponentNumber.Set(0);
+            MainManager::CurrentLevel = c.level;
+            MainManager::EventChanger = c.mode == 7 ? 5 : 3;
+            runtime().LoadSceneImmediately(c.scene);
+            Seconds(3.0);  // loaded, the cover gone
+            loaded = c.scene;
+        }
+        engine::Canvas& canvas = *(GameplayManager::Instance.get().get()->*c.screen);
+        EXPECT_EQ(engine::FocusNavigator::TopMenu(), nullptr) << "no menu before it opens";
+        canvas.SetEnabled(true);
+        const engine::Button* first = focus.Focused();
+        ASSERT_TRUE(first);
+        EXPECT_EQ(first->gameObject().name, c.first);
+        const engine::FocusScope* menu = engine::FocusNavigator::TopMenu();
+        ASSERT_TRUE(menu && menu->backButton);
+        EXPECT_EQ(menu->backButton->gameObject().name, c.back);
+        const std::vector<engine::Button*> reachable = engine::FocusNavigator::Reachable(*menu);
+        EXPECT_NE(std::ranges::find(reachable, menu->backButton.get()), reachable.end())
+            << "back is out of reach";
+        canvas.SetEnabled(false);
+    }
 }
 
 }  // namespace
