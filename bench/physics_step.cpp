@@ -15,15 +15,15 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/EdgeCollider2D.h"
-#include "platform/Log.h"
-#include "platform/Physics2D.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Runtime.h"
-#include "platform/WheelJoint2D.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/EdgeCollider2D.h"
+#include "services/Log.h"
+#include "physics/Physics2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody2D.h"
+#include "core/Runtime.h"
+#include "physics/WheelJoint2D.h"
 
 namespace {
 

@@ -30,9 +30,9 @@
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "app/Renderer.h"
-#include "platform/DataFolder.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "storage/DataFolder.h"
+#include "core/GameObject.h"
+#include "services/Log.h"
 #include "race/GameplayManager.h"
 
 extern char** environ;

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "content/LevelCatalogue.h"
-#include "content/LevelGenerator.h"
+#include "devlib/LevelGenerator.h"
 #include "content/LevelTemplate.h"
 
 namespace {

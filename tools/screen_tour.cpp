@@ -21,12 +21,12 @@
 #include <filesystem>
 
 #include "app/Input.h"
-#include "app/Journey.h"
+#include "devlib/Journey.h"
 #include "app/Screenshot.h"
-#include "platform/Button.h"
-#include "platform/DataFolder.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
+#include "ui/Button.h"
+#include "storage/DataFolder.h"
+#include "core/GameObject.h"
+#include "services/Log.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 

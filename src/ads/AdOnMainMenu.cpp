@@ -3,8 +3,8 @@
 #include "ads/AdmobController.h"
 #include "ads/AdsController.h"
 #include "home/SceneLoader.h"
-#include "platform/AudioListener.h"
-#include "platform/PlayerPrefs.h"
+#include "audio/AudioListener.h"
+#include "storage/PlayerPrefs.h"
 
 void AdOnMainMenu::Awake() {
     instance = engine::Ref<AdOnMainMenu>(this);

@@ -4,8 +4,8 @@
 // seconds later, and AdmobController::CloseAdCanvasOnMainMenu switches it off when that ad closes or
 // cannot be shown, which brings the audio and the small banner back.
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class AdOnMainMenu final : public engine::Behaviour {
 public:

@@ -13,14 +13,14 @@
 #include "ads/AdsController.h"
 #include "ads/RewardDispatch.h"
 #include "home/MainManager.h"
-#include "platform/AdNetworks.h"
-#include "platform/Canvas.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
+#include "sdk/AdNetworks.h"
+#include "ui/Canvas.h"
+#include "services/Device.h"
+#include "services/Log.h"
+#include "ui/RectTransform.h"
+#include "core/Services.h"
+#include "services/Settings.h"
+#include "ui/Text.h"
 
 using engine::Log;
 

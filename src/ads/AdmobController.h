@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdNetworkTypes.h"
-#include "platform/Component.h"
-#include "platform/PrimaryAdNetworkAd.h"
-#include "platform/PrimaryAdNetworkBanner.h"
-#include "platform/Runtime.h"
-#include "platform/Statics.h"
+#include "sdk/AdNetworkTypes.h"
+#include "core/Component.h"
+#include "sdk/PrimaryAdNetworkAd.h"
+#include "sdk/PrimaryAdNetworkBanner.h"
+#include "core/Runtime.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Canvas;

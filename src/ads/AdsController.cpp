@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "ads/AdmobController.h"
-#include "platform/AdNetworks.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
+#include "sdk/AdNetworks.h"
+#include "services/Device.h"
+#include "services/Log.h"
+#include "storage/PlayerPrefs.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
+#include "services/Settings.h"
 
 using engine::Log;
 

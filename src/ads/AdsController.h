@@ -14,9 +14,9 @@
 #include <set>
 #include <string>
 
-#include "platform/AdNetworkTypes.h"
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "sdk/AdNetworkTypes.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class AdmobController;
 

@@ -1,6 +1,6 @@
 #pragma once
 // Scene marker: tags the count-down overlay's object so scene code can find it. No behaviour.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 class AdsTimer final : public engine::Behaviour {};

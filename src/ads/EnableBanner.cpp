@@ -2,7 +2,7 @@
 
 #include "ads/AdsController.h"
 #include "bike/GamePlay.h"
-#include "platform/Log.h"
+#include "services/Log.h"
 
 using engine::Log;
 

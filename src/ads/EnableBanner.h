@@ -2,7 +2,7 @@
 // Shows the race banner once any interstitial that is up has finished, and blocks pausing until the
 // banner is in place (a pause during the hand-over would stack the pause panel on the ad).
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 class EnableBanner final : public engine::Behaviour {
 public:

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Statics.h"
+#include "core/Statics.h"
 
 using SmallBannerOpenedEvent = std::function<void()>;
 using MediumBannerOpenedEvent = std::function<void()>;

@@ -3,10 +3,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/AdNetworks.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
-#include "platform/Settings.h"
+#include "sdk/AdNetworks.h"
+#include "services/Log.h"
+#include "core/Services.h"
+#include "services/Settings.h"
 
 using engine::Log;
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/AdNetworkTypes.h"
-#include "platform/Component.h"
-#include "platform/PrimaryAdNetworkConsentForm.h"
+#include "sdk/AdNetworkTypes.h"
+#include "core/Component.h"
+#include "sdk/PrimaryAdNetworkConsentForm.h"
 
 class GDPR_Manager final : public engine::Behaviour {
 public:

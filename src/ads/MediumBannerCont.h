@@ -1,6 +1,6 @@
 #pragma once
 // Scene marker: tags the holder of the medium banner's background so scene code can find it. No behaviour.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 class MediumBannerCont final : public engine::Behaviour {};

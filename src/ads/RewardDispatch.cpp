@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "home/MainManager.h"
-#include "platform/Log.h"
+#include "services/Log.h"
 
 using engine::Log;
 

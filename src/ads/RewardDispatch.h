@@ -10,7 +10,7 @@
 #include <functional>
 #include <map>
 
-#include "platform/Statics.h"
+#include "core/Statics.h"
 
 class RewardDispatch final {
 public:

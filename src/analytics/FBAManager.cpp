@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
+#include "services/Device.h"
+#include "services/Log.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
 
 using engine::AnalyticsSdk;
 using engine::Log;

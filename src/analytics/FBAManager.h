@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/AnalyticsSdk.h"
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "sdk/AnalyticsSdk.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class FBAManager final : public engine::Behaviour {
 public:

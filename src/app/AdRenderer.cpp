@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
-#include "platform/AdNetworks.h"
-#include "platform/Device.h"
-#include "platform/Services.h"
+#include "sdk/AdNetworks.h"
+#include "services/Device.h"
+#include "core/Services.h"
 
 namespace app {
 

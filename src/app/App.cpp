@@ -6,7 +6,7 @@
 
 #include "app/DesktopApp.h"
 #include "app/HeadlessRunner.h"
-#include "platform/Log.h"
+#include "services/Log.h"
 
 namespace app {
 

@@ -6,8 +6,8 @@
 #include "bike/Bike_Controller.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
+#include "physics/Physics2D.h"
+#include "physics/Rigidbody2D.h"
 
 namespace app {
 

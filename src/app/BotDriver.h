@@ -9,7 +9,7 @@
 // Add it to any object of the gameplay scene; it drives whatever `Bike_Controller::instance` is and
 // lets go of every button once the race is finished.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace app {
 

@@ -11,10 +11,10 @@
 #include "app/Input.h"
 #include "app/Renderer.h"
 #include "app/Screenshot.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
-#include "platform/SdlMixerAudioBackend.h"
-#include "platform/Services.h"
+#include "services/Device.h"
+#include "services/Log.h"
+#include "audio/SdlMixerAudioBackend.h"
+#include "core/Services.h"
 
 namespace app {
 

@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/RunOptions.h"
-#include "platform/AudioBackend.h"
-#include "platform/Runtime.h"
+#include "audio/AudioBackend.h"
+#include "core/Runtime.h"
 
 namespace app {
 

@@ -8,10 +8,10 @@
 #include "app/BotDriver.h"
 #include "app/GameBoot.h"
 #include "app/Screenshot.h"
-#include "platform/Device.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
+#include "services/Device.h"
+#include "core/GameObject.h"
+#include "services/Log.h"
+#include "core/Services.h"
 #include "race/GameplayManager.h"
 
 namespace app {

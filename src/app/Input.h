@@ -29,8 +29,8 @@
 #include <set>
 #include <string_view>
 
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 namespace engine {
 class Selectable;

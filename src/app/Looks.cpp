@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/PolygonCollider2D.h"
+#include "storage/Json.h"
+#include "services/Log.h"
+#include "physics/PolygonCollider2D.h"
 
 namespace app {
 

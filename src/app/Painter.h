@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/Looks.h"
-#include "platform/Math.h"
+#include "core/Math.h"
 
 namespace app {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Object.h"
+#include "core/Object.h"
 
 namespace app {
 

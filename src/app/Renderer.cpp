@@ -2,9 +2,9 @@
 
 #include <SDL_ttf.h>
 
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Log.h"
+#include "core/Camera.h"
+#include "ui/Canvas.h"
+#include "services/Log.h"
 
 namespace app {
 

@@ -15,8 +15,8 @@
 
 #include "app/Looks.h"
 #include "app/Painter.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
+#include "core/Math.h"
+#include "core/Object.h"
 
 namespace engine {
 class Camera;

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "app/Renderer.h"
-#include "platform/Log.h"
+#include "services/Log.h"
 
 namespace app {
 

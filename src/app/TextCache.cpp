@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/Log.h"
+#include "services/Log.h"
 
 namespace app {
 

@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "app/SceneRenderer.h"
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/FocusNavigator.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/RectTransform.h"
-#include "platform/Selectable.h"
-#include "platform/Services.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/FocusNavigator.h"
+#include "core/GameObject.h"
+#include "ui/Image.h"
+#include "services/Log.h"
+#include "ui/RectTransform.h"
+#include "ui/Selectable.h"
+#include "core/Services.h"
 
 namespace app {
 

@@ -12,8 +12,8 @@
 #include "app/Looks.h"
 #include "app/Painter.h"
 #include "app/TextCache.h"
-#include "platform/RichText.h"
-#include "platform/Text.h"
+#include "ui/RichText.h"
+#include "ui/Text.h"
 
 namespace engine {
 class Button;

@@ -15,11 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Object.h"
-#include "platform/Sprite.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Object.h"
+#include "core/Sprite.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Collider2D;

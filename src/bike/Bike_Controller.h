@@ -10,12 +10,12 @@
 
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/Joint2D.h"
-#include "platform/Routine.h"
-#include "platform/Sprite.h"
-#include "platform/Statics.h"
+#include "animation/Animator.h"
+#include "core/Component.h"
+#include "physics/Joint2D.h"
+#include "core/Routine.h"
+#include "core/Sprite.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Rigidbody2D;

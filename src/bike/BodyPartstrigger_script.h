@@ -3,7 +3,7 @@
 // marks the bike grounded (`Bike_Controller::isGrounded`) and ends the boost flag; leaving it clears
 // the mark. An obstacle ("playerCollide") touching it crashes the rider unless Rider::isHeadFail.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 class BodyPartstrigger_script final : public engine::Behaviour {
 public:

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Runtime.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Runtime.h"
+#include "core/Statics.h"
 
 namespace engine {
 class AudioClip;

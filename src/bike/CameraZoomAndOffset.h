@@ -2,8 +2,8 @@
 // A level zone that sets the gameplay camera's offset and zoom by hand while the player's bike is in
 // it. Leaving the zone keeps the manual mode and its values until another zone or event changes them.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace engine {
 class Collider2D;

@@ -1,9 +1,9 @@
 #include "bike/Camera_Shake.h"
 
-#include "platform/GameObject.h"
-#include "platform/Random.h"
-#include "platform/Services.h"
-#include "platform/Time.h"
+#include "core/GameObject.h"
+#include "services/Random.h"
+#include "core/Services.h"
+#include "core/Time.h"
 
 namespace {
 

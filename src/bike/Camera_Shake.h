@@ -3,9 +3,9 @@
 // rest positions by up to `shakeAmount` units. Sits disabled on the rig's main camera; a caller
 // enables it, picks a preset and disables it again later. Enabling captures the rest positions.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Statics.h"
 
 class Camera_Shake final : public engine::Behaviour {
 public:

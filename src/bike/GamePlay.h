@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Animation;

@@ -4,9 +4,9 @@
 
 #include "bike/Bike_Body_script.h"
 #include "home/Progress.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "core/GameObject.h"
+#include "services/Log.h"
+#include "core/Time.h"
 
 namespace {
 

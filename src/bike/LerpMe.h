@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class LerpMe final : public engine::Behaviour {
 public:

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Animator;

@@ -1,9 +1,9 @@
 #include "bike/ParallaxBG.h"
 
 #include "bike/Bike_Controller.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Time.h"
+#include "core/GameObject.h"
+#include "physics/Rigidbody2D.h"
+#include "core/Time.h"
 #include "race/GameplayManager.h"
 
 namespace {

@@ -11,11 +11,11 @@
 
 #include <array>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Material.h"
+#include "core/Math.h"
+#include "core/Routine.h"
+#include "core/Statics.h"
 
 class ParallaxBG final : public engine::Behaviour {
 public:

@@ -8,9 +8,9 @@
 // A crash is decided by contact and tags alone. The blast effect comes from the blast pool, which the
 // scene does not have yet: a crash without a blast still reaches the verdict (or the respawn).
 
-#include "platform/Component.h"
-#include "platform/Runtime.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Runtime.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -3,8 +3,8 @@
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/Rider.h"
-#include "platform/Collider2D.h"
-#include "platform/GameObject.h"
+#include "physics/Collider2D.h"
+#include "core/GameObject.h"
 
 namespace {
 bool Touches(const engine::Collision2D& collision, std::string_view tag) {

@@ -4,8 +4,8 @@
 // the mark, so a tyre that rolled off a ground prop stays grounded until it touches and leaves the
 // ground. Crashing the rider on obstacles is completed by the race-rules work.
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class bodypartstrgger_frtyre final : public engine::Behaviour {
 public:

@@ -1,7 +1,7 @@
 #include "bike/loopbg.h"
 
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "services/Log.h"
+#include "core/Time.h"
 
 void loopbg::Start() {
     if (!_ScrollMaterial) engine::Log::Error("loopbg on '{}' has no material to scroll", gameObject().name);

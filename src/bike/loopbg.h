@@ -2,8 +2,8 @@
 // Scrolls one texture at a constant speed, for endless backgrounds: every frame the material's
 // offset is (`_Speed` × seconds since start, 0).
 
-#include "platform/Component.h"
-#include "platform/Material.h"
+#include "core/Component.h"
+#include "core/Material.h"
 
 class loopbg final : public engine::Behaviour {
 public:

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "storage/Json.h"
+#include "services/Log.h"
 #include "state/DataManager.h"
 #include "state/SaveFields.h"
 

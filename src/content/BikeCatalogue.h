@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "core/Runtime.h"
 #include "state/BikeData.h"
 #include "state/Currency.h"
 #include "state/SeralizedBikes.h"

@@ -1,7 +1,7 @@
 #include "content/Layers.h"
 
-#include "platform/Physics2D.h"
-#include "platform/PhysicsWorld.h"
+#include "physics/Physics2D.h"
+#include "physics/PhysicsWorld.h"
 
 namespace content {
 

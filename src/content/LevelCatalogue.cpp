@@ -5,7 +5,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "platform/Log.h"
+#include "services/Log.h"
 
 namespace content {
 

@@ -23,9 +23,9 @@
 #include <string_view>
 
 #include "content/LevelTemplate.h"
-#include "platform/GameObject.h"
-#include "platform/Json.h"
-#include "platform/Runtime.h"
+#include "core/GameObject.h"
+#include "storage/Json.h"
+#include "core/Runtime.h"
 
 namespace content {
 

@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Json.h"
-#include "platform/Math.h"
+#include "storage/Json.h"
+#include "core/Math.h"
 
 namespace content {
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 
 namespace content {
 

@@ -6,10 +6,10 @@
 #include <sstream>
 #include <string>
 
-#include "platform/AudioBackend.h"
-#include "platform/AudioSynth.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
+#include "audio/AudioBackend.h"
+#include "audio/AudioSynth.h"
+#include "storage/Json.h"
+#include "services/Log.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "race/Sound.h"
+#include "state/Sound.h"
 
 class SoundTables final {
 public:

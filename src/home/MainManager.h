@@ -2,8 +2,8 @@
 // The home-scene controller and the game-wide values it keeps for the whole run (they survive the trip
 // to a gameplay scene and back, and are never saved).
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class MainManager final : public engine::Behaviour {
 public:

@@ -2,8 +2,8 @@
 
 #include "bike/Bike_Body_script.h"
 #include "bike/CameraFollow2D.h"
-#include "platform/GameObject.h"
-#include "platform/Slider.h"
+#include "core/GameObject.h"
+#include "ui/Slider.h"
 #include "race/GameplayManager.h"
 
 namespace {

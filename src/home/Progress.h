@@ -3,9 +3,9 @@
 // measured in a straight line, out of the start-to-finish distance. One per gameplay scene,
 // registered in `Instance` when created.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Statics.h"
 
 class Progress final : public engine::Behaviour {
 public:

@@ -1,10 +1,10 @@
 #include "home/SceneLoader.h"
 
-#include "platform/AudioListener.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "audio/AudioListener.h"
+#include "core/GameObject.h"
+#include "services/Log.h"
+#include "core/Runtime.h"
+#include "core/Time.h"
 
 void SceneLoader::LoadNextSceneAfterWait() {
     Load(sceneToLoad.get());

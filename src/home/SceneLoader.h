@@ -5,24 +5,16 @@
 
 #include <memory>
 
-#include "platform/Component.h"
-#include "platform/Runtime.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Runtime.h"
+#include "core/Statics.h"
+#include "state/SceneIndex.h"
 
 class SceneLoader final : public engine::Behaviour {
 public:
-    /// Build index of each scene.
-    enum SceneIndex {
-        Loading = 0,  ///< first scene; creates the persistent services
-        Splash = 1,
-        Home = 2,
-        Campaign = 3,                     ///< Mode 1
-        Pvp = 4,                          ///< Mode 2
-        Fun = 5,                          ///< Mode 3
-        SkyHigh = 6,                      ///< Mode 4
-        MissileAttackAndMultiplayer = 7,  ///< Modes 5 and 7
-        Challenge = 8,                    ///< Mode 6
-    };
+    /// Build index of each scene (the scene table lives with the game state).
+    using SceneIndex = scene::SceneIndex;
+    using enum scene::SceneIndex;
 
     /// Seconds of scaled time the delayed loads wait while the loading screen shows.
     static constexpr float kLoadDelay = 2.0f;

@@ -1,6 +1,6 @@
 #include "home/ServiceManager.h"
 
-#include "platform/Log.h"
+#include "services/Log.h"
 
 namespace {
 // Names the desktop bridge gives the phone's classes and objects.

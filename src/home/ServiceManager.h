@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class ServiceManager final : public engine::Behaviour {
 public:

@@ -2,9 +2,9 @@
 // The splash sequence: the splash panel, the first ad request, then the home scene (shown about 7 s
 // after the splash began). Waits are real seconds, so nothing that stops game time holds it up.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Statics.h"
 
 class SplashScene final : public engine::Behaviour {
 public:

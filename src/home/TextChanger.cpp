@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/Text.h"
+#include "ui/Text.h"
 
 namespace {
 constexpr std::array<std::string_view, 4> kCaptions = {"LOADING .", "LOADING ..", "LOADING ...",

@@ -2,8 +2,8 @@
 // The animated loading caption: "LOADING ." to "LOADING ...." and round again, one step every
 // `delay` seconds, for as long as its object lives.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "core/Component.h"
+#include "core/Routine.h"
 
 namespace engine {
 class Text;

@@ -1,8 +1,8 @@
 #include "home/VersionText.h"
 
-#include "platform/Device.h"
-#include "platform/Services.h"
-#include "platform/Text.h"
+#include "services/Device.h"
+#include "core/Services.h"
+#include "ui/Text.h"
 
 void VersionText::Start() {
     if (versionText) versionText->text = "VERSION " + engine::Services::Get<engine::Device>().version;

@@ -1,7 +1,7 @@
 #pragma once
 // The version caption of the start-up screens: "VERSION " and the application's version.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace engine {
 class Text;

@@ -1,8 +1,8 @@
 #include "level_objects/Breakable_wood.h"
 
-#include "platform/BoxCollider2D.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody2D.h"
+#include "physics/BoxCollider2D.h"
+#include "services/Log.h"
+#include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
 
 void Breakable_wood::Awake() {

@@ -3,7 +3,7 @@
 // each with a rigid body (kinematic until broken) and a box collider; its own box collider is the
 // trigger that reacts to the first thing that enters, and only the bike ("Player") breaks it.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace engine {
 class Collider2D;

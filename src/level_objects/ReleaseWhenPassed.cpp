@@ -1,8 +1,8 @@
 #include "level_objects/ReleaseWhenPassed.h"
 
 #include "bike/Bike_Body_script.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
+#include "core/GameObject.h"
+#include "physics/Rigidbody2D.h"
 
 void ReleaseWhenPassed::Awake() {
     if (auto* body = GetComponent<engine::Rigidbody2D>()) body->SetIsKinematic(true);

@@ -2,7 +2,7 @@
 // Holds a level object's rigid body still (kinematic) until the player's bike passes a line, then
 // lets it fall: a roller waiting on its shelf drops just behind the bike instead of at level load.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 class ReleaseWhenPassed final : public engine::Behaviour {
 public:

@@ -2,11 +2,11 @@
 
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Camera.h"
-#include "platform/Collider2D.h"
-#include "platform/Rigidbody2D.h"
+#include "animation/Animator.h"
+#include "physics/BoxCollider2D.h"
+#include "core/Camera.h"
+#include "physics/Collider2D.h"
+#include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
 
 namespace {

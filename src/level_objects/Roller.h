@@ -2,8 +2,8 @@
 // A heavy roller: its first landing on the ground booms and shakes the camera, and planks ("woods")
 // it rolls into are knocked away.
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "core/Component.h"
+#include "core/Math.h"
 
 namespace engine {
 class Collider2D;

@@ -1,7 +1,7 @@
 #include "level_objects/Wood_Destroy.h"
 
-#include "platform/Animator.h"
-#include "platform/Collider2D.h"
+#include "animation/Animator.h"
+#include "physics/Collider2D.h"
 
 void Wood_Destroy::OnTriggerEnter2D(engine::Collider2D& other) {
     if (!other.CompareTag("wood_dim")) return;

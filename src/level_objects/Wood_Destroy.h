@@ -2,7 +2,7 @@
 // A trigger along a plank bridge: every plank ("wood_dim") that enters it starts its breaking
 // animation.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace engine {
 class Collider2D;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "bike/Bike_Body_script.h"
-#include "platform/Collider2D.h"
-#include "platform/Random.h"
-#include "platform/Services.h"
+#include "physics/Collider2D.h"
+#include "services/Random.h"
+#include "core/Services.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 

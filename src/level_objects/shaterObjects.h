@@ -4,9 +4,9 @@
 // stood. A crate that drops onto the ground breaks too, uncounted, unless it is `isGrounded`.
 // A crate built as a trigger only disappears when the bike passes through it.
 
-#include "platform/Component.h"
-#include "platform/Runtime.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Runtime.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Collider2D;

@@ -3,8 +3,8 @@
 // is here; the driving, the speed schedule, the rubber band and the difficulty are completed by the
 // opponents work.
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 
 class Bike_Controller_enemy final : public engine::Behaviour {
 public:

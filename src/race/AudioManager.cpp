@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Runtime.h"
+#include "services/Log.h"
+#include "storage/PlayerPrefs.h"
+#include "core/Runtime.h"
 
 AudioManager::AudioManager(std::vector<::Sound> table) : sounds(std::move(table)) {}
 

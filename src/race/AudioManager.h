@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
-#include "race/Sound.h"
+#include "core/Component.h"
+#include "core/Statics.h"
+#include "state/Sound.h"
 
 class AudioManager final : public engine::Behaviour {
 public:

@@ -9,9 +9,9 @@
 
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Math.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Collider2D;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "ui/Text.h"
+#include "core/Time.h"
 #include "race/GameplayManager.h"
 
 std::string_view CountDownDisplay::CaptionAt(float seconds) {

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "platform/Component.h"
-#include "platform/Object.h"
+#include "core/Component.h"
+#include "core/Object.h"
 
 namespace engine {
 class Text;

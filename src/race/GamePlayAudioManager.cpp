@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "services/Log.h"
+#include "core/Runtime.h"
 
 namespace {
 constexpr std::string_view kTheme = "Theme";

@@ -1,4 +1,5 @@
 #include "race/GameplayManager.h"
+#include "race/LevelProgress.h"
 
 #include <cmath>
 #include <exception>
@@ -22,13 +23,13 @@
 #include "home/Progress.h"
 #include "home/SceneLoader.h"
 #include "opponents/Bike_Controller_enemy.h"
-#include "platform/Animation.h"
-#include "platform/Canvas.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
-#include "platform/Services.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/Text.h"
+#include "animation/Animation.h"
+#include "ui/Canvas.h"
+#include "services/Log.h"
+#include "services/Random.h"
+#include "core/Services.h"
+#include "animation/SkeletonAnimation.h"
+#include "ui/Text.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"

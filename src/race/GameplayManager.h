@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Material.h"
-#include "platform/Routine.h"
-#include "platform/Runtime.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Material.h"
+#include "core/Routine.h"
+#include "core/Runtime.h"
+#include "core/Statics.h"
 #include "state/ScriptableObjectsEnemyBikes.h"
 
 namespace engine {

@@ -1,4 +1,5 @@
 #include "race/LeaderBoardComplete.h"
+#include "race/LevelProgress.h"
 
 #include <stdexcept>
 
@@ -7,10 +8,10 @@
 #include "bike/CameraFollow2D.h"
 #include "bike/LevelManager.h"
 #include "home/MainManager.h"
-#include "platform/Canvas.h"
-#include "platform/Runtime.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/Time.h"
+#include "ui/Canvas.h"
+#include "core/Runtime.h"
+#include "animation/SkeletonAnimation.h"
+#include "core/Time.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 #include "state/GameModes.h"

@@ -11,9 +11,9 @@
 #include <array>
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Routine.h"
+#include "core/Statics.h"
 
 namespace engine {
 class Canvas;

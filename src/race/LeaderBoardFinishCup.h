@@ -5,7 +5,7 @@
 //
 // Our canvases are drawn over the screen without a camera, so the panel needs no rendering camera.
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 namespace engine {
 class SkeletonAnimation;

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/Component.h"
+#include "core/Component.h"
 
 class LevelFailScript final : public engine::Behaviour {
 public:

@@ -3,7 +3,7 @@
 #include "ads/AdmobController.h"
 #include "ads/AdsController.h"
 #include "home/MainManager.h"
-#include "platform/Runtime.h"
+#include "core/Runtime.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"

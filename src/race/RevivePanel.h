@@ -5,8 +5,8 @@
 // panel's routine and delayed calls run. In the line-up race (Mode 7), where the rider always
 // respawns, the panel removes itself.
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "core/Component.h"
+#include "core/Routine.h"
 
 class RevivePanel final : public engine::Behaviour {
 public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "storage/Json.h"
 
 /// Progress of every catalogue bike, indexed by bike index 0–27; each array holds one entry per bike.
 /// Plain record: the serialiser writes the fields in this order,

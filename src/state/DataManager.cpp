@@ -4,11 +4,11 @@
 #include <optional>
 #include <utility>
 
-#include "platform/DataFolder.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
+#include "services/Log.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
 
 using engine::Log;
 

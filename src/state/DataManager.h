@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Statics.h"
+#include "core/Component.h"
+#include "core/Statics.h"
 #include "state/BikeData.h"
 #include "state/Bike_UI_Refrencer.h"
 #include "state/Currency.h"

@@ -4,7 +4,7 @@
 
 namespace {
 
-using Scene = SceneLoader::SceneIndex;
+namespace Scene = scene;
 
 constexpr std::array<GameMode, 7> kModes{{
     {GameModes::kCampaign, "Campaign", Scene::Campaign, 1, 60, "levels", 60},

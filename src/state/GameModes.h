@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "home/SceneLoader.h"
+#include "state/SceneIndex.h"
 
 /// One game mode: what the launcher loads and which levels and progress key it uses.
 struct GameMode {
@@ -12,7 +12,7 @@ struct GameMode {
     int mode = 0;
     std::string_view name;
     /// Gameplay scene the mode plays in.
-    SceneLoader::SceneIndex scene = SceneLoader::SceneIndex::Loading;
+    scene::SceneIndex scene = scene::Loading;
     /// Level numbers played (MainManager::CurrentLevel), both ends included.
     int firstLevel = 1;
     int lastLevel = 1;
@@ -27,7 +27,7 @@ struct GameMode {
 
 /// One scene: build index and name.
 struct SceneEntry {
-    SceneLoader::SceneIndex index;
+    scene::SceneIndex index;
     std::string_view name;
 };
 

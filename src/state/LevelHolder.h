@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "core/Runtime.h"
 
 struct LevelHolder {
     std::vector<engine::Template> levels;

@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/Json.h"
+#include "storage/Json.h"
 
 namespace save_fields {
 

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "platform/Runtime.h"
+#include "core/Runtime.h"
 
 /// Opponent bike templates; the preference "OpponentNumber" indexes `enemyBikes`. A race scene holds two:
 /// one for ordinary races, one for the missile mode.

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "services/Log.h"
+#include "core/Time.h"
 
 using ads_testing::AdsFixture;
 using engine::AdFormat;

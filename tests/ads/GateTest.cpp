@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Settings.h"
+#include "services/Log.h"
+#include "storage/PlayerPrefs.h"
+#include "services/Settings.h"
 
 using ads_testing::AdsFixture;
 using engine::AdFormat;

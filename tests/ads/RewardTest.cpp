@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "platform/Log.h"
+#include "services/Log.h"
 
 using ads_testing::AdsFixture;
 using ads_testing::kCountedReward;

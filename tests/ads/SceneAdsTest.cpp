@@ -16,10 +16,10 @@
 #include "ads/GDPR_Manager.h"
 #include "bike/GamePlay.h"
 #include "home/SceneLoader.h"
-#include "platform/AudioListener.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Time.h"
+#include "audio/AudioListener.h"
+#include "services/Log.h"
+#include "storage/PlayerPrefs.h"
+#include "core/Time.h"
 
 using ads_testing::AdsFixture;
 using engine::AdFormat;

@@ -8,11 +8,11 @@
 #include <thread>
 
 #include "analytics/FBAManager.h"
-#include "platform/AnalyticsSdk.h"
-#include "platform/Device.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
+#include "sdk/AnalyticsSdk.h"
+#include "services/Device.h"
+#include "storage/Json.h"
+#include "services/Log.h"
+#include "core/Services.h"
 #include "support/EngineFixture.h"
 
 using engine::AnalyticsSdk;

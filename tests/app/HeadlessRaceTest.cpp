@@ -11,9 +11,9 @@
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "content/LevelCatalogue.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
+#include "core/Services.h"
 
 namespace {
 

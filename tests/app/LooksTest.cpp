@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/Looks.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
 
 namespace {
 

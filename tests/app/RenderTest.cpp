@@ -9,10 +9,10 @@
 #include <set>
 
 #include "app/Screenshot.h"
-#include "platform/Camera.h"
-#include "platform/DataFolder.h"
-#include "platform/EdgeCollider2D.h"
-#include "platform/GameObject.h"
+#include "core/Camera.h"
+#include "storage/DataFolder.h"
+#include "physics/EdgeCollider2D.h"
+#include "core/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include "BikeRaceScene.h"
 
 #include "bike/Bike_Body_script.h"
-#include "content/Scenes.h"
+#include "scenes/Scenes.h"
 #include "home/MainManager.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/GameObject.h"
+#include "physics/BoxCollider2D.h"
+#include "core/GameObject.h"
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"

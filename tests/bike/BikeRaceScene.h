@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/Collider2D.h"
+#include "physics/Collider2D.h"
 #include "support/EngineFixture.h"
 
 class Bike_Body_script;

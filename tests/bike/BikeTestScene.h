@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 
 class Bike_Controller;
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Camera.h"
-#include "platform/GameObject.h"
+#include "core/Camera.h"
+#include "core/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "bike/Bike_Body_script.h"
 #include "bike/LerpMe.h"
 #include "home/Progress.h"
-#include "platform/GameObject.h"
+#include "core/GameObject.h"
 #include "support/EngineFixture.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "bike/GamePlay.h"
-#include "content/Scenes.h"
+#include "scenes/Scenes.h"
 #include "home/MainManager.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
 

@@ -7,9 +7,9 @@
 
 #include "bike/Bike_Controller.h"
 #include "bike/ParallaxBG.h"
-#include "platform/GameObject.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
+#include "core/GameObject.h"
+#include "physics/Physics2D.h"
+#include "physics/Rigidbody2D.h"
 #include "race/GameplayManager.h"
 #include "support/EngineFixture.h"
 

@@ -10,8 +10,8 @@
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "bike/bodypartstrgger_frtyre.h"
-#include "platform/GameObject.h"
-#include "platform/Rigidbody2D.h"
+#include "core/GameObject.h"
+#include "physics/Rigidbody2D.h"
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "content/LevelFixture.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
 
 namespace content {
 namespace {

@@ -1,7 +1,7 @@
 // The breakable and crushing props as a level template builds them, ridden into by a stand-in for the
 // player's bike: crates, fences, plank bridges, the shelf plank and its roller, and what a malformed
 // prop leaves behind.
-#include "content/LevelProps.h"
+#include "scenes/LevelProps.h"
 
 #include <gtest/gtest.h>
 
@@ -19,16 +19,16 @@
 #include "level_objects/Breakable_wood.h"
 #include "level_objects/Roller.h"
 #include "level_objects/shaterObjects.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Collider2D.h"
-#include "platform/Log.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/Collider2D.h"
+#include "services/Log.h"
+#include "physics/Rigidbody2D.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "support/PhysicsFixture.h"
-#include "support/RaceSounds.h"
+#include "support/game/RaceSounds.h"
 
 namespace content {
 namespace {

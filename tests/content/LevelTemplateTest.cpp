@@ -12,7 +12,7 @@
 #include <string>
 
 #include "content/LevelFixture.h"
-#include "platform/DataFolder.h"
+#include "storage/DataFolder.h"
 
 namespace content {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "bike/Bike_Body_script.h"
 #include "bike/CameraFollow2D.h"
-#include "content/Scenes.h"
+#include "scenes/Scenes.h"
 #include "home/MainManager.h"
-#include "platform/Slider.h"
+#include "ui/Slider.h"
 #include "race/GameplayManager.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"

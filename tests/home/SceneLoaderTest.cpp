@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/AudioListener.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
+#include "audio/AudioListener.h"
+#include "core/GameObject.h"
+#include "core/Time.h"
 #include "support/EngineFixture.h"
 
 namespace {

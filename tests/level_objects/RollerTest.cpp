@@ -7,17 +7,17 @@
 
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
-#include "content/CameraRig.h"
+#include "scenes/CameraRig.h"
 #include "level_objects/Roller.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider2D.h"
-#include "platform/Camera.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Runtime.h"
+#include "animation/Animator.h"
+#include "physics/BoxCollider2D.h"
+#include "core/Camera.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Rigidbody2D.h"
+#include "core/Runtime.h"
 #include "race/GamePlayAudioManager.h"
 #include "support/PhysicsFixture.h"
-#include "support/RaceSounds.h"
+#include "support/game/RaceSounds.h"
 
 namespace {
 

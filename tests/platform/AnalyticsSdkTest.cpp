@@ -1,7 +1,7 @@
-#include "platform/AnalyticsSdk.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/Services.h"
+#include "sdk/AnalyticsSdk.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
+#include "core/Services.h"
 
 #include <gtest/gtest.h>
 

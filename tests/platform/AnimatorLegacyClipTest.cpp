@@ -1,11 +1,11 @@
 // Legacy named clips: sampling at times under each wrap mode, speed, events and the colour target.
 #include <gtest/gtest.h>
 
-#include "platform/Animation.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "animation/Animation.h"
+#include "core/GameObject.h"
+#include "ui/Image.h"
+#include "services/Log.h"
+#include "core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

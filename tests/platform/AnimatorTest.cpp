@@ -6,10 +6,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/Time.h"
+#include "animation/Animator.h"
+#include "core/GameObject.h"
+#include "services/Log.h"
+#include "core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

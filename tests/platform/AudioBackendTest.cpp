@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/SdlMixerAudioBackend.h"
-#include "platform/SilentAudioBackend.h"
+#include "services/Log.h"
+#include "audio/SdlMixerAudioBackend.h"
+#include "audio/SilentAudioBackend.h"
 
 namespace engine {
 namespace {

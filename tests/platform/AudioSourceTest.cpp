@@ -1,17 +1,17 @@
-#include "platform/AudioSource.h"
+#include "audio/AudioSource.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <memory>
 
-#include "platform/AudioListener.h"
-#include "platform/AudioSystem.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
-#include "platform/SilentAudioBackend.h"
-#include "platform/Time.h"
+#include "audio/AudioListener.h"
+#include "audio/AudioSystem.h"
+#include "services/Log.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
+#include "audio/SilentAudioBackend.h"
+#include "core/Time.h"
 #include "support/AudioFixture.h"
 
 namespace engine {

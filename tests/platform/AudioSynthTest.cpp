@@ -1,4 +1,4 @@
-#include "platform/AudioSynth.h"
+#include "audio/AudioSynth.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/BoundedFile.h"
-#include "platform/DataFolder.h"
-#include "platform/Saturating.h"
+#include "storage/BoundedFile.h"
+#include "storage/DataFolder.h"
+#include "core/Saturating.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

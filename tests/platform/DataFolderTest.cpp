@@ -1,7 +1,7 @@
-#include "platform/DataFolder.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Random.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
+#include "services/Log.h"
+#include "services/Random.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "platform/DataFolder.h"
-#include "platform/Device.h"
-#include "platform/Log.h"
+#include "storage/DataFolder.h"
+#include "services/Device.h"
+#include "services/Log.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

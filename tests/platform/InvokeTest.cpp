@@ -1,9 +1,9 @@
 // Delayed calls by name and the fixed-step clock.
 #include <gtest/gtest.h>
 
-#include "platform/Component.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "core/Component.h"
+#include "core/Runtime.h"
+#include "core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

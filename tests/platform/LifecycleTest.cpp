@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/Runtime.h"
-#include "platform/Time.h"
+#include "core/Component.h"
+#include "core/Runtime.h"
+#include "core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

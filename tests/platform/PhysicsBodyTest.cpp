@@ -4,12 +4,12 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/Physics2D.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Time.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/Physics2D.h"
+#include "physics/PhysicsWorld.h"
+#include "physics/Rigidbody2D.h"
+#include "core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

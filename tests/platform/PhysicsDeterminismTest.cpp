@@ -8,14 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/EdgeCollider2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
-#include "platform/Statics.h"
-#include "platform/WheelJoint2D.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/EdgeCollider2D.h"
+#include "physics/Rigidbody2D.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
+#include "core/Statics.h"
+#include "physics/WheelJoint2D.h"
 
 using namespace engine;
 

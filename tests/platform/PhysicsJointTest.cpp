@@ -6,13 +6,13 @@
 
 #include <vector>
 
-#include "platform/BoxCollider2D.h"
-#include "platform/CircleCollider2D.h"
-#include "platform/EdgeCollider2D.h"
-#include "platform/HingeJoint2D.h"
-#include "platform/Physics2D.h"
-#include "platform/Rigidbody2D.h"
-#include "platform/WheelJoint2D.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/EdgeCollider2D.h"
+#include "physics/HingeJoint2D.h"
+#include "physics/Physics2D.h"
+#include "physics/Rigidbody2D.h"
+#include "physics/WheelJoint2D.h"
 #include "support/PhysicsFixture.h"
 
 using namespace engine;

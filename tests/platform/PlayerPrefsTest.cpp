@@ -1,7 +1,7 @@
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Services.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
+#include "storage/PlayerPrefs.h"
+#include "core/Services.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

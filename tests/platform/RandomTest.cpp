@@ -1,4 +1,4 @@
-#include "platform/Random.h"
+#include "services/Random.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/RichText.h"
-#include "platform/Text.h"
+#include "core/GameObject.h"
+#include "ui/RichText.h"
+#include "ui/Text.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

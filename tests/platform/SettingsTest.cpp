@@ -1,6 +1,6 @@
 // Settings: three layers (shipped defaults, user file, environment), typed getters, secrets kept
 // out of the log, and the shipped defaults file itself.
-#include "platform/Settings.h"
+#include "services/Settings.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
 
 namespace engine {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/AdNetworks.h"
-#include "platform/PrimaryAdNetworkSimulation.h"
-#include "platform/Runtime.h"
-#include "platform/SecondAdNetworkSimulation.h"
-#include "platform/Services.h"
-#include "platform/Statics.h"
+#include "sdk/AdNetworks.h"
+#include "sdk/PrimaryAdNetworkSimulation.h"
+#include "core/Runtime.h"
+#include "sdk/SecondAdNetworkSimulation.h"
+#include "core/Services.h"
+#include "core/Statics.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

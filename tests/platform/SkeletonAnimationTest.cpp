@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GameObject.h"
-#include "platform/Log.h"
-#include "platform/SkeletonAnimation.h"
-#include "platform/Time.h"
+#include "core/GameObject.h"
+#include "services/Log.h"
+#include "animation/SkeletonAnimation.h"
+#include "core/Time.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/InputField.h"
-#include "platform/Slider.h"
-#include "platform/Time.h"
-#include "platform/Toggle.h"
-#include "platform/Tween.h"
+#include "ui/Button.h"
+#include "core/GameObject.h"
+#include "ui/InputField.h"
+#include "ui/Slider.h"
+#include "core/Time.h"
+#include "ui/Toggle.h"
+#include "animation/Tween.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -9,13 +9,13 @@
 #include <map>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/FocusNavigator.h"
-#include "platform/FocusScope.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/FocusNavigator.h"
+#include "ui/FocusScope.h"
+#include "core/GameObject.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -4,12 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/Slider.h"
-#include "platform/Text.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "core/GameObject.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -4,10 +4,10 @@
 #include <limits>
 #include <ostream>
 
-#include "platform/Canvas.h"
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
+#include "ui/Canvas.h"
+#include "core/GameObject.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -9,10 +9,10 @@
 #include <string>
 
 #include "content/SoundTables.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Runtime.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
+#include "storage/PlayerPrefs.h"
+#include "core/Runtime.h"
 #include "support/AudioFixture.h"
 
 namespace {

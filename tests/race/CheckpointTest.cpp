@@ -7,8 +7,8 @@
 #include "RaceScene.h"
 #include "bike/LevelManager.h"
 #include "opponents/Bike_Controller_enemy.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider2D.h"
+#include "animation/Animator.h"
+#include "physics/BoxCollider2D.h"
 #include "race/GamePlayAudioManager.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "analytics/FBAManager.h"
 #include "home/MainManager.h"
-#include "platform/AnalyticsSdk.h"
-#include "platform/GameObject.h"
-#include "platform/Services.h"
+#include "sdk/AnalyticsSdk.h"
+#include "core/GameObject.h"
+#include "core/Services.h"
 #include "race/GameplayManager.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"

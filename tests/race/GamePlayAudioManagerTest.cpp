@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Log.h"
-#include "platform/Runtime.h"
+#include "services/Log.h"
+#include "core/Runtime.h"
 #include "support/AudioFixture.h"
 
 namespace {

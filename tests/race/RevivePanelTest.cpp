@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "RaceScene.h"
-#include "platform/Animation.h"
-#include "platform/Canvas.h"
+#include "animation/Animation.h"
+#include "ui/Canvas.h"
 #include "race/RevivePanel.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "content/BikeCatalogue.h"
-#include "platform/DataFolder.h"
-#include "platform/Log.h"
+#include "storage/DataFolder.h"
+#include "services/Log.h"
 
 using content::BikeCatalogue;
 using engine::LogCapture;

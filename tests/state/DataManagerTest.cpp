@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "content/BikeCatalogue.h"
-#include "platform/DataFolder.h"
-#include "platform/Json.h"
-#include "platform/Log.h"
-#include "platform/Runtime.h"
-#include "platform/Services.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
+#include "services/Log.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
 #include "state/DataManager.h"
 #include "support/EngineFixture.h"
 

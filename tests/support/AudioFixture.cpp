@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/AudioSystem.h"
-#include "platform/Services.h"
+#include "audio/AudioSystem.h"
+#include "core/Services.h"
 
 namespace testing_support {
 

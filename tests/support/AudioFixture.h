@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/AudioClip.h"
-#include "platform/SilentAudioBackend.h"
+#include "audio/AudioClip.h"
+#include "audio/SilentAudioBackend.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {

@@ -1,7 +1,7 @@
 #include "support/EngineFixture.h"
 
-#include "platform/Services.h"
-#include "platform/Statics.h"
+#include "core/Services.h"
+#include "core/Statics.h"
 
 namespace testing_support {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/Runtime.h"
+#include "core/Runtime.h"
 
 namespace testing_support {
 

@@ -1,7 +1,7 @@
 #include "support/PhysicsFixture.h"
 
-#include "platform/CircleCollider2D.h"
-#include "platform/GameObject.h"
+#include "physics/CircleCollider2D.h"
+#include "core/GameObject.h"
 
 namespace testing_support {
 

@@ -2,8 +2,8 @@
 // Engine fixture for physics tests: one fixed physics step (0.02 s) per frame, a dynamic circle body
 // in one call, and a way to clear the scene between the cases of a table.
 
-#include "platform/Math.h"
-#include "platform/Rigidbody2D.h"
+#include "core/Math.h"
+#include "physics/Rigidbody2D.h"
 #include "support/EngineFixture.h"
 
 namespace testing_support {

@@ -1,0 +1,147 @@
+#include "sdk/AnalyticsSdk.h"
+
+#include "services/Log.h"
+#include "core/Services.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <stdexcept>
+
+namespace engine {
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS events("
+    "id INTEGER PRIMARY KEY, service TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL, "
+    "time INTEGER NOT NULL)";
+
+/// `name` cut to at most `limit` bytes without splitting a UTF-8 sequence.
+std::string_view CutName(std::string_view name, std::size_t limit) {
+    if (name.size() <= limit) return name;
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0u) == 0x80u) --cut;
+    return name.substr(0, cut);
+}
+
+std::int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+AnalyticsSink::AnalyticsSink() {
+    Open(SqliteDatabase::kInMemory);
+}
+
+AnalyticsSink::AnalyticsSink(const std::string& path) {
+    if (!Open(path)) {
+        Log::Error("analytics: cannot use event file {}; keeping events in memory for this session", path);
+        Open(SqliteDatabase::kInMemory);
+    }
+}
+
+AnalyticsSink::~AnalyticsSink() {
+    Close();
+}
+
+std::unique_ptr<AnalyticsSink> AnalyticsSink::OpenFile(const std::filesystem::path& dbFile) {
+    return std::unique_ptr<AnalyticsSink>(new AnalyticsSink(dbFile.string()));
+}
+
+bool AnalyticsSink::Open(const std::string& path) {
+    // Losing the last few events to a power cut is acceptable, so WAL with synchronous=NORMAL: no fsync
+    // per event, and a crash still never corrupts the file.
+    const bool ok =
+        db_.Open(path) == SQLITE_OK &&
+        db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL") == SQLITE_OK &&
+        db_.Exec(kSchema) == SQLITE_OK &&
+        insert_.Prepare(db_, "INSERT INTO events(service, name, params, time) VALUES(?1, ?2, ?3, ?4)",
+                        /*persistent=*/true) == SQLITE_OK &&
+        select_.Prepare(db_, "SELECT id, service, name, params, time FROM events ORDER BY id",
+                        /*persistent=*/true) == SQLITE_OK;
+    if (!ok) {
+        Log::Error("analytics: cannot open event store {}: {}", path, db_.errorMessage());
+        Close();
+    }
+    return ok;
+}
+
+void AnalyticsSink::Close() {
+    insert_.Finalize();
+    select_.Finalize();
+    db_.Close();
+}
+
+void AnalyticsSink::Record(std::string_view service, std::string_view name, const OrderedJson& params) {
+    const std::string_view storedName = CutName(name, kMaxEventNameBytes);
+    if (storedName.size() != name.size()) {
+        Log::Error("analytics: event name of {} bytes cut to {}: '{}...'", name.size(), storedName.size(),
+                   storedName.substr(0, 40));
+    }
+    const std::string paramsText = DumpCompact(params.is_object() ? params : OrderedJson::object());
+
+    std::lock_guard lock(mutex_);
+    if (!insert_) return;
+    const SqliteStatement::Use use(insert_);
+    insert_.Bind(1, service);
+    insert_.Bind(2, storedName);
+    insert_.Bind(3, paramsText);
+    insert_.Bind(4, NowMs());
+    insert_.Run("analytics: event '{}' was not stored", storedName);
+}
+
+std::vector<AnalyticsSink::Event> AnalyticsSink::Events() const {
+    std::vector<Event> events;
+    std::lock_guard lock(mutex_);
+    if (!select_) return events;
+    const SqliteStatement::Use use(select_);
+    while (select_.Step() == SQLITE_ROW) {
+        Event event;
+        event.id = select_.ColumnInt64(0);
+        event.service = select_.ColumnText(1).value_or("");
+        event.name = select_.ColumnText(2).value_or("");
+        event.params = ParseJson(select_.ColumnText(3).value_or("")).value_or(Json::object());
+        event.timeMs = select_.ColumnInt64(4);
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+AnalyticsSdk::~AnalyticsSdk() {
+    if (worker_.joinable()) worker_.join();
+}
+
+void AnalyticsSdk::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onComplete) {
+    if (worker_.joinable()) worker_.join();
+    worker_ = std::thread([status = simulatedStatus, onComplete = std::move(onComplete)] {
+        try {
+            if (onComplete) onComplete(status);
+        } catch (const std::exception& e) {
+            Log::Error("analytics: dependency check callback failed: {}", e.what());
+        } catch (...) {
+            Log::Error("analytics: dependency check callback failed");
+        }
+    });
+}
+
+void AnalyticsSdk::LogEvent(std::string_view name) {
+    if (throwOnLog) throw std::runtime_error("analytics sdk: LogEvent failed (test switch)");
+    if (!collectionEnabled) return;
+    Services::Get<AnalyticsSink>().Record(kServiceName, name, OrderedJson::object());
+}
+
+void EngineAnalytics::CustomEvent(std::string_view name) {
+    Services::Get<AnalyticsSink>().Record(kServiceName, name, OrderedJson::object());
+}
+
+void EngineAnalytics::CustomEvent(std::string_view name, const Parameters& parameters) {
+    OrderedJson params = OrderedJson::object();
+    for (const auto& [key, value] : parameters) {
+        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    }
+    Services::Get<AnalyticsSink>().Record(kServiceName, name, params);
+}
+
+}  // namespace engine

@@ -1,0 +1,211 @@
+#include "scenes/LevelProps.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "content/Layers.h"
+#include "content/ObjectTree.h"
+#include "level_objects/Breakable_wood.h"
+#include "level_objects/ReleaseWhenPassed.h"
+#include "level_objects/Roller.h"
+#include "level_objects/Wood_Destroy.h"
+#include "level_objects/shaterObjects.h"
+#include "animation/Animator.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "core/GameObject.h"
+#include "physics/Rigidbody2D.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Json;
+using engine::Vector2;
+
+constexpr size_t kMaxPieces = 64;
+constexpr float kMaxPieceSize = 50.0f;
+constexpr float kMaxPieceOffset = 100.0f;
+
+[[noreturn]] void Fail(const std::string& what) {
+    throw std::invalid_argument(what);
+}
+
+float Number(const Json& params, const char* key, float fallback, float lo, float hi) {
+    if (!params.contains(key)) return fallback;
+    const Json& value = params[key];
+    if (!value.is_number()) Fail(fmt::format("params.{}: needs a number", key));
+    const auto number = value.get<double>();
+    if (!(number >= lo && number <= hi)) Fail(fmt::format("params.{}: {} is outside {}…{}", key, number, lo, hi));
+    return static_cast<float>(number);
+}
+
+bool Flag(const Json& params, const char* key, bool fallback) {
+    if (!params.contains(key)) return fallback;
+    if (!params[key].is_boolean()) Fail(fmt::format("params.{}: needs true or false", key));
+    return params[key].get<bool>();
+}
+
+template <class Shape>
+Shape& Need(GameObject& object, const char* what) {
+    auto* shape = object.GetComponent<Shape>();
+    if (!shape) Fail(fmt::format("needs a {} shape", what));
+    return *shape;
+}
+
+constexpr std::string_view kPlankBrokenEvent = "Broken";
+
+std::shared_ptr<const engine::AnimatorController> PlankBreakController() {
+    static const auto controller = [] {
+        auto c = std::make_shared<engine::AnimatorController>();
+        c->states = {{std::string(kPlankBreakState), "plank_break", false, kPlankBreakSeconds}};
+        c->events = {{std::string(kPlankBreakState), 1.0f, std::string(kPlankBrokenEvent)}};
+        return c;
+    }();
+    return controller;
+}
+
+/// A kinematic plank with its (disabled) breaking animator; a breaker or a roller sets it going, and
+/// the plank is gone when the animation ends, so broken wood does not pile up in the bike's way.
+void MakePlank(GameObject& plank, float mass) {
+    auto& body = plank.AddComponent<engine::Rigidbody2D>();
+    body.SetMass(mass);
+    body.SetIsKinematic(true);
+    auto& animator = plank.AddComponent<engine::Animator>();
+    animator.SetController(PlankBreakController());
+    animator.AddEventListener(std::string(kPlankBrokenEvent), [&plank] { plank.SetActive(false); });
+    animator.SetEnabled(false);
+}
+
+// The shattered crate: four quarters thrown up and apart, and for a fruit crate its fruit as well.
+struct Fragment {
+    Vector2 at;        // share of the crate's size from its centre
+    Vector2 velocity;  // units/s
+    float spin;        // degrees/s
+};
+constexpr Fragment kQuarters[] = {{{-0.25f, 0.25f}, {-2.5f, 5.0f}, 240.0f},
+                                  {{0.25f, 0.25f}, {2.5f, 5.5f}, -200.0f},
+                                  {{-0.25f, -0.25f}, {-1.5f, 3.0f}, 160.0f},
+                                  {{0.25f, -0.25f}, {1.5f, 3.5f}, -260.0f}};
+constexpr Fragment kFruit[] = {{{-0.1f, 0.1f}, {-1.0f, 6.5f}, 0.0f},
+                               {{0.15f, 0.0f}, {1.2f, 6.0f}, 0.0f},
+                               {{0.0f, 0.2f}, {0.2f, 7.0f}, 0.0f}};
+constexpr float kFragmentMass = 0.08f;
+
+Vector2 Times(Vector2 share, Vector2 size) {
+    return {share.x * size.x, share.y * size.y};
+}
+
+void Throw(GameObject& piece, const Fragment& fragment) {
+    piece.layer = kDebrisLayer;
+    auto& body = piece.AddComponent<engine::Rigidbody2D>();
+    body.SetMass(kFragmentMass);
+    body.SetVelocity(fragment.velocity);
+    body.SetAngularVelocity(fragment.spin);
+}
+
+engine::Template CrateShards(Vector2 size, bool fruit) {
+    return {"CrateShards", [size, fruit](GameObject& root) {
+                for (size_t i = 0; i < std::size(kQuarters); ++i) {
+                    const Fragment& quarter = kQuarters[i];
+                    GameObject& shard = Child(root, fmt::format("Shard {}", i), Times(quarter.at, size));
+                    shard.AddComponent<engine::BoxCollider2D>().SetSize(size * 0.45f);
+                    Throw(shard, quarter);
+                }
+                if (!fruit) return;
+                for (size_t i = 0; i < std::size(kFruit); ++i) {
+                    GameObject& apple = Child(root, fmt::format("Fruit {}", i), Times(kFruit[i].at, size));
+                    apple.AddComponent<engine::CircleCollider2D>().SetRadius(0.18f * size.x);
+                    Throw(apple, kFruit[i]);
+                }
+            }};
+}
+
+void DressCrate(GameObject& object, const Json& params) {
+    const auto& box = Need<engine::BoxCollider2D>(object, "solid box");
+    if (box.isTrigger()) Fail("a crate's box must be solid");
+    const bool fruit = Flag(params, "fruit", false);
+    const bool grounded = Flag(params, "grounded", true);
+    auto& body = object.AddComponent<engine::Rigidbody2D>();
+    body.SetMass(kCrateMass);
+    auto& crate = object.AddComponent<shaterObjects>();
+    crate.Fruits = fruit;
+    crate.isGrounded = grounded;
+    crate.brakableObject = CrateShards(box.size(), fruit);
+    // The name picks the look: a fruit crate is drawn with its fruit.
+    if (fruit) object.name = "Fruit" + object.name;
+}
+
+struct PieceBox {
+    Vector2 at, size;
+};
+
+/// params.pieces, every one checked before any is built.
+std::vector<PieceBox> Pieces(const Json& params) {
+    if (!params.contains("pieces") || !params["pieces"].is_array() || params["pieces"].empty() ||
+        params["pieces"].size() > kMaxPieces)
+        Fail(fmt::format("params.pieces: needs 1 to {} boxes [dx, dy, width, height]", kMaxPieces));
+    std::vector<PieceBox> boxes;
+    const Json& pieces = params["pieces"];
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        const Json& p = pieces[i];
+        const auto in = [&](size_t k, float lo, float hi) {
+            return p[k].is_number() && p[k].get<double>() >= lo && p[k].get<double>() <= hi;
+        };
+        if (!p.is_array() || p.size() != 4 || !in(0, -kMaxPieceOffset, kMaxPieceOffset) ||
+            !in(1, -kMaxPieceOffset, kMaxPieceOffset) || !in(2, 0.01f, kMaxPieceSize) || !in(3, 0.01f, kMaxPieceSize))
+            Fail(fmt::format("params.pieces[{}]: needs [dx, dy, width, height] with sizes in 0.01…{}", i,
+                             kMaxPieceSize));
+        boxes.push_back({{p[0].get<float>(), p[1].get<float>()}, {p[2].get<float>(), p[3].get<float>()}});
+    }
+    return boxes;
+}
+
+/// A plank bridge or a fence: the pieces become children, in file order.
+void DressStructure(GameObject& object, const Json& params, std::string_view pieceName) {
+    const auto& trigger = Need<engine::BoxCollider2D>(object, "box trigger");
+    if (!trigger.isTrigger()) Fail("the structure's box must be a trigger");
+    const std::vector<PieceBox> pieces = Pieces(params);
+    const float mass = Number(params, "pieceMass", 0.3f, 0.01f, 100.0f);
+    object.layer = kBreakableTriggerLayer;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        GameObject& piece = Child(object, fmt::format("{} {}", pieceName, i), pieces[i].at);
+        piece.tag = "wood_dim";
+        piece.AddComponent<engine::BoxCollider2D>().SetSize(pieces[i].size);
+        MakePlank(piece, mass);
+    }
+    object.AddComponent<Breakable_wood>();
+}
+
+void DressShelfPlank(GameObject& object, const Json&) {
+    if (Need<engine::BoxCollider2D>(object, "solid box").isTrigger()) Fail("a plank's box must be solid");
+    MakePlank(object, 1.0f);
+}
+
+void DressRoller(GameObject& object, const Json& params) {
+    if (Need<engine::CircleCollider2D>(object, "solid circle").isTrigger()) Fail("a roller must be solid");
+    const float mass = Number(params, "mass", 40.0f, 1.0f, 10000.0f);
+    const bool held = params.contains("releaseX");
+    const float releaseX = Number(params, "releaseX", 0.0f, -1e5f, 1e5f);
+    object.AddComponent<engine::Rigidbody2D>().SetMass(mass);
+    object.AddComponent<Roller>();
+    if (held) object.AddComponent<ReleaseWhenPassed>().releaseX = releaseX;
+}
+
+}  // namespace
+
+void RegisterLevelProps(LevelObjectFactories& factories) {
+    factories.Register("Crate", DressCrate);
+    factories.Register("PlankBridge", [](GameObject& o, const Json& p) { DressStructure(o, p, "Plank"); });
+    factories.Register("Fence", [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
+    factories.Register("Plank", DressShelfPlank);
+    factories.Register("Roller", DressRoller);
+    factories.Register("Wood_Destroy", [](GameObject& zone, const Json&) { zone.AddComponent<Wood_Destroy>(); });
+}
+
+}  // namespace content

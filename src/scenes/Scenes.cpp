@@ -1,0 +1,186 @@
+#include "scenes/Scenes.h"
+
+#include <string>
+
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
+#include "analytics/FBAManager.h"
+#include "content/BikeCatalogue.h"
+#include "scenes/GameplayScene.h"
+#include "content/SoundTables.h"
+#include "home/MainManager.h"
+#include "home/SceneLoader.h"
+#include "home/SplashScene.h"
+#include "home/TextChanger.h"
+#include "home/VersionText.h"
+#include "ui/Canvas.h"
+#include "services/Device.h"
+#include "core/GameObject.h"
+#include "ui/Image.h"
+#include "services/Log.h"
+#include "ui/RectTransform.h"
+#include "core/Services.h"
+#include "core/Statics.h"
+#include "ui/Text.h"
+#include "race/AudioManager.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+
+constexpr engine::Color kCover{0.06f, 0.07f, 0.10f, 1.0f};
+constexpr engine::Color kAccent{1.0f, 0.58f, 0.12f, 1.0f};
+constexpr engine::Color kCaption{0.80f, 0.84f, 0.92f, 1.0f};
+
+/// The scene showing before the one being built (-1 at launch).
+engine::Static<int> previousScene{-1};
+engine::Static<int> showingScene{-1};
+
+void Entered(int sceneIndex) {
+    previousScene = showingScene.get();
+    showingScene = sceneIndex;
+}
+
+GameObject& UiNode(std::string name, GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    GameObject& object = GameObject::Create(std::move(name), &parent.transform());
+    auto& rect = object.AddComponent<engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+engine::Text& Caption(GameObject& object, std::string text, int size, engine::Color colour) {
+    auto& label = object.AddComponent<engine::Text>();
+    label.text = std::move(text);
+    label.fontSize = size;
+    label.color = colour;
+    label.alignment = engine::TextAnchor::MiddleCenter;
+    return label;
+}
+
+/// A full-screen start-up canvas with the dark cover and the version caption at the bottom.
+GameObject& StartupCanvas(std::string name) {
+    GameObject& canvas = GameObject::Create(std::move(name));
+    canvas.AddComponent<engine::Canvas>();
+    GameObject& cover = GameObject::Create("Cover", &canvas.transform());
+    auto& rect = cover.AddComponent<engine::RectTransform>();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.sizeDelta = {0.0f, 0.0f};
+    cover.AddComponent<engine::Image>().color = kCover;
+    GameObject& version = UiNode("Version", canvas, {0.5f, 0.0f}, {0.0f, 48.0f}, {400.0f, 32.0f});
+    version.AddComponent<VersionText>().versionText = &Caption(version, "", 22, kCaption);
+    return canvas;
+}
+
+GameObject& LoadingCaption(GameObject& canvas, Vector2 position) {
+    GameObject& caption = UiNode("LoadingText", canvas, {0.5f, 0.5f}, position, {400.0f, 56.0f});
+    auto& changer = caption.AddComponent<TextChanger>();
+    changer.Txt = &Caption(caption, "LOADING .", 40, engine::Color::White());
+    changer.Txt->alignment = engine::TextAnchor::MiddleLeft;
+    return caption;
+}
+
+// Scene 0: the services that live for the whole run, then straight on to the splash.
+void BuildLoading() {
+    Entered(SceneLoader::Loading);
+    engine::Instantiate(BikeCatalogue::DataManagerTemplate());
+    GameObject::Create("AudioManager").AddComponent<AudioManager>(SoundTables::Load(SoundTables::kMenu));
+    GameObject::Create("FBAManager").AddComponent<FBAManager>();
+    GameObject& ads = GameObject::Create("AdsController");
+    auto& admob = ads.AddComponent<AdmobController>();
+    ads.AddComponent<AdsController>().admobController = &admob;
+    auto& loader = GameObject::Create("SceneLoader").AddComponent<SceneLoader>();
+
+    GameObject& canvas = StartupCanvas("LoadingCanvas");
+    LoadingCaption(canvas, {-90.0f, 0.0f});
+    loader.LoadNextSceneAfterWait();  // the loader starts out aimed at the splash
+}
+
+// Scene 1: the splash; its routine asks for the home scene.
+void BuildSplash() {
+    Entered(SceneLoader::Splash);
+    GameObject& canvas = StartupCanvas("SplashCanvas");
+    auto& splash = canvas.AddComponent<SplashScene>();
+
+    GameObject& icon = UiNode("Icon", canvas, {0.5f, 0.5f}, {0.0f, 40.0f}, {200.0f, 200.0f});
+    icon.AddComponent<engine::Image>().color = kAccent;
+    Caption(UiNode("Initial", icon, {0.5f, 0.5f}, {}, {200.0f, 200.0f}), "R", 120, kCover);
+
+    GameObject& panel = UiNode("Panel", canvas, {0.5f, 0.5f}, {0.0f, 60.0f}, {900.0f, 300.0f});
+    panel.AddComponent<engine::Image>().color = {0.09f, 0.11f, 0.17f, 0.92f};
+    Caption(UiNode("Title", panel, {0.5f, 0.5f}, {0.0f, 50.0f}, {860.0f, 120.0f}), "RIDGE RIDER", 96,
+            kAccent);
+    Caption(UiNode("Tagline", panel, {0.5f, 0.5f}, {0.0f, -50.0f}, {860.0f, 48.0f}),
+            "Ride the hills. Land the flips. Beat the clock.", 28, kCaption);
+    panel.SetActive(false);
+
+    GameObject& first = LoadingCaption(canvas, {-90.0f, -200.0f});
+    GameObject& second = UiNode("Ready", canvas, {0.5f, 0.5f}, {0.0f, -200.0f}, {600.0f, 56.0f});
+    Caption(second, "GET READY TO RIDE!", 40, engine::Color::White());
+    second.SetActive(false);
+
+    splash.Panel = &panel;
+    splash.Txt = &first;
+    splash.Txt2 = &second;
+    splash.icon = &icon;
+}
+
+/// Stands in for the home scene until it is built: coming from the start-up scenes it goes on to
+/// Campaign level 1; coming from a race it ends the run.
+class HomeStandIn final : public engine::Behaviour {
+public:
+    explicit HomeStandIn(bool fromStartup) : fromStartup_(fromStartup) {}
+
+    void Start() override {
+        if (fromStartup_) {
+            PrefKeys::Mode.Set(GameModes::kCampaign);
+            MainManager::CurrentLevel = 1;
+            MainManager::EventChanger = 3;
+            SceneLoader::sceneToLoad = SceneLoader::Campaign;
+            if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneAfterWait();
+            return;
+        }
+        constexpr std::string_view kMessage = "the home scene arrives later";
+        engine::Log::Info("leaving the race for home: {}; the run ends", kMessage);
+        auto& device = engine::Services::Get<engine::Device>();
+        device.ShowToast(std::string(kMessage));
+        device.Quit();
+    }
+
+private:
+    bool fromStartup_;
+};
+
+void BuildHome() {
+    Entered(SceneLoader::Home);
+    const int from = previousScene.get();
+    const bool fromStartup = from == SceneLoader::Loading || from == SceneLoader::Splash;
+    GameObject& canvas = StartupCanvas("HomeCanvas");
+    LoadingCaption(canvas, {-90.0f, 0.0f});
+    canvas.AddComponent<HomeStandIn>(fromStartup);
+}
+
+}  // namespace
+
+void RegisterScenes(engine::Runtime& runtime) {
+    runtime.RegisterScene(SceneLoader::Loading, "Loading", BuildLoading);
+    runtime.RegisterScene(SceneLoader::Splash, "Splash", BuildSplash);
+    runtime.RegisterScene(SceneLoader::Home, "Home", BuildHome);
+    for (const SceneEntry& scene : GameModes::Scenes()) {
+        if (scene.index < SceneLoader::Campaign) continue;
+        const int index = scene.index;
+        runtime.RegisterScene(index, std::string(scene.name), [index] {
+            Entered(index);
+            BuildGameplayScene(index);
+        });
+    }
+}
+
+}  // namespace content

@@ -1,0 +1,210 @@
+#include "devlib/LevelGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "content/LevelCatalogue.h"
+
+namespace content {
+namespace {
+
+// Steepest slope of a level's ground in degrees, walls (vertical pieces) and the shared start
+// ramp (x below 6) left out.
+float SteepestSlope(const LevelTemplate& level) {
+    float steepest = 0.0f;
+    for (const TerrainChain& chain : level.terrain) {
+        for (size_t i = 0; i + 1 < chain.points.size(); ++i) {
+            const engine::Vector2 a = chain.points[i], b = chain.points[i + 1];
+            if (a.x == b.x || a.x < 6.0f) continue;
+            steepest =
+                std::max(steepest, std::atan(std::fabs((b.y - a.y) / (b.x - a.x))) * engine::Mathf::Rad2Deg);
+        }
+    }
+    return steepest;
+}
+
+size_t Gaps(const LevelTemplate& level) {
+    return static_cast<size_t>(std::count_if(level.terrain.begin(), level.terrain.end(),
+                                             [](const TerrainChain& c) { return c.tag == "Water"; }));
+}
+
+class LevelGeneratorTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() { levels_ = GenerateAllLevels(errors_); }
+    static void TearDownTestSuite() { levels_.clear(); }
+    static const LevelTemplate& Find(const std::string& path) {
+        for (const GeneratedLevel& level : levels_)
+            if (level.relativePath == path) return level.level;
+        throw std::out_of_range(path);
+    }
+    static inline std::vector<GeneratedLevel> levels_;
+    static inline std::vector<LevelError> errors_;
+};
+
+TEST_F(LevelGeneratorTest, SameSeedsGiveTheSameFiles) {
+    ASSERT_TRUE(errors_.empty()) << errors_.front().ToString();
+    std::vector<LevelError> again;
+    const std::vector<GeneratedLevel> second = GenerateAllLevels(again);
+    ASSERT_EQ(second.size(), levels_.size());
+    for (size_t i = 0; i < second.size(); ++i) {
+        EXPECT_EQ(second[i].relativePath, levels_[i].relativePath);
+        EXPECT_EQ(second[i].text, levels_[i].text) << second[i].relativePath;
+    }
+}
+
+TEST_F(LevelGeneratorTest, WritesExactlyTheTemplatesOfEveryScene) {
+    std::map<std::string, int> perFolder;
+    for (const GeneratedLevel& level : levels_)
+        ++perFolder[level.relativePath.substr(0, level.relativePath.find('/'))];
+    for (const LevelFolder& folder : LevelCatalogue::Folders())
+        EXPECT_EQ(perFolder[std::string(folder.folder)], folder.templateCount) << folder.folder;
+    EXPECT_EQ(perFolder.size(), LevelCatalogue::Folders().size());
+}
+
+TEST_F(LevelGeneratorTest, DifficultyRisesWithinEachRunAndStaysDrivable) {
+    for (const GeneratedSeries& series : GeneratedLevelSeries()) {
+        const std::string folder(series.folder);
+        const auto path = [&](int number) { return folder + "/" + std::to_string(number - 1) + ".json"; };
+        const LevelTemplate& first = Find(path(series.firstLevel));
+        const LevelTemplate& top = Find(path(series.lastLevel));
+        EXPECT_GT(top.length, first.length + 400.0f) << series.title;
+        EXPECT_GT(SteepestSlope(top), SteepestSlope(first)) << series.title;
+        for (int number = series.firstLevel; number <= series.lastLevel; ++number) {
+            const LevelTemplate& level = Find(path(number));
+            EXPECT_LE(SteepestSlope(level), 50.5f) << path(number);
+            EXPECT_GE(level.length, 340.0f) << path(number);
+            EXPECT_FALSE(level.checkpoints.empty()) << path(number);
+            float previous = level.start.x;
+            for (const CheckpointGate& gate : level.checkpoints) {
+                EXPECT_LT(gate.position.x - previous, 420.0f) << path(number);
+                previous = gate.position.x;
+            }
+        }
+    }
+    // The first Campaign level is the one a beginner (or the balancing bot) rides first: gentle, no gaps.
+    const LevelTemplate& campaign1 = Find("Campaign/0.json");
+    EXPECT_EQ(Gaps(campaign1), 0u);
+    EXPECT_LE(SteepestSlope(campaign1), 16.0f);
+    EXPECT_LE(campaign1.length, 450.0f);
+    EXPECT_GT(Gaps(Find("Campaign/59.json")), 0u);
+}
+
+TEST_F(LevelGeneratorTest, EveryZoneTagAndPropKindIsPlacedAndTheFirstCampaignLevelHasTheBasics) {
+    ASSERT_TRUE(errors_.empty()) << errors_.front().ToString();
+    // The zone tags the bike body, the camera and the props react to; each must appear somewhere, or
+    // its effect is never met in play.
+    const char* const kZoneTags[] = {
+        "Camera_Zoom_in", "Camera_Zoom_Out", "Camera_Zoomin_20Ortho", "Camera_Mode_5", "AutoAccelrate",
+        "AutoAccelrate2", "AutoAccelrate_false", "AccOn", "AccOff", "isGround", "Low_Gravity",
+        "Semi_Low_Gravity", "Low_Gravity_False", "slomo", "shake", "lightOn", "lightOff", "massincrease",
+        "massincreaseBK", "massdef", "massdefBk", "DisOff", "DisOn", "addforce", "addforcearrow", "movetrans",
+        "moveup", "LerpLeft", "LerpRight", "LerpReset", "MissileCount", "woodbreaker"};
+    std::set<std::string> zoneTags, zoneKinds, propKinds, terrainTags;
+    for (const GeneratedLevel& generated : levels_) {
+        for (const LevelZone& zone : generated.level.zones) {
+            zoneTags.insert(zone.tag);
+            if (!zone.kind.empty()) zoneKinds.insert(zone.kind);
+        }
+        for (const TerrainChain& chain : generated.level.terrain) terrainTags.insert(chain.tag);
+        for (const LevelProp& prop : generated.level.props) {
+            propKinds.insert(prop.kind);
+            // A roller only knocks away a shelf tagged "woods".
+            if (prop.kind == "Plank") {
+                EXPECT_EQ(prop.tag, "woods") << generated.relativePath;
+            }
+        }
+    }
+    for (const char* tag : kZoneTags) EXPECT_TRUE(zoneTags.contains(tag)) << tag;
+    EXPECT_TRUE(terrainTags.contains("Water"));
+    for (const char* kind : {"Crate", "PlankBridge", "Fence", "Plank", "Roller"})
+        EXPECT_TRUE(propKinds.contains(kind)) << kind;
+    EXPECT_TRUE(zoneKinds.contains("Wood_Destroy"));
+
+    // The first level a new player rides shows a crate, a fence, a boost and a checkpoint.
+    const LevelTemplate& campaign1 = Find("Campaign/0.json");
+    const auto props = [&](const char* kind) {
+        return std::count_if(campaign1.props.begin(), campaign1.props.end(),
+                             [&](const LevelProp& p) { return p.kind == kind; });
+    };
+    EXPECT_GE(props("Crate"), 1);
+    EXPECT_GE(props("Fence"), 1);
+    EXPECT_TRUE(std::any_of(campaign1.zones.begin(), campaign1.zones.end(),
+                            [](const LevelZone& z) { return z.tag == "AutoAccelrate"; }));
+    EXPECT_FALSE(campaign1.checkpoints.empty());
+}
+
+// A set piece placed on a flat, as its props show it: a row of crates, a fence or a roller (with its
+// shelf), spanning x `from` to `to` (units).
+struct SetPiece {
+    std::string kind;
+    float from = 0.0f, to = 0.0f;
+    int crates = 0;
+};
+
+std::vector<SetPiece> FlatSetPieces(const LevelTemplate& level) {
+    constexpr float kCratePitch = 4.5f, kRounding = 0.02f;  // files hold coordinates to 0.01
+    std::vector<const LevelProp*> props;
+    for (const LevelProp& prop : level.props)
+        if (prop.kind == "Crate" || prop.kind == "Fence" || prop.kind == "Roller") props.push_back(&prop);
+    std::sort(props.begin(), props.end(),
+              [](const LevelProp* a, const LevelProp* b) { return a->position.x < b->position.x; });
+    std::vector<SetPiece> pieces;
+    float rowY = 0.0f;
+    for (const LevelProp* prop : props) {
+        const float x = prop->position.x;
+        const bool sameRow = prop->kind == "Crate" && !pieces.empty() && pieces.back().kind == "Crate" &&
+                             std::fabs(x - pieces.back().to - kCratePitch) < kRounding &&
+                             std::fabs(prop->position.y - rowY) < kRounding;
+        if (sameRow) {
+            pieces.back().to = x;
+            ++pieces.back().crates;
+        } else {
+            pieces.push_back({prop->kind, x, x, prop->kind == "Crate" ? 1 : 0});
+        }
+        rowY = prop->position.y;
+    }
+    return pieces;
+}
+
+TEST_F(LevelGeneratorTest, SetPiecesKeepTheirDistances) {
+    // A set piece goes on a flat only if the flat starts at least 45 units after the last flat that got
+    // one. It lies from 0.4 to 0.7 of its flat's length (a crate row runs up to 9 past its first
+    // crate); a flat that can have a successor is under 35 long, and one needs 14 to get a piece. So
+    // two pieces stand at least 45 − 0.7 × 35 + 0.4 × 14 = 26.1 apart.
+    constexpr float kMinGap = 26.0f;
+    // A plank bridge keeps no such distance: it has 8 units of straight run before its trench and a
+    // flat too short for a set piece after it.
+    constexpr float kBridgeRunUp = 8.0f, kBridgeTriggerLead = 1.5f;
+    for (const GeneratedLevel& generated : levels_) {
+        SCOPED_TRACE(generated.relativePath);
+        const std::vector<SetPiece> pieces = FlatSetPieces(generated.level);
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].kind == "Crate") {
+                EXPECT_LE(pieces[i].crates, 3) << "row at x " << pieces[i].from;
+            }
+            if (i == 0) continue;
+            EXPECT_GE(pieces[i].from - pieces[i - 1].to, kMinGap)
+                << pieces[i - 1].kind << " at x " << pieces[i - 1].to << ", " << pieces[i].kind << " at x "
+                << pieces[i].from;
+        }
+        for (const LevelProp& bridge : generated.level.props) {
+            if (bridge.kind != "PlankBridge") continue;
+            // The trigger starts kBridgeTriggerLead into the deck and ends where the trench does.
+            const float trenchFrom = bridge.position.x - bridge.shape.size.x * 0.5f - kBridgeTriggerLead;
+            const float trenchTo = bridge.position.x + bridge.shape.size.x * 0.5f;
+            for (const SetPiece& piece : pieces)
+                EXPECT_TRUE(piece.to < trenchFrom - kBridgeRunUp || piece.from > trenchTo + kBridgeRunUp)
+                    << piece.kind << " at x " << piece.from << " by the bridge at x " << bridge.position.x;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace content

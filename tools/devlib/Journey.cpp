@@ -1,0 +1,151 @@
+#include "devlib/Journey.h"
+
+#include <algorithm>
+#include <fstream>
+
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
+#include "bike/Rider.h"
+#include "sdk/AdNetworks.h"
+#include "physics/BoxCollider2D.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "services/Device.h"
+#include "core/GameObject.h"
+#include "ui/RectTransform.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
+#include "race/Checkpoint.h"
+#include "race/GameplayManager.h"
+
+namespace app {
+
+namespace {
+
+// What the ad gate reads: plenty available (it wants more than 250 MB).
+constexpr std::string_view kRoomyMemInfo = "MemTotal: 8000000 kB\nMemAvailable: 4000000 kB\n";
+
+RunOptions CampaignOne(const std::filesystem::path& dataDir, uint64_t seed) {
+    RunOptions options;
+    options.dataDir = dataDir;
+    options.seed = seed;
+    options.headless = true;
+    options.frameSeconds = Journey::kFrameSeconds;
+    options.autostart = Autostart{1, 1};
+    options.bot = true;
+    return options;
+}
+
+bool TriggerOff(const engine::GameObject& gate) {
+    const auto* trigger = gate.GetComponent<engine::BoxCollider2D>();
+    return trigger && !trigger->enabled();
+}
+
+}  // namespace
+
+Journey::Journey(const std::filesystem::path& dataDir, uint64_t seed)
+    : options_(CampaignOne(dataDir, seed)), boot_(options_), monitor_(options_, false) {
+    const std::filesystem::path memInfo = dataDir / kMemInfoFile;
+    std::ofstream(memInfo) << kRoomyMemInfo;
+    engine::Services::Get<engine::Device>().memInfoPath = memInfo.string();
+}
+
+void Journey::Frame() {
+    runtime().Frame(kFrameSeconds);
+    // Play goes on after a race ends, as in the window; the status only matters to a run that stops.
+    (void)monitor_.AfterFrame(runtime());
+}
+
+bool Journey::RunUntil(const std::function<bool()>& done, double seconds) {
+    for (double passed = 0.0; passed < seconds; passed += kFrameSeconds) {
+        Frame();
+        if (done()) return true;
+    }
+    return false;
+}
+
+void Journey::Run(double seconds) {
+    for (double passed = 0.0; passed < seconds; passed += kFrameSeconds) Frame();
+}
+
+std::optional<engine::Vector3> Journey::RunUntilNewBike(double seconds) {
+    // Looked up every frame: a scene load on the way replaces the race controller.
+    const auto bike = [] {
+        const GameplayManager* race = Race();
+        return race ? race->playerObject.get() : nullptr;
+    };
+    const engine::ObjectId before = bike() ? bike()->id() : engine::ObjectId{};
+    std::optional<engine::Vector3> at;
+    RunUntil(
+        [&] {
+            if (const engine::GameObject* now = bike(); now && now->id() != before)
+                at = now->transform().position();
+            return at.has_value();
+        },
+        seconds);
+    return at;
+}
+
+GameplayManager* Journey::Race() {
+    return GameplayManager::Instance.get().get();
+}
+
+bool Journey::Racing() {
+    const GameplayManager* race = Race();
+    return race && race->raceHasStarted && !race->timeIsPaused;
+}
+
+bool Journey::Showing(const engine::Ref<engine::Canvas>& canvas) {
+    return canvas && canvas->isActiveAndEnabled();
+}
+
+std::vector<engine::GameObject*> Journey::Gates() {
+    std::vector<engine::GameObject*> gates = engine::GameObject::FindGameObjectsWithTag("Checkpoint");
+    std::ranges::sort(gates, {},
+                      [](const engine::GameObject* gate) { return gate->transform().position().x; });
+    return gates;
+}
+
+engine::GameObject* Journey::LastGatePassed() {
+    const std::vector<engine::GameObject*> gates = Gates();
+    const auto passed =
+        std::find_if(gates.rbegin(), gates.rend(), [](auto* gate) { return TriggerOff(*gate); });
+    return passed == gates.rend() ? nullptr : *passed;
+}
+
+engine::Vector3 Journey::RespawnPoint(const engine::GameObject& gate) {
+    const engine::Transform& t = gate.transform();
+    // A gate without the child respawns at itself, as Checkpoint does.
+    return Checkpoint::kPlayerRespawnChild < t.childCount()
+               ? t.GetChild(Checkpoint::kPlayerRespawnChild).position()
+               : t.position();
+}
+
+bool Journey::AdShowing() {
+    if (engine::Services::Has<engine::AdNetworks>() &&
+        engine::Services::Get<engine::AdNetworks>().Screen().fullScreen)
+        return true;
+    const AdsController* ads = AdsController::instance.get().get();
+    const AdmobController* admob = ads ? ads->admobController.get() : nullptr;
+    return admob && admob->IsCountingDown();
+}
+
+engine::Button* Journey::FindButton(const engine::Ref<engine::Canvas>& screen, std::string_view path) {
+    if (!screen) return nullptr;
+    const engine::Transform* found = screen->transform().Find(path);
+    return found ? found->gameObject().GetComponent<engine::Button>() : nullptr;
+}
+
+bool Journey::Tap(const engine::Button& button) {
+    const engine::Rect rect = engine::RectTransform::WorldRectOf(button.gameObject());
+    return engine::Canvas::Click(rect.center()) == &button;
+}
+
+bool Journey::Crash() {
+    Rider* rider = Rider::instance.get().get();
+    if (!rider || rider->OneTimeFail) return false;
+    rider->failOnCollision();
+    return rider->OneTimeFail;
+}
+
+}  // namespace app

@@ -1,0 +1,798 @@
+#include "devlib/LevelGenerator.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numbers>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "services/Random.h"
+
+namespace content {
+
+namespace {
+
+using engine::Vector2;
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kGravity = 20.0;  // units/s², what the bike body sets at race start
+
+// The race creates the bike at (-16.3, 33) after a reset and a race opponent at (0.45, 25): the
+// spawn pad sits 2.5 under the first, and the lead-in ramp passes under the second.
+constexpr Vector2 kSpawn{-16.3f, 33.0f};
+constexpr double kPadY = 30.5;
+constexpr double kLeftWallX = -60.0;
+constexpr double kLeadInFromX = -15.5;
+constexpr double kLeadInToX = 5.5;
+constexpr double kLeadInY = 22.0;
+constexpr double kRespawnHeight = 2.5;       // respawn markers above the ground, as the spawn is
+constexpr double kPitDepth = 10.0;           // water under a gap, below the lower lip
+constexpr double kWallHeight = 20.0;         // walls at both ends keep the bike on the track
+constexpr double kAverageTurnDegrees = 5.0;  // between two pieces of a curve
+
+constexpr std::array<GeneratedSeries, 7> kSeries = {{
+    {"Campaign", LevelStyle::Campaign, "Campaign", 1, 60},
+    {"Pvp", LevelStyle::Pvp, "PvP", 1, 45},
+    {"Fun", LevelStyle::Fun, "Fun", 1, 50},
+    {"SkyHigh", LevelStyle::SkyHigh, "Sky High", 1, 30},
+    {"MissileAttackAndMultiplayer", LevelStyle::MissileAttack, "Missile Attack", 1, 35},
+    {"MissileAttackAndMultiplayer", LevelStyle::LineUp, "Line-up race", 36, 55},
+    {"Challenge", LevelStyle::Challenge, "Challenge", 1, 30},
+}};
+
+double Lerp(double a, double b, double t) {
+    return a + (b - a) * t;
+}
+
+// A value that runs from level 1's to the top level's as difficulty goes from 0 to 1.
+struct Range {
+    double first, last;
+    double At(double difficulty) const { return Lerp(first, last, difficulty); }
+};
+
+// Relative odds of each section.
+struct Weights {
+    double flat, hills, climb, table, jump, whoops;
+};
+
+// What makes one run of levels feel like its mode.
+struct Tuning {
+    Range length;         // units
+    Range slope;          // steepest slope, degrees
+    Range hill;           // typical hill height, units
+    Range wave;           // how much longer than the slope limit needs hills are (a random pick)
+    double jumpFrom;      // difficulty from which gaps appear
+    Range gap;            // widest gap, units, from jumpFrom to the top level
+    Range speed;          // take-off speed a gap may ask for, units/s
+    double climbBias;     // 0: climbs and descents alike, 1: climbs only
+    double pickupEvery;   // units between missile pickups
+    double boostEvery;    // units between boost zones on flats (0: only before gaps)
+    Weights first, last;  // section odds at level 1 and at the top level
+};
+
+Tuning TuningFor(LevelStyle style) {
+    switch (style) {
+        case LevelStyle::Campaign:  // rolling hills, gaps from level 6
+            return {.length = {400, 1550},
+                    .slope = {14, 45},
+                    .hill = {2, 12},
+                    .wave = {1.2, 2.0},
+                    .jumpFrom = 0.08,
+                    .gap = {4, 11},
+                    .speed = {9.5, 14},
+                    .climbBias = 0,
+                    .pickupEvery = 300,
+                    .boostEvery = 0,
+                    .first = {3, 5, 1, 0, 0, 0},
+                    .last = {1, 4, 2, 1.5, 2, 0.5}};
+        case LevelStyle::Pvp:  // race-like, wider hills
+            return {.length = {450, 1500},
+                    .slope = {18, 44},
+                    .hill = {3, 11},
+                    .wave = {1.5, 2.5},
+                    .jumpFrom = 0.1,
+                    .gap = {4, 10},
+                    .speed = {9.5, 14},
+                    .climbBias = 0,
+                    .pickupEvery = 300,
+                    .boostEvery = 350,
+                    .first = {2, 5, 1, 0.5, 0, 0},
+                    .last = {1, 4, 2, 2, 1.5, 0}};
+        case LevelStyle::Fun:  // wild jumps from the start
+            return {.length = {400, 1450},
+                    .slope = {20, 50},
+                    .hill = {3, 14},
+                    .wave = {1.1, 1.8},
+                    .jumpFrom = 0.0,
+                    .gap = {4.5, 13},
+                    .speed = {10, 15},
+                    .climbBias = 0,
+                    .pickupEvery = 300,
+                    .boostEvery = 0,
+                    .first = {1.5, 3, 1, 2, 1.5, 0},
+                    .last = {1, 2, 1.5, 3, 4, 0.5}};
+        case LevelStyle::SkyHigh:  // climbing heights
+            return {.length = {400, 1500},
+                    .slope = {18, 48},
+                    .hill = {5, 22},
+                    .wave = {1.1, 1.6},
+                    .jumpFrom = 0.15,
+                    .gap = {4, 10},
+                    .speed = {9.5, 14},
+                    .climbBias = 0.85,
+                    .pickupEvery = 300,
+                    .boostEvery = 350,
+                    .first = {1.5, 1.5, 5, 1, 0, 0},
+                    .last = {1, 1, 6, 1.5, 1.5, 0.5}};
+        case LevelStyle::MissileAttack:  // flatter and long: room for the fights
+            return {.length = {600, 1800},
+                    .slope = {12, 32},
+                    .hill = {1.5, 6},
+                    .wave = {1.5, 3.0},
+                    .jumpFrom = 0.3,
+                    .gap = {4, 8},
+                    .speed = {9.5, 13},
+                    .climbBias = 0,
+                    .pickupEvery = 120,
+                    .boostEvery = 400,
+                    .first = {4, 4, 0.5, 0, 0, 0},
+                    .last = {3, 4, 1, 1, 0.7, 0}};
+        case LevelStyle::LineUp:  // a wide race course for a pack of bikes
+            return {.length = {800, 1600},
+                    .slope = {16, 38},
+                    .hill = {3, 10},
+                    .wave = {2.0, 3.5},
+                    .jumpFrom = 0.2,
+                    .gap = {4, 9},
+                    .speed = {9.5, 13},
+                    .climbBias = 0,
+                    .pickupEvery = 250,
+                    .boostEvery = 300,
+                    .first = {2, 5, 1, 1, 0, 0},
+                    .last = {1.5, 5, 1.5, 2, 1, 0}};
+        case LevelStyle::Challenge:  // technical: bumps, steps and gaps
+            return {.length = {350, 1200},
+                    .slope = {22, 50},
+                    .hill = {3, 10},
+                    .wave = {1.0, 1.3},
+                    .jumpFrom = 0.0,
+                    .gap = {4, 13},
+                    .speed = {10, 15},
+                    .climbBias = 0,
+                    .pickupEvery = 300,
+                    .boostEvery = 0,
+                    .first = {1, 2, 2, 1.5, 1, 2},
+                    .last = {0.5, 2, 2.5, 2, 3, 3}};
+    }
+    return TuningFor(LevelStyle::Campaign);
+}
+
+double Radians(double degrees) {
+    return degrees * kPi / 180.0;
+}
+
+// Section shapes: 0 at t = 0, rising to 1 at t = 1 (a bump returns to 0).
+double Bump(double t) {
+    return (1.0 - std::cos(2.0 * kPi * t)) * 0.5;
+}
+// Slope rising from 0 to its top, ending at the lip: max slope (pi/2)·rise/length at t = 1.
+double Kicker(double t) {
+    return 1.0 - std::cos(kPi * t * 0.5);
+}
+// Slope falling from its top at t = 0 to flat: max slope (pi/2)·rise/length at t = 0.
+double Landing(double t) {
+    return std::sin(kPi * t * 0.5);
+}
+// Straight ramp with eased ends (a share `ease` of the length each): the slope climbs linearly to its
+// top, holds, and falls back to 0; max slope rise / ((1 − ease) · length).
+double EasedRamp(double t, double ease) {
+    const double k = 1.0 / (1.0 - ease);
+    if (t < ease) return k * t * t / (2.0 * ease);
+    if (t > 1.0 - ease) return 1.0 - k * (1.0 - t) * (1.0 - t) / (2.0 * ease);
+    return k * (t - ease * 0.5);
+}
+constexpr double kRampEase = 0.3;
+double Ramp(double t) {
+    return EasedRamp(t, kRampEase);
+}
+// The lead-in: a shorter ease so it stays under 27° while passing 1.5 under the opponent's spawn.
+double LeadInRamp(double t) {
+    return EasedRamp(t, 0.2);
+}
+
+// FNV-1a: a level's seed from its folder and number, stable across platforms and runs.
+std::uint64_t SeedFor(std::string_view folder, int number) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : fmt::format("{}/{}", folder, number)) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct P {
+    double x = 0.0, y = 0.0;
+};
+
+// Drops points that lie within 1 cm of the straight line their neighbours make, and points
+// closer than a few centimetres to the one before: flats and ramps keep only their ends.
+std::vector<Vector2> Simplify(const std::vector<P>& in) {
+    constexpr double tolerance = 0.01, minGap = 0.05;
+    std::vector<Vector2> out;
+    if (in.empty()) return out;
+    size_t kept = 0;
+    out.push_back({static_cast<float>(in[0].x), static_cast<float>(in[0].y)});
+    for (size_t i = 1; i + 1 < in.size(); ++i) {
+        const P a = in[kept], b = in[i + 1];
+        const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        bool straight = len > 0.0;
+        for (size_t j = kept + 1; straight && j <= i; ++j)
+            straight = std::fabs((in[j].x - a.x) * dy - (in[j].y - a.y) * dx) / len < tolerance;
+        if (straight || std::hypot(in[i].x - a.x, in[i].y - a.y) < minGap) continue;
+        out.push_back({static_cast<float>(in[i].x), static_cast<float>(in[i].y)});
+        kept = i;
+    }
+    out.push_back({static_cast<float>(in.back().x), static_cast<float>(in.back().y)});
+    return out;
+}
+
+// The background theme of a level: a run of five levels shares one, and each mode starts elsewhere.
+int ThemeOf(const GeneratedSeries& series, int number) {
+    return (static_cast<int>(series.style) * 3 + (number - series.firstLevel) / 5) % 8;
+}
+constexpr int kDuskTheme = 3, kNightTheme = 7;
+
+// What has been placed so far, and where.
+struct Marks {
+    double ascent = 0.0;
+    double lastPickup = 0.0, lastBoost = 0.0, lastPiece = -1e9;
+    bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false, push = false;
+};
+
+class LevelBuilder final {
+public:
+    LevelBuilder(const GeneratedSeries& series, int number)
+        : series_(series),
+          number_(number),
+          tuning_(TuningFor(series.style)),
+          rng_(SeedFor(series.folder, number)),
+          d_(series.lastLevel > series.firstLevel
+                 ? static_cast<double>(number - series.firstLevel) / (series.lastLevel - series.firstLevel)
+                 : 0.0),
+          early_(number - series.firstLevel < 10),
+          theme_(ThemeOf(series, number)),
+          night_(theme_ == kDuskTheme || theme_ == kNightTheme),
+          // Set pieces: a plank bridge after each run's first level, a roller in every third level;
+          // the trickier zones where the mode is about them.
+          wantBridge_(number > series.firstLevel),
+          wantRoller_((number - series.firstLevel) % 3 == 2),
+          moonFlats_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) && number % 4 == 2),
+          pushZones_(series.style == LevelStyle::Fun),
+          tiltZones_(series.style == LevelStyle::Pvp || series.style == LevelStyle::LineUp),
+          heavyClimbs_(series.style == LevelStyle::SkyHigh || series.style == LevelStyle::Challenge),
+          slowJumps_(number % 4 == 0),
+          lightJumps_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) && number % 3 == 0),
+          coastJumps_(series.style == LevelStyle::Challenge && number % 2 == 1) {
+        slope_ = std::tan(Radians(tuning_.slope.At(d_)));
+        hill_ = tuning_.hill.At(d_);
+        const bool sky = series.style == LevelStyle::SkyHigh;
+        minY_ = sky ? 0.0 : -60.0;
+        maxY_ = sky ? 900.0 : 120.0;
+    }
+
+    LevelTemplate Build() {
+        const double length = tuning_.length.At(d_) * U(0.95, 1.05);
+        const double finishTarget = kSpawn.x + length - 40.0;  // where the flat before the finish starts
+        LeadIn();
+        double nextGate = kSpawn.x + std::min(U(250, 350), 0.5 * length);
+        for (;;) {
+            const bool gateNext = nextGate < finishTarget - 110.0;
+            const double room = (gateNext ? nextGate : finishTarget) - X();
+            if (room <= 0.0) {
+                if (!gateNext) break;
+                Gate();
+                nextGate = X() + U(250, 350);
+            } else if (room < 25.0) {
+                Flat(room);
+            } else {
+                // A section that would run far past the next gate or the finish is taken back.
+                const Snapshot before = Save();
+                Section();
+                if (X() - before.x > room + 15.0) {
+                    Restore(before);
+                    Flat(std::min(room, U(10, 30)));
+                }
+            }
+        }
+        if (!level_.checkpoints.empty()) level_.checkpoints.back().last = true;
+        FinishRun();
+        return Finish();
+    }
+
+private:
+    double U(double a, double b) { return a + (b - a) * static_cast<double>(rng_.Value()); }
+    bool Chance(double p) { return U(0.0, 1.0) < p; }
+    double X() const { return chain_.back().x; }
+    double Y() const { return chain_.back().y; }
+    void LineTo(double x, double y) { chain_.push_back({x, y}); }
+
+    // Everything a section changes, to take it back.
+    struct Snapshot {
+        double x;
+        std::vector<P> chain;
+        size_t ground, water, zones, props;
+        Marks marks;
+    };
+    Snapshot Save() const {
+        return {X(), chain_, ground_.size(), water_.size(), level_.zones.size(), level_.props.size(), marks_};
+    }
+    void Restore(const Snapshot& s) {
+        chain_ = s.chain;
+        ground_.resize(s.ground);
+        water_.resize(s.water);
+        level_.zones.resize(s.zones);
+        level_.props.resize(s.props);
+        marks_ = s.marks;
+    }
+
+    // A section of `length` rising by `rise` along `shape`, as straight pieces at most `step` long
+    // and turning at most ~5° on average, so a steep crest stays round instead of becoming a spike.
+    void Curve(double length, double rise, const std::function<double(double)>& shape, double step) {
+        const P from = chain_.back();
+        constexpr int kProbe = 256;
+        double turn = 0.0, previous = 0.0;
+        for (int i = 0; i < kProbe; ++i) {
+            const double t0 = static_cast<double>(i) / kProbe, t1 = static_cast<double>(i + 1) / kProbe;
+            const double angle = std::atan2(rise * (shape(t1) - shape(t0)), length / kProbe);
+            if (i > 0) turn += std::fabs(angle - previous);
+            previous = angle;
+        }
+        const int pieces = std::max({2, static_cast<int>(std::ceil(length / step)),
+                                     static_cast<int>(std::ceil(turn / Radians(kAverageTurnDegrees)))});
+        for (int i = 1; i <= pieces; ++i) {
+            const double t = static_cast<double>(i) / pieces;
+            LineTo(from.x + length * t, from.y + rise * shape(t));
+        }
+        marks_.ascent += std::max(0.0, rise);
+    }
+
+    // Flips a height change that would leave the allowed band.
+    double Bounded(double rise) const { return (Y() + rise > maxY_ || Y() + rise < minY_) ? -rise : rise; }
+
+    void Zone(std::string tag, std::string kind, Vector2 size, double x, double y, engine::Json params = {}) {
+        LevelZone zone;
+        zone.tag = std::move(tag);
+        zone.kind = std::move(kind);
+        zone.shape.type = ShapeType::Box;
+        zone.shape.size = size;
+        zone.position = {static_cast<float>(x), static_cast<float>(y)};
+        zone.params = params.is_object() ? std::move(params) : engine::Json::object();
+        level_.zones.push_back(std::move(zone));
+    }
+    void Boost(double x) { Zone("AutoAccelrate", "", {3, 8}, x, Y() + 4.0); }
+    void CameraOut(double x) { Zone("Camera_Zoom_Out", "", {3, 24}, x, Y() + 12.0); }
+    // Back to the usual race framing (orthographic size 20, offset 10 ahead and 4 up).
+    void CameraNormal(double x) {
+        Zone("Untagged", "CameraZoomAndOffset", {3, 24}, x, Y() + 12.0,
+             {{"zoom", 20}, {"offset", engine::Json::array({10, 4})}});
+    }
+    void Pickup(double x) {
+        LevelZone zone;
+        zone.tag = "MissileCount";
+        zone.shape.type = ShapeType::Circle;
+        zone.shape.radius = 0.8f;
+        zone.position = {static_cast<float>(x), static_cast<float>(Y() + 2.2)};
+        level_.zones.push_back(std::move(zone));
+        marks_.lastPickup = x;
+    }
+
+    void LeadIn() {
+        chain_ = {{kLeftWallX, kPadY + kWallHeight}, {kLeftWallX, kPadY}, {kLeadInFromX, kPadY}};
+        Curve(kLeadInToX - kLeadInFromX, kLeadInY - kPadY, LeadInRamp, 2.0);
+        Flat(15.0);
+        if (series_.style == LevelStyle::MissileAttack) Zone("Camera_Mode_5", "", {3, 30}, 8.0, Y() + 15.0);
+        if (early_) CameraNormal(12.0);
+        marks_.lastPickup = X();
+        marks_.lastBoost = X();
+        if (night_) Zone("lightOn", "", {3, 24}, 20.0, Y() + 12.0);
+    }
+
+    // A straight run; pickups, boosts and the breakables go on flats, where they cannot throw the
+    // bike: a boost at the start, a pickup in the middle, a set piece in the second half.
+    void Flat(double length) {
+        const double from = X(), y = Y();
+        LineTo(from + length, y);
+        if (length < 10.0) return;
+        const bool firstBoost = early_ && !marks_.boost && from > 40.0 && length >= 15.0;
+        if (firstBoost || (tuning_.boostEvery > 0 && from - marks_.lastBoost >= tuning_.boostEvery)) {
+            Boost(from + 3.0);
+            marks_.boost = true;
+            marks_.lastBoost = from;
+        }
+        if (from + length * 0.5 - marks_.lastPickup >= tuning_.pickupEvery ||
+            (early_ && !marks_.pickup && from > 40.0)) {
+            Pickup(from + length * 0.5);
+            marks_.pickup = true;
+        }
+        if (from < 30.0 || from - marks_.lastPiece < 45.0) return;
+        if (moonFlats_ && !marks_.moon && length >= 25.0) {
+            // Low gravity for the length of the flat; the closing zone is tall enough to catch a
+            // bike floating high above it.
+            Zone("Low_Gravity", "", {2, 30}, from + 2.0, y + 15.0);
+            Column("Low_Gravity_False", from + length - 2.0);
+            marks_.moon = true;
+        } else if (!marks_.fence && length >= 16.0) {
+            Fence(from + length * 0.7);
+            marks_.fence = true;
+        } else if (wantRoller_ && !marks_.roller && length >= 20.0) {
+            Roller(from + length * 0.55);
+            marks_.roller = true;
+        } else if (length >= 14.0) {
+            Crates(from + length * 0.4, from + length - 0.5);
+        } else {
+            return;
+        }
+        marks_.lastPiece = from;
+        if (pushZones_ && !marks_.push) {
+            // The zone that sets the bike body's push flag for moving props.
+            static constexpr const char* kPushTags[] = {"addforce", "addforcearrow", "movetrans", "moveup"};
+            Zone(kPushTags[number_ % 4], "", {2, 8}, from + length * 0.3, y + 4.0);
+            marks_.push = true;
+        }
+    }
+
+    // A zone from well below the ground to far above it: nothing riding past can miss it.
+    void Column(std::string tag, double x) { Zone(std::move(tag), "", {2, 300}, x, Y() + 140.0); }
+
+    void Prop(std::string kind, std::string tag, LevelShape shape, bool trigger, double x, double y,
+              engine::Json params = engine::Json::object()) {
+        LevelProp prop;
+        prop.kind = std::move(kind);
+        prop.tag = std::move(tag);
+        prop.hasShape = true;
+        prop.shape = std::move(shape);
+        prop.trigger = trigger;
+        prop.position = {static_cast<float>(x), static_cast<float>(y)};
+        prop.params = std::move(params);
+        level_.props.push_back(std::move(prop));
+    }
+    static LevelShape BoxShape(double w, double h) {
+        LevelShape shape;
+        shape.size = {static_cast<float>(w), static_cast<float>(h)};
+        return shape;
+    }
+    // A piece of a structure, [dx, dy, width, height], rounded as the file's coordinates are.
+    static engine::Json Piece(double dx, double dy, double w, double h) {
+        const auto cm = [](double v) { return std::round(v * 100.0) / 100.0; };
+        return engine::Json::array({cm(dx), cm(dy), cm(w), cm(h)});
+    }
+
+    // One to three crates in a row resting on the ground from `x` to at most `to`, some of them fruit
+    // crates. They stand far enough apart that a crate the bike flings in the physics step it breaks
+    // (up to twice the bike's top speed) cannot reach the next one.
+    void Crates(double x, double to) {
+        constexpr double size = 1.2, pitch = 4.5;
+        const int room = 1 + static_cast<int>(std::floor((to - x - size) / pitch));
+        const int count = std::min(rng_.RandomInt(1, 3), room);
+        for (int i = 0; i < count; ++i) {
+            engine::Json params = engine::Json::object();
+            if (Chance(0.3)) params["fruit"] = true;
+            Prop("Crate", "Untagged", BoxShape(size, size), false, x + pitch * i, Y() + size * 0.5, std::move(params));
+        }
+    }
+
+    // Five pickets standing on the ground; the trigger reaches 1.3 units beyond them either side.
+    void Fence(double x) {
+        constexpr double height = 2.2, triggerHeight = 4.0;
+        engine::Json pieces = engine::Json::array();
+        for (int i = 0; i < 5; ++i)
+            pieces.push_back(Piece(-1.2 + 0.6 * i, -triggerHeight * 0.5 + 0.02 + height * 0.5, 0.22, height));
+        Prop("Fence", "Untagged", BoxShape(5.0, triggerHeight), true, x, Y() + triggerHeight * 0.5,
+             {{"pieces", std::move(pieces)}});
+        // The pickets the bike knocks down break up in the next few units instead of being shoved along.
+        Zone("Untagged", "Wood_Destroy", {10, 4}, x + 3.5, Y() + 2.0);
+    }
+
+    // A heavy log on a plank shelf 7 units up, let go once the bike is 3 units past it: it crashes
+    // down behind the bike, through a breaker zone that cracks, knocking the shelf away.
+    void Roller(double x) {
+        constexpr double shelfHeight = 7.0, radius = 1.1, shelfThickness = 0.3;
+        const double shelfY = Y() + shelfHeight;
+        Prop("Plank", "woods", BoxShape(3.4, shelfThickness), false, x, shelfY);
+        LevelShape log;
+        log.type = ShapeType::Circle;
+        log.radius = static_cast<float>(radius);
+        Prop("Roller", "Untagged", log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
+             {{"releaseX", std::round((x + 3.0) * 100.0) / 100.0}});
+        Zone("woodbreaker", "", {3, 1.5}, x, shelfY - 2.0);
+    }
+
+    // A plank bridge over a dry trench: the planks give way under the bike and it rides out of the
+    // trench (walls at most 22°). The planks falling into the trench play their breaking animation.
+    void Bridge() {
+        LineTo(X() + 8.0, Y());
+        const double depth = U(1.6, 2.4), bottom = U(3.0, 6.0);
+        const double wall = depth / (std::tan(Radians(22.0)) * (1.0 - kRampEase));
+        const double x0 = X(), y0 = Y();
+        Curve(wall, -depth, Ramp, 1.5);
+        LineTo(X() + bottom, Y());
+        Curve(wall, depth, Ramp, 1.5);
+        const double span = X() - x0;
+        // The trigger starts 1.5 into the deck, so the bike is on the planks when they go.
+        constexpr double lead = 1.5, triggerHeight = 3.0;
+        const double cx = x0 + (lead + span) * 0.5, cy = y0 + 1.0;
+        const int planks = static_cast<int>(std::round(span));
+        const double width = span / planks;
+        engine::Json pieces = engine::Json::array();
+        for (int i = 0; i < planks; ++i)
+            pieces.push_back(Piece(x0 + width * (i + 0.5) - cx, -1.15, width - 0.06, 0.3));
+        Prop("PlankBridge", "Untagged", BoxShape(span - lead, triggerHeight), true, cx, cy,
+             {{"pieces", std::move(pieces)}});
+        Zone("Untagged", "Wood_Destroy", {static_cast<float>(span - 2.0), static_cast<float>(depth - 0.7)},
+             x0 + span * 0.5, y0 - depth * 0.5 - 0.35);
+        marks_.bridge = true;
+        Flat(U(8, 14));
+    }
+
+    void Gate() {
+        LineTo(X() + 10.0, Y());
+        const double x = X(), y = Y();
+        // A boost into the first gate, once per attempt (the zone fires once per level build); it sits
+        // on the gate's own lead-in, clear of the set pieces of the flat after the gate.
+        if (level_.checkpoints.empty()) Zone("AutoAccelrate2", "", {3, 8}, x - 5.0, y + 4.0);
+        CheckpointGate gate;
+        gate.position = {static_cast<float>(x), static_cast<float>(y)};
+        gate.playerRespawn = {static_cast<float>(x + 4.0), static_cast<float>(y + kRespawnHeight)};
+        gate.opponentRespawn = {static_cast<float>(x + 8.0), static_cast<float>(y + kRespawnHeight)};
+        level_.checkpoints.push_back(gate);
+        Flat(20.0);
+    }
+
+    void Section() {
+        const Weights& a = tuning_.first;
+        const Weights& b = tuning_.last;
+        const bool gaps = d_ >= tuning_.jumpFrom;
+        const std::array<double, 6> weights = {Lerp(a.flat, b.flat, d_),
+                                               Lerp(a.hills, b.hills, d_),
+                                               Lerp(a.climb, b.climb, d_),
+                                               Lerp(a.table, b.table, d_),
+                                               gaps ? Lerp(a.jump, b.jump, d_) + 0.5 : 0.0,
+                                               Lerp(a.whoops, b.whoops, d_)};
+        double total = 0.0;
+        for (double w : weights) total += w;
+        double pick = U(0.0, total);
+        size_t choice = 0;
+        while (choice + 1 < weights.size() && pick >= weights[choice]) pick -= weights[choice++];
+        switch (choice) {
+            case 0:
+                if (wantBridge_ && !marks_.bridge)
+                    Bridge();
+                else
+                    Flat(U(10, 35));
+                break;
+            case 1:
+                Hills();
+                break;
+            case 2:
+                Climb();
+                break;
+            case 3:
+                TableTop();
+                break;
+            case 4:
+                Jump();
+                break;
+            default:
+                Whoops();
+                break;
+        }
+    }
+
+    void Hills() {
+        const int count = rng_.RandomInt(1, 3);
+        const double wave = U(tuning_.wave.first, tuning_.wave.last);
+        for (int i = 0; i < count; ++i) {
+            double height = hill_ * U(0.4, 1.0);
+            if (Chance(0.3)) height *= -0.7;  // a dip
+            height = Bounded(height);
+            const double length = std::max(10.0, kPi * std::fabs(height) / (slope_ * U(0.65, 1.0))) * wave;
+            // Scenery tilts one way up the hill and the other way down it.
+            if (tiltZones_) Zone(height > 0 ? "LerpLeft" : "LerpRight", "", {2, 20}, X() + 1.0, Y() + 10.0);
+            const double crest = X() + length * 0.5;
+            Curve(length, height, Bump, 3.0);
+            if (tiltZones_) Zone(height > 0 ? "LerpRight" : "LerpLeft", "", {2, 20}, crest, Y() + height + 10.0);
+        }
+        if (tiltZones_) Zone("LerpReset", "", {2, 20}, X() - 1.0, Y() + 10.0);
+    }
+
+    void Climb() {
+        double rise = hill_ * U(0.6, 1.6);
+        if (!Chance(0.5 + 0.5 * tuning_.climbBias)) rise = -rise;
+        rise = Bounded(rise);
+        const double length = std::fabs(rise) / (slope_ * U(0.6, 1.0) * (1.0 - kRampEase));
+        const bool big = std::fabs(rise) >= 8.0;
+        // Heavier wheels for a long climb keep the nose down; their usual weights come back at the top.
+        const bool heavy = heavyClimbs_ && big && rise > 0.0;
+        if (big) CameraOut(X() + 1.0);
+        if (heavy) {
+            Zone("massincrease", "", {2, 12}, X() + 2.0, Y() + 5.0);
+            Zone("massincreaseBK", "", {2, 12}, X() + 4.0, Y() + 5.0);
+        }
+        Curve(length, rise, Ramp, 3.0);
+        if (heavy) {
+            Zone("massdef", "", {2, 12}, X() + 2.0, Y() + 5.0);
+            Zone("massdefBk", "", {2, 12}, X() + 4.0, Y() + 5.0);
+        }
+        Flat(U(8, 20));
+        if (big) CameraNormal(X() - 4.0);
+    }
+
+    void TableTop() {
+        const double up = Bounded(hill_ * U(0.4, 0.9) + 1.0);
+        Curve(std::fabs(up) / (slope_ * U(0.8, 1.0) * (1.0 - kRampEase)), up, Ramp, 3.0);
+        Flat(U(6, 18));
+        const double down = Bounded(-up * U(0.7, 1.2));
+        Curve(std::fabs(down) / (slope_ * U(0.7, 1.0) * (1.0 - kRampEase)), down, Ramp, 3.0);
+        Flat(U(6, 12));
+    }
+
+    void Whoops() {
+        // A close camera for the bumps; a boost ends before them, and the bumps count as ground.
+        Zone("Camera_Zoom_in", "", {3, 24}, X() + 1.0, Y() + 12.0);
+        Zone("AutoAccelrate_false", "", {2, 10}, X() + 1.0, Y() + 4.0);
+        const double from = X();
+        const int count = rng_.RandomInt(3, 6);
+        const double height = U(0.5, 1.0) * (0.6 + 0.8 * d_);
+        // Small and quick, so never steeper than 35° whatever the level.
+        const double length = std::max(4.0, kPi * height / std::min(slope_ * 0.9, std::tan(Radians(35.0))));
+        for (int i = 0; i < count; ++i) Curve(length, height, Bump, 3.0);
+        Zone("isGround", "", {static_cast<float>(X() - from), static_cast<float>(height + 3.0)}, (from + X()) * 0.5,
+             Y() + (height + 3.0) * 0.5 - 0.5);
+        Flat(U(6, 12));
+        CameraNormal(X() - 2.0);
+    }
+
+    // Smallest take-off speed that clears `width` from a lip at `angle` onto a landing `drop` lower.
+    static double SpeedToClear(double width, double angle, double drop) {
+        const double c = std::cos(angle);
+        return std::sqrt(kGravity * width * width / (2.0 * c * c * (width * std::tan(angle) + drop)));
+    }
+
+    // Approach, kicker, gap over water, landing ramp, run-out.
+    void Jump() {
+        const double lipRise = U(1.5, 3.0), landingFall = U(2.0, 4.0);
+        if (Y() - kPitDepth - 15.0 < minY_) {  // no room for the pit below the landing: climb instead
+            Climb();
+            return;
+        }
+        const double span = (d_ - tuning_.jumpFrom) / std::max(1e-6, 1.0 - tuning_.jumpFrom);
+        const double widest = tuning_.gap.At(std::clamp(span, 0.0, 1.0));
+        const double maxSpeed = tuning_.speed.At(d_);
+        const double maxDegrees = std::atan(slope_) * 180.0 / kPi;
+        const double lip = Radians(U(14.0, std::max(15.0, std::min(28.0, maxDegrees))));
+        double width = U(std::max(3.0, widest * 0.5), widest);
+        double drop = U(1.5, 3.0) + 0.15 * width;
+        while (width > 3.0 && SpeedToClear(width, lip, drop) > maxSpeed) {
+            width -= 0.5;
+            drop = U(1.5, 3.0) + 0.15 * width;
+        }
+
+        const double approach = U(25, 35);
+        if (width >= 10.0)
+            Zone("Camera_Zoomin_20Ortho", "", {3, 24}, X() + 2.0, Y() + 12.0);
+        else
+            CameraOut(X() + 2.0);
+        if (width >= 8.0) Boost(X() + 6.0);
+        // Continuous collision for the front wheel over the jump, back to discrete after it.
+        Zone("DisOff", "", {2, 10}, X() + 10.0, Y() + 4.0);
+        LineTo(X() + approach, Y());
+        Curve(kPi * 0.5 * lipRise / std::tan(lip), lipRise, Kicker, 2.0);
+        if (slowJumps_ && width >= 7.0) Zone("slomo", "", {2, 12}, X() + 0.5, Y() + 5.0);
+        if (lightJumps_) Zone("Semi_Low_Gravity", "", {2, 30}, X() - 1.0, Y() + 12.0);
+        if (coastJumps_) Column("AccOff", X() + 0.5);
+
+        // The lip's wall down into the pit closes this chain; the water floor is its own chain.
+        const double landY = Y() - drop;
+        const double floor = landY - kPitDepth;
+        const double gapFrom = X();
+        LineTo(gapFrom, floor);
+        CloseChain();
+        water_.push_back({{static_cast<float>(gapFrom), static_cast<float>(floor)},
+                          {static_cast<float>(gapFrom + width), static_cast<float>(floor)}});
+        chain_ = {{gapFrom + width, floor}, {gapFrom + width, landY}};
+
+        // The throttle comes back over the landing, whatever height the bike crosses it at.
+        if (coastJumps_) Column("AccOn", X() + 0.5);
+        const double landAngle = Radians(std::min(U(18.0, 26.0), maxDegrees));
+        Zone("shake", "", {2, 10}, X() + 2.0, Y() + 3.0);
+        Curve(kPi * 0.5 * landingFall / std::tan(landAngle), -landingFall, Landing, 2.0);
+        if (lightJumps_) Column("Low_Gravity_False", X() + 1.0);
+        LineTo(X() + U(12, 20), Y());
+        Zone("DisOn", "", {2, 10}, X() - 6.0, Y() + 4.0);
+        CameraNormal(X() - 4.0);
+    }
+
+    void FinishRun() {
+        if (night_) Zone("lightOff", "", {3, 24}, X() + 5.0, Y() + 12.0);
+        Flat(40.0);
+        level_.finish.position = {static_cast<float>(X()), static_cast<float>(Y())};
+        LineTo(X() + 60.0, Y());
+        LineTo(X(), Y() + kWallHeight);
+        CloseChain();
+    }
+
+    void CloseChain() {
+        TerrainChain chain;
+        chain.points = Simplify(chain_);
+        ground_.push_back(std::move(chain));
+        chain_.clear();
+    }
+
+    LevelTemplate Finish() {
+        for (TerrainChain& chain : ground_) level_.terrain.push_back(std::move(chain));
+        for (auto& floor : water_) level_.terrain.push_back({"Water", std::move(floor), false});
+        level_.name = fmt::format("{} {}", series_.title, number_);
+        level_.start = kSpawn;
+        level_.length = level_.finish.position.x - kSpawn.x;
+        // Generous: a steady rider needs well under this; climbs and technical runs add time.
+        double limit = 90.0 + level_.length * 0.2 + marks_.ascent * 0.3;
+        if (series_.style == LevelStyle::Challenge) limit *= 1.15;
+        level_.timeLimit = static_cast<float>(std::clamp(std::ceil(limit / 5.0) * 5.0, 10.0, 1800.0));
+        level_.background = {theme_, theme_};
+        return std::move(level_);
+    }
+
+    const GeneratedSeries& series_;
+    const int number_;
+    const Tuning tuning_;
+    engine::Random rng_;
+    const double d_;  // difficulty, 0 at the run's first level to 1 at its last
+    const bool early_;
+    double slope_ = 0.0;  // tangent of the steepest slope
+    double hill_ = 0.0;   // typical height change, units
+    double minY_ = 0.0, maxY_ = 0.0;
+    const int theme_;
+    const bool night_;  // a dark theme: the headlight goes on at the start and off at the finish
+    // Which set pieces this level has besides crates, a fence and boosts (see the constructor).
+    const bool wantBridge_, wantRoller_, moonFlats_, pushZones_, tiltZones_, heavyClimbs_, slowJumps_,
+        lightJumps_, coastJumps_;
+    Marks marks_;
+    std::vector<P> chain_;
+    std::vector<TerrainChain> ground_;
+    std::vector<std::vector<Vector2>> water_;
+    LevelTemplate level_;
+};
+
+}  // namespace
+
+std::span<const GeneratedSeries> GeneratedLevelSeries() {
+    return kSeries;
+}
+
+LevelTemplate GenerateLevel(const GeneratedSeries& series, int number) {
+    return LevelBuilder(series, number).Build();
+}
+
+std::vector<GeneratedLevel> GenerateAllLevels(std::vector<LevelError>& errors) {
+    std::vector<GeneratedLevel> out;
+    for (const GeneratedSeries& series : kSeries) {
+        for (int number = series.firstLevel; number <= series.lastLevel; ++number) {
+            GeneratedLevel generated;
+            generated.relativePath = fmt::format("{}/{}.json", series.folder, number - 1);
+            generated.text = WriteLevelTemplate(GenerateLevel(series, number));
+            LevelResult back = ParseLevelTemplate(generated.text, generated.relativePath);
+            if (!back) {
+                errors.insert(errors.end(), back.errors.begin(), back.errors.end());
+                continue;
+            }
+            generated.level = *back.level;
+            out.push_back(std::move(generated));
+        }
+    }
+    return out;
+}
+
+}  // namespace content
