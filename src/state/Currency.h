@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Json.h"
+#include "storage/Json.h"
 
 /// The player's balance. Plain record: the serialiser writes the fields in this order,
 /// e.g. {"coins":2500,"gems":40}.
