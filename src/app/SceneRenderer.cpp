@@ -12,6 +12,7 @@
 #include "bike/Rider.h"
 #include "bike/WreckPart.h"
 #include "content/LevelProps.h"
+#include "content/PlayerBike.h"
 #include "home/MainManager.h"
 #include "platform/Animator.h"
 #include "platform/BoxCollider2D.h"
@@ -40,6 +41,9 @@ constexpr float kStrataDepth = 2.2f;
 constexpr float kStrataShade = 0.86f;
 // Outline of level objects and bikes (pixels).
 constexpr float kObjectRim = 2.0f;
+// Bikes and riders: rims this many units wide, at least a pixel and at most kObjectRim, so a bike at
+// race zoom keeps its colours rather than turning into outline.
+constexpr float kPictureRimUnits = 0.06f;
 // Finish gate and checkpoint flag sizes (units).
 constexpr float kFinishHalfWidth = 3.2f;
 constexpr float kFinishHeight = 7.5f;
@@ -127,6 +131,10 @@ LocalBox BoundsOf(const engine::Collider2D& collider) {
         return {offset + lo, hi - lo};
     }
     return {offset, {}};
+}
+
+float PictureRim(float pixelsPerUnit) {
+    return std::clamp(pixelsPerUnit * kPictureRimUnits, 1.0f, kObjectRim);
 }
 
 /// A bike look's colour for each part of its pictures: the part's role, or its own colour.
@@ -469,7 +477,7 @@ void SceneRenderer::DrawWreck() {
         const PictureFrame frame{origin, screen(box.min + Vector2{box.size.x, 0.0f}) - origin,
                                  screen(box.min + Vector2{0.0f, box.size.y}) - origin};
         painter_.DrawPicture(looks_.RiderPiece(RiderPieceName(shape.part->piece)), frame, LookColours(look),
-                             kObjectRim);
+                             PictureRim(view_.pixelsPerUnit));
     }
 }
 
@@ -679,7 +687,9 @@ void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, int lookI
     for (int i = 0; i < 2; ++i)
         DrawWheel(painter, look, axle.Map({static_cast<float>(i), 0.0f}), wheelRadii[static_cast<size_t>(i)],
                   wheelDegrees[static_cast<size_t>(i)]);
-    painter.DrawPicture(looks.BikeStyle(look.style), axle, LookColours(look), kObjectRim);
+    // The wheels are content::kWheelRadius units: their size in pixels gives the bike's scale.
+    painter.DrawPicture(looks.BikeStyle(look.style), axle, LookColours(look),
+                        PictureRim(wheelRadii[0] / content::kWheelRadius));
 }
 
 void SceneRenderer::DrawWheel(Painter& painter, const BikeLook& look, Vector2 centre, float radius,
@@ -687,8 +697,10 @@ void SceneRenderer::DrawWheel(Painter& painter, const BikeLook& look, Vector2 ce
     const Rgba tyre = look.Colour("tyre"), rim = look.Colour("rim");
     // Screen y points down, so a counter-clockwise wheel turns the other way on screen.
     const float spin = -degrees * engine::Mathf::Deg2Rad;
-    painter.Circle(centre, radius + kObjectRim, Shade(tyre, 0.5f));
+    painter.Circle(centre, radius + PictureRim(radius / content::kWheelRadius), Shade(tyre, 0.5f));
     painter.Circle(centre, radius, tyre);
+    // A lighter sidewall keeps the rim apart from a dark tyre at race zoom.
+    painter.Ring(centre, radius * 0.74f, radius * 0.82f, Tint(tyre, 0.22f));
     painter.Ring(centre, radius * 0.62f, radius * 0.74f, rim);
     for (int spoke = 0; spoke < 5; ++spoke) {
         const float angle = spin + kTau * static_cast<float>(spoke) / 5.0f;
@@ -701,7 +713,7 @@ void SceneRenderer::DrawWheel(Painter& painter, const BikeLook& look, Vector2 ce
 
 void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex,
                                   const PictureFrame& seat) {
-    painter.DrawPicture(looks.Rider(), seat, LookColours(looks.Bike(lookIndex)), kObjectRim);
+    painter.DrawPicture(looks.Rider(), seat, LookColours(looks.Bike(lookIndex)), PictureRim(seat.Scale()));
 }
 
 }  // namespace app
