@@ -13,6 +13,7 @@
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Services.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 using engine::AnalyticsSdk;
@@ -22,6 +23,8 @@ using engine::LogCapture;
 using engine::Services;
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 class FBAManagerTest : public testing_support::EngineFixture {
 protected:
