@@ -133,8 +133,15 @@ LocalBox BoundsOf(const engine::Collider2D& collider) {
     return {offset, {}};
 }
 
+/// The rim of a bike or rider picture drawn at `pixelsPerUnit`.
 float PictureRim(float pixelsPerUnit) {
     return std::clamp(pixelsPerUnit * kPictureRimUnits, 1.0f, kObjectRim);
+}
+
+/// A wheel's radius in world units, its object's scale included.
+float WorldRadius(const engine::CircleCollider2D& circle) {
+    const engine::Vector3 s = circle.transform().lossyScale();
+    return circle.radius() * std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
 /// A bike look's colour for each part of its pictures: the part's role, or its own colour.
@@ -455,16 +462,16 @@ void SceneRenderer::DrawWreck() {
     // Back to front: the far arm behind the body, the near arm over it, the wheels in front.
     std::stable_sort(wreck_.begin(), wreck_.end(),
                      [](const WreckShape& a, const WreckShape& b) { return a.part->piece < b.part->piece; });
-    const int lookIndex = MainManager::BikeSelect;
-    const BikeLook& look = looks_.Bike(lookIndex);
+    const BikeLook& look = looks_.Bike(MainManager::BikeSelect);
     for (const WreckShape& shape : wreck_) {
         const engine::Transform& t = shape.collider->transform();
         if (shape.part->piece == WreckPiece::Wheel) {
-            const engine::Vector3 at = t.TransformPoint(engine::Vector3(shape.collider->offset()));
+            const auto* tyre = dynamic_cast<const engine::CircleCollider2D*>(shape.collider);
+            if (!tyre) continue;
+            const engine::Vector3 at = t.TransformPoint(engine::Vector3(tyre->offset()));
             const Vector2 centre = view_.ToScreen({at.x, at.y});
             if (centre.x < -200.0f || centre.x > view_.width + 200.0f) continue;
-            const float radius = BoundsOf(*shape.collider).size.x * 0.5f * std::fabs(t.lossyScale().x);
-            DrawWheel(painter_, look, centre, radius * view_.pixelsPerUnit, t.eulerZ());
+            DrawWheel(painter_, look, centre, WorldRadius(*tyre) * view_.pixelsPerUnit, t.eulerZ());
             continue;
         }
         const LocalBox box = BoundsOf(*shape.collider);
@@ -620,9 +627,7 @@ void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
     if (!rear || !front) return;
     const auto wheelRadius = [](const engine::GameObject& wheel) {
         const auto* circle = wheel.GetComponentInChildren<engine::CircleCollider2D>();
-        if (!circle) return 0.5f;
-        const engine::Vector3 s = circle->transform().lossyScale();
-        return circle->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+        return circle ? WorldRadius(*circle) : content::kWheelRadius;
     };
     const engine::Vector3 r3 = rear->transform().position(), f3 = front->transform().position();
     const Vector2 rw{r3.x, r3.y}, fw{f3.x, f3.y};
