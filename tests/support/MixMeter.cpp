@@ -13,11 +13,11 @@ namespace {
 /// the end of a one-shot.
 float SampleAt(const engine::AudioClip& clip, double seconds, bool loop) {
     const std::vector<float>& samples = clip.samples();
-    if (samples.empty()) return 0.0f;
-    const double length = clip.length();
-    if (loop) seconds = std::fmod(seconds, length);
-    if (seconds >= length) return 0.0f;
-    const double at = seconds * clip.sampleRate();
+    // Counted in samples, so rounding cannot read past the end.
+    const double count = static_cast<double>(samples.size());
+    double at = seconds * clip.sampleRate();
+    if (loop && count > 0.0) at = std::fmod(at, count);
+    if (!(at < count)) return 0.0f;
     const auto i = static_cast<size_t>(at);
     const float next = i + 1 < samples.size() ? samples[i + 1] : (loop ? samples[0] : 0.0f);
     return samples[i] + (next - samples[i]) * static_cast<float>(at - static_cast<double>(i));
