@@ -1,6 +1,7 @@
 // Plays Campaign level 1 headless the way a person would (the journey the journey test walks) and
 // writes what is on the screen at four moments as PNGs, drawn by SDL's software renderer at 1280×720:
 //
+//   wreck.png            the first crash: the thrown rider and the loose wheels
 //   respawn.png          just after the first crash has brought the bike back at the first gate
 //   revive.png           the revive panel after the second crash
 //   level-complete.png   the level-complete screen once its coins are counted up
@@ -44,6 +45,8 @@ constexpr double kToFinishSeconds = 300.0;
 constexpr double kScreenSeconds = 5.0;
 // Game seconds between a respawn and its picture: the camera on the new bike, the HUD back.
 constexpr double kSettleSeconds = 0.3;
+// Game seconds between a crash and the picture of its wreck: the rider in the air, the wheels rolling.
+constexpr double kWreckSeconds = 0.6;
 // Game seconds the bot rides after the respawn before the second crash.
 constexpr double kRideSeconds = 1.5;
 
@@ -71,18 +74,21 @@ bool TapOn(engine::Ref<engine::Canvas> GameplayManager::*screen, const char* pat
     return Step(button && Journey::Tap(*button), "a screen button is missing or took no tap");
 }
 
-/// The race under way, the first gate passed, the crash that respawns there (pictured when
-/// `respawnPicture` is set), and the second crash up to its revive panel.
-bool ToRevivePanel(Journey& journey, const fs::path& respawnPicture) {
+/// The race under way, the first gate passed, the crash that respawns there (its wreck and the
+/// respawn pictured in `pictures` when it is set), and the second crash up to its revive panel.
+bool ToRevivePanel(Journey& journey, const fs::path& pictures) {
     if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
     if (!Step(journey.RunUntil([] { return Journey::LastGatePassed() != nullptr; }, kToGateSeconds),
               "the bike never reached a gate"))
         return false;
     if (!Step(Journey::Crash(), "the first crash did not happen")) return false;
-    if (!Step(journey.RunUntilNewBike(kVerdictSeconds).has_value(), "no respawn after the first crash"))
+    journey.Run(kWreckSeconds);
+    if (!pictures.empty() && !Snap(pictures / "wreck.png")) return false;
+    if (!Step(journey.RunUntilNewBike(kVerdictSeconds - kWreckSeconds).has_value(),
+              "no respawn after the first crash"))
         return false;
     journey.Run(kSettleSeconds);
-    if (!respawnPicture.empty() && !Snap(respawnPicture)) return false;
+    if (!pictures.empty() && !Snap(pictures / "respawn.png")) return false;
     journey.Run(kRideSeconds);
     if (!Step(Journey::Crash(), "the second crash did not happen")) return false;
     return Step(journey.RunUntil([] { return Shows(&GameplayManager::revivePanel); }, kVerdictSeconds),
@@ -93,7 +99,7 @@ bool ToRevivePanel(Journey& journey, const fs::path& respawnPicture) {
 bool ReviveRun(const fs::path& out, uint64_t seed) {
     const engine::DataFolder data;
     Journey journey(data.Root(), seed);
-    if (!ToRevivePanel(journey, out / "respawn.png") || !Snap(out / "revive.png")) return false;
+    if (!ToRevivePanel(journey, out) || !Snap(out / "revive.png")) return false;
     if (!TapOn(&GameplayManager::revivePanel, "Box/Revive")) return false;
     if (!Step(journey.RunUntilNewBike(kAdSeconds).has_value(), "the video did not revive the bike"))
         return false;

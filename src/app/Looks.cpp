@@ -295,6 +295,12 @@ const Picture& Looks::BikeStyle(std::string_view style) const {
     return it != styles_.end() ? it->second : kNone;
 }
 
+const Picture& Looks::RiderPiece(std::string_view piece) const {
+    static const Picture kNone;
+    auto it = riderPieces_.find(piece);
+    return it != riderPieces_.end() ? it->second : kNone;
+}
+
 const Picture* Looks::Sprite(std::string_view name) const {
     if (name.empty()) return nullptr;
     if (auto it = sprites_.find(name); it != sprites_.end()) return &it->second;
@@ -418,6 +424,14 @@ void Looks::LoadRider(const std::filesystem::path& file, std::vector<std::string
         return;
     }
     rider_ = reader.Parts((*json)["rider"], "$.rider");
+    if (!json->contains("pieces")) return;
+    const Json& pieces = (*json)["pieces"];
+    if (!pieces.is_object()) {
+        reader.Fail("$.pieces", "is not an object of named pictures");
+        return;
+    }
+    for (const auto& [name, parts] : pieces.items())
+        riderPieces_[name] = reader.Parts(parts, "$.pieces." + name);
 }
 
 void Looks::LoadSprites(const std::filesystem::path& file, std::vector<std::string>& errors) {

@@ -124,6 +124,9 @@ public:
     const Picture& BikeStyle(std::string_view style) const;
     /// The seated rider, in the same frame as the bikes.
     const Picture& Rider() const { return rider_; }
+    /// A piece of the thrown rider ("head", "chest", "arm", "legs") in the unit box of the piece's
+    /// collider; empty when the file has none.
+    const Picture& RiderPiece(std::string_view piece) const;
 
     /// The picture a sprite name stands for: the exact name, else the first alias whose word occurs
     /// in the name (case-insensitive); nullptr when none does.
@@ -142,6 +145,7 @@ private:
     std::vector<BikeLook> bikes_{BikeLook{}};
     std::map<std::string, Picture, std::less<>> styles_;
     Picture rider_;
+    std::map<std::string, Picture, std::less<>> riderPieces_;
     std::map<std::string, Picture, std::less<>> sprites_;
     /// (word, sprite) pairs tried in order on names without an exact sprite.
     std::vector<std::pair<std::string, std::string>> aliases_;

@@ -10,7 +10,9 @@
 #include "bike/LevelManager.h"
 #include "bike/ParallaxBG.h"
 #include "bike/Rider.h"
+#include "bike/WreckPart.h"
 #include "scenes/LevelProps.h"
+#include "scenes/PlayerBike.h"
 #include "home/MainManager.h"
 #include "animation/Animator.h"
 #include "physics/BoxCollider2D.h"
@@ -39,6 +41,9 @@ constexpr float kStrataDepth = 2.2f;
 constexpr float kStrataShade = 0.86f;
 // Outline of level objects and bikes (pixels).
 constexpr float kObjectRim = 2.0f;
+// Bikes and riders: rims this many units wide, at least a pixel and at most kObjectRim, so a bike at
+// race zoom keeps its colours rather than turning into outline.
+constexpr float kPictureRimUnits = 0.06f;
 // Finish gate and checkpoint flag sizes (units).
 constexpr float kFinishHalfWidth = 3.2f;
 constexpr float kFinishHeight = 7.5f;
@@ -128,6 +133,40 @@ LocalBox BoundsOf(const engine::Collider2D& collider) {
     return {offset, {}};
 }
 
+/// The rim of a bike or rider picture drawn at `pixelsPerUnit`.
+float PictureRim(float pixelsPerUnit) {
+    return std::clamp(pixelsPerUnit * kPictureRimUnits, 1.0f, kObjectRim);
+}
+
+/// A wheel's radius in world units, its object's scale included.
+float WorldRadius(const engine::CircleCollider2D& circle) {
+    const engine::Vector3 s = circle.transform().lossyScale();
+    return circle.radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+}
+
+/// A bike look's colour for each part of its pictures: the part's role, or its own colour.
+PartColour LookColours(const BikeLook& look) {
+    return [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); };
+}
+
+/// The rider picture of a thrown piece (the two arms share one).
+std::string_view RiderPieceName(WreckPiece piece) {
+    switch (piece) {
+        case WreckPiece::Head:
+            return "head";
+        case WreckPiece::Chest:
+            return "chest";
+        case WreckPiece::ArmBack:
+        case WreckPiece::ArmFront:
+            return "arm";
+        case WreckPiece::Legs:
+            return "legs";
+        case WreckPiece::Wheel:
+            break;
+    }
+    return "";
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(Painter& painter, const Looks& looks) : painter_(painter), looks_(looks) {}
@@ -174,6 +213,7 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
     if (!camera) return;
     DrawTerrain(theme);
     DrawLevelObjects(theme);
+    DrawWreck();
     DrawBikes();
     if (frame_ % 60 == 0)
         std::erase_if(chains_,
@@ -405,12 +445,46 @@ void SceneRenderer::DrawChain(const Chain& chain, Rgba fill, Rgba top, Rgba outl
 }
 
 void SceneRenderer::DrawLevelObjects(const ThemeLook& theme) {
+    wreck_.clear();
     auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
     if (!runtime) return;
     for (engine::Collider2D* collider : runtime->FindObjectsOfType<engine::Collider2D>()) {
         if (!collider->enabled() || dynamic_cast<engine::EdgeCollider2D*>(collider)) continue;
         if (InRig(collider->gameObject())) continue;
-        DrawCollider(*collider, theme);
+        if (const auto* part = collider->gameObject().GetComponent<WreckPart>())
+            wreck_.push_back({part, collider});
+        else
+            DrawCollider(*collider, theme);
+    }
+}
+
+void SceneRenderer::DrawWreck() {
+    // Back to front: the far arm behind the body, the near arm over it, the wheels in front.
+    std::stable_sort(wreck_.begin(), wreck_.end(),
+                     [](const WreckShape& a, const WreckShape& b) { return a.part->piece < b.part->piece; });
+    const BikeLook& look = looks_.Bike(MainManager::BikeSelect);
+    for (const WreckShape& shape : wreck_) {
+        const engine::Transform& t = shape.collider->transform();
+        if (shape.part->piece == WreckPiece::Wheel) {
+            const auto* tyre = dynamic_cast<const engine::CircleCollider2D*>(shape.collider);
+            if (!tyre) continue;
+            const engine::Vector3 at = t.TransformPoint(engine::Vector3(tyre->offset()));
+            const Vector2 centre = view_.ToScreen({at.x, at.y});
+            if (centre.x < -200.0f || centre.x > view_.width + 200.0f) continue;
+            DrawWheel(painter_, look, centre, WorldRadius(*tyre) * view_.pixelsPerUnit, t.eulerZ());
+            continue;
+        }
+        const LocalBox box = BoundsOf(*shape.collider);
+        const auto screen = [&](Vector2 local) {
+            const engine::Vector3 w = t.TransformPoint(engine::Vector3(local));
+            return view_.ToScreen({w.x, w.y});
+        };
+        const Vector2 origin = screen(box.min);
+        if (origin.x < -200.0f || origin.x > view_.width + 200.0f) continue;
+        const PictureFrame frame{origin, screen(box.min + Vector2{box.size.x, 0.0f}) - origin,
+                                 screen(box.min + Vector2{0.0f, box.size.y}) - origin};
+        painter_.DrawPicture(looks_.RiderPiece(RiderPieceName(shape.part->piece)), frame, LookColours(look),
+                             PictureRim(view_.pixelsPerUnit));
     }
 }
 
@@ -553,9 +627,7 @@ void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
     if (!rear || !front) return;
     const auto wheelRadius = [](const engine::GameObject& wheel) {
         const auto* circle = wheel.GetComponentInChildren<engine::CircleCollider2D>();
-        if (!circle) return 0.5f;
-        const engine::Vector3 s = circle->transform().lossyScale();
-        return circle->radius() * std::max(std::fabs(s.x), std::fabs(s.y));
+        return circle ? WorldRadius(*circle) : content::kWheelRadius;
     };
     const engine::Vector3 r3 = rear->transform().position(), f3 = front->transform().position();
     const Vector2 rw{r3.x, r3.y}, fw{f3.x, f3.y};
@@ -617,36 +689,36 @@ void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, int lookI
                                  const PictureFrame& axle, std::array<float, 2> wheelRadii,
                                  std::array<float, 2> wheelDegrees) {
     const BikeLook& look = looks.Bike(lookIndex);
+    for (int i = 0; i < 2; ++i)
+        DrawWheel(painter, look, axle.Map({static_cast<float>(i), 0.0f}), wheelRadii[static_cast<size_t>(i)],
+                  wheelDegrees[static_cast<size_t>(i)]);
+    // The wheels are content::kWheelRadius units: their size in pixels gives the bike's scale.
+    painter.DrawPicture(looks.BikeStyle(look.style), axle, LookColours(look),
+                        PictureRim(wheelRadii[0] / content::kWheelRadius));
+}
+
+void SceneRenderer::DrawWheel(Painter& painter, const BikeLook& look, Vector2 centre, float radius,
+                              float degrees) {
     const Rgba tyre = look.Colour("tyre"), rim = look.Colour("rim");
-    for (int i = 0; i < 2; ++i) {
-        const Vector2 centre = axle.Map({static_cast<float>(i), 0.0f});
-        const float radius = wheelRadii[static_cast<size_t>(i)];
-        // Screen y points down, so a counter-clockwise wheel turns the other way on screen.
-        const float spin = -wheelDegrees[static_cast<size_t>(i)] * engine::Mathf::Deg2Rad;
-        painter.Circle(centre, radius + kObjectRim, Shade(tyre, 0.5f));
-        painter.Circle(centre, radius, tyre);
-        painter.Ring(centre, radius * 0.62f, radius * 0.74f, rim);
-        for (int spoke = 0; spoke < 5; ++spoke) {
-            const float angle = spin + kTau * static_cast<float>(spoke) / 5.0f;
-            const Vector2 d{std::cos(angle), std::sin(angle)};
-            painter.Line(centre + d * (radius * 0.16f), centre + d * (radius * 0.66f),
-                         std::max(1.5f, radius * 0.09f), rim, false);
-        }
-        painter.Circle(centre, radius * 0.2f, Shade(rim, 0.8f));
+    // Screen y points down, so a counter-clockwise wheel turns the other way on screen.
+    const float spin = -degrees * engine::Mathf::Deg2Rad;
+    painter.Circle(centre, radius + PictureRim(radius / content::kWheelRadius), Shade(tyre, 0.5f));
+    painter.Circle(centre, radius, tyre);
+    // A lighter sidewall keeps the rim apart from a dark tyre at race zoom.
+    painter.Ring(centre, radius * 0.74f, radius * 0.82f, Tint(tyre, 0.22f));
+    painter.Ring(centre, radius * 0.62f, radius * 0.74f, rim);
+    for (int spoke = 0; spoke < 5; ++spoke) {
+        const float angle = spin + kTau * static_cast<float>(spoke) / 5.0f;
+        const Vector2 d{std::cos(angle), std::sin(angle)};
+        painter.Line(centre + d * (radius * 0.16f), centre + d * (radius * 0.66f),
+                     std::max(1.5f, radius * 0.09f), rim, false);
     }
-    painter.DrawPicture(
-        looks.BikeStyle(look.style), axle,
-        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
-        kObjectRim);
+    painter.Circle(centre, radius * 0.2f, Shade(rim, 0.8f));
 }
 
 void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex,
                                   const PictureFrame& seat) {
-    const BikeLook& look = looks.Bike(lookIndex);
-    painter.DrawPicture(
-        looks.Rider(), seat,
-        [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); },
-        kObjectRim);
+    painter.DrawPicture(looks.Rider(), seat, LookColours(looks.Bike(lookIndex)), PictureRim(seat.Scale()));
 }
 
 }  // namespace app

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world through the main camera: the sky gradient and the two scrolling layers of the
 // level's theme, the terrain chains filled below with a lighter top band, the level's props and
-// zones, the finish and checkpoint gates, and every bike with its rider and boost flame.
+// zones, the finish and checkpoint gates, the wreck of a crash (the thrown rider and the loose wheels,
+// marked by WreckPart, in the selected bike's look), and every bike with its rider and boost flame.
 //
 // The theme is the number of the far layer's texture ("Far/3" → theme 3, wrapping round the
 // themes of the look table); without a parallax rig the first theme is used.
@@ -26,6 +27,7 @@ class GameObject;
 }  // namespace engine
 
 class Bike_Controller;
+class WreckPart;
 
 namespace app {
 
@@ -43,6 +45,9 @@ public:
     /// the given radii (pixels) turned by the given angles (degrees, rear then front), then the frame.
     static void DrawBikeLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& axle,
                              std::array<float, 2> wheelRadii, std::array<float, 2> wheelDegrees);
+    /// One wheel of bike `look`: tyre, rim, spokes and hub, `radius` pixels, turned by `degrees`.
+    static void DrawWheel(Painter& painter, const BikeLook& look, engine::Vector2 centre, float radius,
+                          float degrees);
     /// The seated rider of bike look `lookIndex` in `seat` (units, the seat at the origin, x forward).
     static void DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& seat);
     /// The rider's frame on a bike drawn in `axle` with `wheelbase` units between the axles.
@@ -81,7 +86,9 @@ private:
     void DrawLayer(const LayerLook& layer, float offset, float shift);
     void DrawTerrain(const ThemeLook& theme);
     void DrawChain(const Chain& chain, Rgba fill, Rgba top, Rgba outline, bool band);
+    /// Level objects; the pieces of a wreck are gathered into `wreck_` instead.
     void DrawLevelObjects(const ThemeLook& theme);
+    void DrawWreck();
     void DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme);
     void DrawFinish(engine::Vector2 base, float height);
     void DrawCheckpoint(engine::Vector2 base, float height);
@@ -101,6 +108,11 @@ private:
     long frame_ = 0;
     std::unordered_map<uint64_t, Chain> chains_;
     std::unordered_set<uint64_t> rigRoots_;
+    struct WreckShape {
+        const WreckPart* part;
+        const engine::Collider2D* collider;
+    };
+    std::vector<WreckShape> wreck_;
     std::vector<engine::Vector2> scratch_;
     std::vector<Painter::Column> columns_;
 };

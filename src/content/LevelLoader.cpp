@@ -85,8 +85,10 @@ public:
     }
 
 private:
-    void Dress(std::string_view key, GameObject& object, const engine::Json& params) {
-        if (!factories_.Dress(key, object, params)) ++undressed_[std::string(key)];
+    /// Objects whose tag does their work (gates, the finish line, tag zones) need no factory; a kind
+    /// without one is missing what makes it that kind, and is reported.
+    void Dress(std::string_view key, GameObject& object, const engine::Json& params, bool kind) {
+        if (!factories_.Dress(key, object, params) && kind) ++undressed_[std::string(key)];
     }
 
     void Terrain() {
@@ -111,7 +113,7 @@ private:
                                       gate.opponentRespawn - gate.position};
             for (size_t c = 0; c < LevelLoader::kGateChildren.size(); ++c)
                 Child(object, std::string(LevelLoader::kGateChildren[c]), marks[c]);
-            Dress("Checkpoint", object, engine::Json{{"last", gate.last}});
+            Dress("Checkpoint", object, engine::Json{{"last", gate.last}}, false);
         }
     }
 
@@ -120,7 +122,7 @@ private:
         GameObject& line = Child(point, std::string(LevelLoader::kFinishLine));
         line.tag = "Finish";
         StandingTrigger(line, level_.finish.size);
-        Dress("Finish", line, engine::Json::object());
+        Dress("Finish", line, engine::Json::object(), false);
     }
 
     static void Place(GameObject& object, Vector2 position, float rotation) {
@@ -137,7 +139,7 @@ private:
             Place(object, zone.position, zone.rotation);
             object.tag = zone.tag;
             AddShape(object, zone.shape, true);
-            Dress(key, object, zone.params);
+            Dress(key, object, zone.params, !zone.kind.empty());
         }
     }
 
@@ -149,7 +151,7 @@ private:
             Place(object, prop.position, prop.rotation);
             object.tag = prop.tag;
             if (prop.hasShape) AddShape(object, prop.shape, prop.trigger);
-            Dress(prop.kind, object, prop.params);
+            Dress(prop.kind, object, prop.params, true);
         }
     }
 

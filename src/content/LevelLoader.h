@@ -13,7 +13,8 @@
 //   Props / <kind> <i>               the prop's collider (if any) and tag
 // Each gate, the finish line, zone and prop is then handed to the factory registered for its key
 // (gates "Checkpoint", the finish line "Finish", a zone its kind or else its tag, a prop its kind)
-// with its parameters; a key with no factory leaves the object with its collider and tag only.
+// with its parameters; a key with no factory leaves the object with its collider and tag only (logged
+// for a kind, which should have one).
 
 #include <array>
 #include <functional>

@@ -5,6 +5,10 @@
 //   {"sounds": [{"name": "Ding", "loop": false, "volume": 0.8, "pitch": 1, "priority": 128,
 //                "recipe": {"type": "tone", "frequency": 1760, "duration": 0.6}}, ...]}
 //
+// Levels leave the mix headroom: a clip's peak times its volume stays near 0.3 for the loops (engine,
+// boost), 0.1 for the race music at the volume the race gives it, and 0.3-0.4 for one-shots, so the
+// engine, the music and a couple of effects at once stay under full scale, where the mixer clips.
+//
 // Clips are synthesised on first use and cached for the process, so every race scene that loads the
 // race table reuses the same clips.
 

@@ -35,19 +35,21 @@ std::shared_ptr<const engine::AudioClip> Clip(const char* name, const Json& reci
     return engine::AudioSynth::Build(name, recipe);
 }
 
-// The rig's own sounds: hits and the boost roar, synthesised like the rest of the game's.
+// The rig's own sounds: hits and the boost roar, synthesised like the rest of the game's, at the
+// levels of the race table (a loop under the engine's, one-shots like the other effects).
 Json HitRecipe() {
-    return {{"type", "noise"}, {"duration", 0.25}, {"lowpass", 3000}, {"lowpassEnd", 300}};
+    return {{"type", "noise"}, {"duration", 0.25}, {"lowpass", 3000}, {"lowpassEnd", 300}, {"gain", 0.35}};
 }
 Json RocketRecipe() {
-    return {{"type", "sweep"}, {"wave", "saw"}, {"from", 900}, {"to", 200}, {"duration", 0.35}};
+    return {{"type", "sweep"}, {"wave", "saw"},    {"from", 900},
+            {"to", 200},       {"duration", 0.35}, {"gain", 0.35}};
 }
 Json DestroyRecipe() {
-    return {{"type", "noise"}, {"duration", 0.6}, {"lowpass", 6000}, {"lowpassEnd", 120}, {"gain", 1.2}};
+    return {{"type", "noise"}, {"duration", 0.6}, {"lowpass", 6000}, {"lowpassEnd", 120}, {"gain", 0.4}};
 }
 Json BoostRecipe() {
-    return {{"type", "hum"}, {"frequency", 95}, {"duration", 1.0},
-            {"saw", 0.7},    {"square", 0.3},   {"lowpass", 2500}};
+    return {{"type", "hum"}, {"frequency", 95}, {"duration", 1.0}, {"saw", 0.7},
+            {"square", 0.3}, {"lowpass", 2500}, {"gain", 0.25}};
 }
 
 engine::AudioSource& AddPlayer(GameObject& object, std::shared_ptr<const engine::AudioClip> clip, bool loop) {

@@ -7,6 +7,7 @@
 #include "bike/Bike_Controller.h"
 #include "bike/BodyPartstrigger_script.h"
 #include "bike/Rider.h"
+#include "bike/WreckPart.h"
 #include "bike/bodypartstrgger_frtyre.h"
 #include "content/Layers.h"
 #include "content/ObjectTree.h"
@@ -87,6 +88,8 @@ Wheel AddWheel(GameObject& body, engine::Rigidbody2D& bodyRb, const char* name, 
     // relative to the body, which rolls the bike forward.
     auto& joint = wheel.AddComponent<engine::HingeJoint2D>();
     joint.SetConnectedBody(&bodyRb);
+    // Drawn with the bike while on it; a crash throws it off as a loose wheel.
+    wheel.AddComponent<WreckPart>(WreckPiece::Wheel);
     return {&wheel, &joint};
 }
 
@@ -136,11 +139,12 @@ struct RagdollPiece {
     const char* name;
     Vector2 at;
     Vector2 size;
+    WreckPiece piece;
 };
-constexpr RagdollPiece kRagdollLimbs[] = {{"Head", {0.05f, 0.55f}, {0.35f, 0.35f}},
-                                          {"ArmFront", {0.25f, 0.1f}, {0.15f, 0.5f}},
-                                          {"ArmBack", {-0.2f, 0.1f}, {0.15f, 0.5f}},
-                                          {"Legs", {0.0f, -0.55f}, {0.25f, 0.6f}}};
+constexpr RagdollPiece kRagdollLimbs[] = {{"Head", {0.05f, 0.55f}, {0.35f, 0.35f}, WreckPiece::Head},
+                                          {"ArmFront", {0.25f, 0.1f}, {0.15f, 0.5f}, WreckPiece::ArmFront},
+                                          {"ArmBack", {-0.2f, 0.1f}, {0.15f, 0.5f}, WreckPiece::ArmBack},
+                                          {"Legs", {0.0f, -0.55f}, {0.25f, 0.6f}, WreckPiece::Legs}};
 constexpr Vector2 kRagdollChestSize{0.4f, 0.6f};
 constexpr float kRagdollPieceMass = 0.5f;
 constexpr float kRagdollChestMass = 2.0f;
@@ -157,8 +161,10 @@ void BuildRagdoll(GameObject& root) {
     for (const RagdollPiece& limb : kRagdollLimbs) limbs.push_back(&Child(root, limb.name, limb.at));
     GameObject& chest = Child(root, "Chest", {});
     auto& chestRb = AddRagdollPiece(chest, kRagdollChestSize, kRagdollChestMass);
+    chest.AddComponent<WreckPart>(WreckPiece::Chest);
     for (size_t i = 0; i < limbs.size(); ++i) {
         AddRagdollPiece(*limbs[i], kRagdollLimbs[i].size, kRagdollPieceMass);
+        limbs[i]->AddComponent<WreckPart>(kRagdollLimbs[i].piece);
         limbs[i]->AddComponent<engine::HingeJoint2D>().SetConnectedBody(&chestRb);
     }
 }

@@ -14,9 +14,10 @@
 //                      drives the bike to +x; the front motor is the brake (speed 0, kFrontBrakeTorque)
 //   "Rider"            Rider with a trigger over torso and head (what touches the ground in a crash);
 //                      its ragdoll is "RiderRagdoll": Head, ArmFront, ArmBack, Legs hinged to the Chest
-//                      (child 4), spawned at the rider and thrown with the body's velocity
-//   "FrontCollider", "BackCollider" (inactive attack triggers on the attack layer), "Pointer" (inactive face marker),
-//   "Collector" (inactive boost glow), "OldTrail" (exhaust trail), "BikeLight" (inactive headlight),
+//                      (child 4), spawned at the rider and thrown with the body's velocity; each piece
+//                      and each wheel carries a WreckPart, so a wreck is drawn as rider and bike
+//   "FrontCollider", "BackCollider" (inactive attack triggers on the attack layer), "Pointer" (inactive face
+//   marker), "Collector" (inactive boost glow), "OldTrail" (exhaust trail), "BikeLight" (inactive headlight),
 //   "BoostFlame" (the boost flame skeleton)
 //
 // The motor figures (3500 °/s, 800 N·m), the rotation torques and the gravity (0, −20) are the

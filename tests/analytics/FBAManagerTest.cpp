@@ -8,11 +8,12 @@
 #include <thread>
 
 #include "analytics/FBAManager.h"
+#include "core/Services.h"
 #include "sdk/AnalyticsSdk.h"
 #include "services/Device.h"
-#include "storage/Json.h"
 #include "services/Log.h"
-#include "core/Services.h"
+#include "storage/Json.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 using engine::AnalyticsSdk;
@@ -22,6 +23,8 @@ using engine::LogCapture;
 using engine::Services;
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 class FBAManagerTest : public testing_support::EngineFixture {
 protected:

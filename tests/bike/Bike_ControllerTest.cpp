@@ -25,9 +25,12 @@
 #include "race/GameplayManager.h"
 #include "state/DataManager.h"
 #include "state/PrefKeys.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using engine::Mathf::Deg2Rad;
 using engine::Mathf::Rad2Deg;
@@ -56,6 +59,7 @@ protected:
 // --- Mode table -----------------------------------------------------------------------------------
 
 struct ModeCase {
+    const char* name;
     int mode;
     int livesLeft;
     float torque;
@@ -80,18 +84,20 @@ TEST_P(BikeModeTableTest, CreationAppliesTheModesMotorValuesAndBrakeHold) {
     EXPECT_EQ(bike.pointerObject->activeSelf(), c.pointer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, BikeModeTableTest,
-                         ::testing::Values(ModeCase{1, 2, 800, 3500, false, false, false},
-                                           ModeCase{3, 2, 800, 3500, false, false, false},
-                                           ModeCase{6, 2, 800, 3500, false, false, false},
-                                           ModeCase{2, 2, 800, 3500, true, false, false},
-                                           ModeCase{2, 1, 800, 3500, false, false, false},
-                                           ModeCase{4, 2, 800, 3500, true, false, false},
-                                           ModeCase{4, 1, 800, 3500, false, false, false},
-                                           ModeCase{5, 2, 600, 3500, true, true, false},
-                                           ModeCase{5, 1, 600, 3500, false, true, false},
-                                           ModeCase{7, 2, 700, 3200, true, false, true},
-                                           ModeCase{7, 1, 700, 3200, false, false, true}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, BikeModeTableTest,
+    ::testing::Values(ModeCase{"Campaign", 1, 2, 800, 3500, false, false, false},
+                      ModeCase{"Fun", 3, 2, 800, 3500, false, false, false},
+                      ModeCase{"Challenge", 6, 2, 800, 3500, false, false, false},
+                      ModeCase{"PvpTwoLives", 2, 2, 800, 3500, true, false, false},
+                      ModeCase{"PvpLastLife", 2, 1, 800, 3500, false, false, false},
+                      ModeCase{"SkyHighTwoLives", 4, 2, 800, 3500, true, false, false},
+                      ModeCase{"SkyHighLastLife", 4, 1, 800, 3500, false, false, false},
+                      ModeCase{"MissileAttackTwoLives", 5, 2, 600, 3500, true, true, false},
+                      ModeCase{"MissileAttackLastLife", 5, 1, 600, 3500, false, true, false},
+                      ModeCase{"LineUpTwoLives", 7, 2, 700, 3200, true, false, true},
+                      ModeCase{"LineUpLastLife", 7, 1, 700, 3200, false, false, true}),
+    [](const ::testing::TestParamInfo<ModeCase>& param) { return std::string(param.param.name); });
 
 TEST_F(BikeControllerTest, AHeldLineUpRaceStaysBrakedUntilTheCountDownFreesIt) {
     PrefKeys::Mode.Set(7);

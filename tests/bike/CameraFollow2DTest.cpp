@@ -18,9 +18,12 @@
 #include "physics/Rigidbody2D.h"
 #include "core/Time.h"
 #include "race/GameplayManager.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using engine::GameObject;
 using engine::Vector3;
@@ -66,6 +69,7 @@ TEST_F(CameraFollowTest, CreationSetsTheDefaultsAndFindsTheCamera) {
 }
 
 struct StepCase {
+    const char* name;
     float fixedStep;
     float share;  // of the gap closed in one step
 };
@@ -89,7 +93,11 @@ TEST_P(CameraFollowStepTest, EachStepClosesAShareOfTheGapTiedToTheFixedStep) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, CameraFollowStepTest,
-                         ::testing::Values(StepCase{0.02f, 0.4f}, StepCase{0.002f, 0.04f}));
+                         ::testing::Values(StepCase{"FiftyHertz", 0.02f, 0.4f},
+                                           StepCase{"FiveHundredHertz", 0.002f, 0.04f}),
+                         [](const ::testing::TestParamInfo<StepCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(CameraFollowTest, TheOffsetItselfEasesTowardsTheWantedOneByTheFixedStep) {
     MakeRig();
@@ -111,6 +119,7 @@ TEST_F(CameraFollowTest, WithoutATargetNothingMoves) {
 }
 
 struct ZoomCase {
+    const char* name;
     CameraMode mode;
     bool racePressed;
     float size;
@@ -135,18 +144,20 @@ TEST_P(CameraZoomTest, EachModeZoomsToItsSizeAtItsSpeed) {
     EXPECT_EQ(CameraFollow2D::TargetSize(c.mode, c.racePressed, 17), c.size);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, CameraZoomTest,
-                         ::testing::Values(ZoomCase{CameraMode::ZoomIn, false, 13.0f, 1.0f},
-                                           ZoomCase{CameraMode::ZoomOut, false, 30.0f, 1.0f},
-                                           ZoomCase{CameraMode::ZoomOutOrtho, false, 45.0f, 1.0f},
-                                           ZoomCase{CameraMode::Mode5Cam, false, 23.0f, 1.0f},
-                                           ZoomCase{CameraMode::RaceStart, false, 12.0f, 1.0f},
-                                           ZoomCase{CameraMode::RaceStart, true, 15.0f, 1.0f},
-                                           ZoomCase{CameraMode::RacePressed, false, 10.0f, 0.25f},
-                                           ZoomCase{CameraMode::RacePressed, true, 20.0f, 0.25f},
-                                           ZoomCase{CameraMode::None, false, 25.0f, 0.25f},
-                                           ZoomCase{CameraMode::Finish, false, 15.0f, 2.0f},
-                                           ZoomCase{CameraMode::Manual, false, 17.0f, 2.0f}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CameraZoomTest,
+    ::testing::Values(ZoomCase{"ZoomIn", CameraMode::ZoomIn, false, 13.0f, 1.0f},
+                      ZoomCase{"ZoomOut", CameraMode::ZoomOut, false, 30.0f, 1.0f},
+                      ZoomCase{"ZoomOutOrtho", CameraMode::ZoomOutOrtho, false, 45.0f, 1.0f},
+                      ZoomCase{"Mode5Cam", CameraMode::Mode5Cam, false, 23.0f, 1.0f},
+                      ZoomCase{"RaceStartNotPressed", CameraMode::RaceStart, false, 12.0f, 1.0f},
+                      ZoomCase{"RaceStartPressed", CameraMode::RaceStart, true, 15.0f, 1.0f},
+                      ZoomCase{"RacePressedNotPressed", CameraMode::RacePressed, false, 10.0f, 0.25f},
+                      ZoomCase{"RacePressedPressed", CameraMode::RacePressed, true, 20.0f, 0.25f},
+                      ZoomCase{"None", CameraMode::None, false, 25.0f, 0.25f},
+                      ZoomCase{"Finish", CameraMode::Finish, false, 15.0f, 2.0f},
+                      ZoomCase{"Manual", CameraMode::Manual, false, 17.0f, 2.0f}),
+    [](const ::testing::TestParamInfo<ZoomCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CameraFollowTest, AManualZoneKeepsItsOffsetAndZoomAfterTheBikeLeavesIt) {
     engine::Physics2D::SetGravity({0.0f, 0.0f});

@@ -9,9 +9,12 @@
 #include "bike/LerpMe.h"
 #include "home/Progress.h"
 #include "core/GameObject.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using engine::GameObject;
 

@@ -11,9 +11,12 @@
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GameplayManager.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using engine::GameObject;
 using engine::Vector2;

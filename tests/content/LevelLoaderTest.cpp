@@ -111,10 +111,20 @@ TEST_F(LevelLoaderTest, RegisteredFactoriesDressTheirObjectsAndOthersKeepCollide
     EXPECT_EQ(dressed, (std::vector<std::string>{"Checkpoint 1", "CameraZoomAndOffset 3 zoom 20"}));
     EXPECT_TRUE(lastGate);
     EXPECT_TRUE(log.ContainsError("no sprite"));
-    EXPECT_TRUE(log.Contains("no factory for \"AutoAccelrate\""));
+    // A zone's tag does its work without a factory: nothing to report.
+    EXPECT_FALSE(log.Contains("no factory"));
     // The throwing factory did not stop the build, and an undressed zone still has its collider.
     EXPECT_NE(root.transform().Find("Props/Crate 0"), nullptr);
     EXPECT_NE(At(root, "Zones/AutoAccelrate 0").GetComponent<engine::BoxCollider2D>(), nullptr);
+}
+
+TEST_F(LevelLoaderTest, AKindWithoutAFactoryIsReportedButTagsAndGatesAreNot) {
+    engine::LogCapture log;
+    Load();
+    EXPECT_TRUE(log.Contains("no factory for \"CameraZoomAndOffset\""));
+    EXPECT_TRUE(log.Contains("no factory for \"Crate\""));
+    for (const char* tagOnly : {"AutoAccelrate", "Checkpoint", "Finish"})
+        EXPECT_FALSE(log.Contains("no factory for \"" + std::string(tagOnly) + "\"")) << tagOnly;
 }
 
 }  // namespace

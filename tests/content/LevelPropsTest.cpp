@@ -27,11 +27,14 @@
 #include "core/Services.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "support/CasePrinter.h"
 #include "support/PhysicsFixture.h"
 #include "support/game/RaceSounds.h"
 
 namespace content {
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using engine::GameObject;
 using engine::Rigidbody2D;
@@ -223,7 +226,7 @@ constexpr std::string_view kCrateIntoFence =
 enum class Intruder { None, Crate, AttackTrigger };
 
 struct FenceCase {
-    const char* id;
+    const char* name;
     Intruder first;  // what reaches the trigger before the bike
     bool layers;     // the game's layer matrix is set
     bool breaks;
@@ -288,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // pickets.
                     FenceCase{"CrateFallsInFirstWithoutLayerMatrix", Intruder::Crate, false, false},
                     FenceCase{"AttackTriggerAheadWithoutLayerMatrix", Intruder::AttackTrigger, false, false}),
-    [](const testing::TestParamInfo<FenceCase>& param) { return std::string(param.param.id); });
+    [](const testing::TestParamInfo<FenceCase>& param) { return std::string(param.param.name); });
 
 TEST_F(LevelPropsTest, ABridgeGivesWayUnderTheBikeAndItsPlanksBreakUpInTheTrench) {
     // As the generator builds it: an 18-unit trench 2 deep (16° walls) from x 40, one plank per

@@ -13,9 +13,12 @@
 
 #include "content/LevelFixture.h"
 #include "storage/DataFolder.h"
+#include "support/CasePrinter.h"
 
 namespace content {
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using engine::Json;
 

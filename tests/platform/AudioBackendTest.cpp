@@ -4,7 +4,10 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "services/Log.h"
 #include "audio/SdlMixerAudioBackend.h"
@@ -207,19 +210,62 @@ TEST_F(SdlMixerAudioBackendTest, OnlyOneMixerOpensAtATime) {
     EXPECT_TRUE(log.ContainsError("already open"));
 }
 
-TEST(SdlMixerFallbackTest, FallsBackToSilentWhenNoDeviceOpens) {
-    const char* previous = std::getenv("SDL_AUDIODRIVER");
-    const std::string saved = previous ? previous : "";
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    LogCapture log;
-    auto backend = SdlMixerAudioBackend::OpenOrSilent();
-    if (previous) {
-        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
-    } else {
-        unsetenv("SDL_AUDIODRIVER");
+/// SDL_AUDIODRIVER (and AUDIODEV) set for the life of the object, the previous values back after.
+class ScopedAudioDriver final {
+public:
+    ScopedAudioDriver(const char* driver, const char* device) {
+        Set("SDL_AUDIODRIVER", driver);
+        Set("AUDIODEV", device);
     }
-    EXPECT_NE(dynamic_cast<SilentAudioBackend*>(backend.get()), nullptr);
-    EXPECT_TRUE(log.ContainsError("playing silently"));
+    ~ScopedAudioDriver() {
+        for (const auto& [name, value] : saved_) {
+            if (value) {
+                setenv(name, value->c_str(), 1);
+            } else {
+                unsetenv(name);
+            }
+        }
+    }
+
+private:
+    void Set(const char* name, const char* value) {
+        const char* previous = std::getenv(name);
+        saved_.emplace_back(name, previous ? std::optional<std::string>(previous) : std::nullopt);
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    std::vector<std::pair<const char*, std::optional<std::string>>> saved_;
+};
+
+TEST(SdlMixerFallbackTest, NoDeviceFallsBackToSilentWithOneLineSayingWhy) {
+    struct Case {
+        const char* driver;
+        const char* device;
+        const char* reason;  // in SDL's words
+    };
+    // An unknown driver, and ALSA asked for a device no machine has (alsa-lib's own error printer
+    // would write its look-up to stderr).
+    for (const Case& c :
+         {Case{"no-such-driver", nullptr, "no-such-driver"}, Case{"alsa", "no_such_pcm_device", "ALSA"}}) {
+        SCOPED_TRACE(c.driver);
+        std::unique_ptr<AudioBackend> backend;
+        LogCapture log;
+        testing::internal::CaptureStderr();
+        {
+            const ScopedAudioDriver driver(c.driver, c.device);
+            backend = SdlMixerAudioBackend::OpenOrSilent();
+        }
+        const std::string stderrText = testing::internal::GetCapturedStderr();
+        EXPECT_NE(dynamic_cast<SilentAudioBackend*>(backend.get()), nullptr);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+        EXPECT_NE(log.Lines()[0].text.find("playing silently"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(stderrText.find("ALSA lib"), std::string::npos) << stderrText;
+    }
 }
 
 }  // namespace

@@ -4,12 +4,13 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include "core/Time.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Physics2D.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Time.h"
+#include <string>
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -50,7 +51,10 @@ TEST_P(PhysicsFallTest, BoxFallsTheDistanceItsSubstepsGive) {
     EXPECT_FLOAT_EQ(box.transform().position().y, box.position().y) << "pose written back to the transform";
 }
 
-INSTANTIATE_TEST_SUITE_P(Substeps, PhysicsFallTest, ::testing::Values(1, 4, 8));
+INSTANTIATE_TEST_SUITE_P(Substeps, PhysicsFallTest, ::testing::Values(1, 4, 8),
+                         [](const ::testing::TestParamInfo<int>& param) {
+                             return "Substeps" + std::to_string(param.param);
+                         });
 
 TEST_F(PhysicsBodyTest, DragIsExactlyBox2DLinearDamping) {
     for (float drag : {0.0f, 0.5f, 2.0f, 10.0f}) {

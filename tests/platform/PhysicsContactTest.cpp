@@ -151,7 +151,11 @@ TEST_P(PhysicsTriggerPassTest, TriggerMessagesReachBothSidesOnceEach) {
 }
 
 // 150 units/s crosses the zone within one step: the enter and exit still both arrive.
-INSTANTIATE_TEST_SUITE_P(Speeds, PhysicsTriggerPassTest, ::testing::Values(0.0f, 150.0f));
+INSTANTIATE_TEST_SUITE_P(Speeds, PhysicsTriggerPassTest, ::testing::Values(0.0f, 150.0f),
+                         [](const ::testing::TestParamInfo<float>& param) {
+                             return param.param == 0.0f ? std::string("Falling")
+                                                        : std::string("ShotThroughInOneStep");
+                         });
 
 TEST_F(PhysicsContactTest, CollisionMessagesAreSeenFromEachSide) {
     GameObject& groundObject = StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});

@@ -158,7 +158,12 @@ const char* const kRaceNames[] = {"Theme",
                                   "Wood2",
                                   "Wood3",
                                   "Wood4",
-                                  "Wood5"};
+                                  "Wood5",
+                                  "Win",
+                                  "Win1",
+                                  "MegaWin",
+                                  "Congratulations",
+                                  "OnARoll"};
 
 TEST_F(AudioManagerTest, EveryNameTheGameUsesIsInItsTableAudibleAndPlayable) {
     struct Table {

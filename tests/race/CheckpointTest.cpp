@@ -10,8 +10,11 @@
 #include "animation/Animator.h"
 #include "physics/BoxCollider2D.h"
 #include "race/GamePlayAudioManager.h"
+#include "support/CasePrinter.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using race_test::RaceSceneTest;
 

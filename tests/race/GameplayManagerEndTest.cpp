@@ -21,8 +21,11 @@
 #include "ui/Text.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/LevelCompleteScript.h"
+#include "support/CasePrinter.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using race_test::Funnel;
 using race_test::RaceSceneTest;

@@ -27,9 +27,12 @@
 #include "race/Checkpoint.h"
 #include "race/CountDownDisplay.h"
 #include "state/PrefKeys.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 class GameplayManagerTest : public testing_support::EngineFixture {
 protected:

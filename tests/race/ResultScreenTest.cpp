@@ -43,9 +43,12 @@
 #include "race/LevelFailScript.h"
 #include "state/DataManager.h"
 #include "state/PrefKeys.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 using engine::GameObject;
 using Selection = MainManager::Selection;

@@ -14,6 +14,7 @@
 #include "core/Runtime.h"
 #include "core/Services.h"
 #include "state/DataManager.h"
+#include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 
 using content::BikeCatalogue;
@@ -23,6 +24,8 @@ using engine::OrderedJson;
 using engine::Services;
 
 namespace {
+
+using testing_support::PrintTo;  // table cases print as their names
 
 constexpr std::string_view kCurrency = DataManager::kCurrencyFile;
 constexpr std::string_view kBikes = DataManager::kBikeDataFile;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +25,32 @@ constexpr size_t kCacheBudgetBytes = size_t{48} << 20;
 
 bool mixerOpen = false;  // SDL_mixer has one set of channels per process
 
+/// While alive, alsa-lib keeps its error printer to itself. Without a sound card it writes each step
+/// of its failed device look-up to stderr (eight lines); SDL's own reason says it in one.
+class AlsaQuiet final {
+public:
+    AlsaQuiet() : library_(dlopen("libasound.so.2", RTLD_LAZY)) {
+        if (library_)
+            setHandler_ = reinterpret_cast<SetHandler>(dlsym(library_, "snd_lib_error_set_handler"));
+        if (setHandler_) setHandler_(&Ignore);
+    }
+    ~AlsaQuiet() {
+        if (setHandler_) setHandler_(nullptr);  // alsa-lib's own printer again
+        if (library_) dlclose(library_);
+    }
+    AlsaQuiet(const AlsaQuiet&) = delete;
+    AlsaQuiet& operator=(const AlsaQuiet&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int error, const char* format,
+                             ...);
+    using SetHandler = int (*)(Handler);
+    static void Ignore(const char*, int, const char*, int, const char*, ...) {}
+
+    void* library_;
+    SetHandler setHandler_ = nullptr;
+};
+
 }  // namespace
 
 /// 16-bit stereo frames at the device rate, interleaved left/right.
@@ -37,20 +64,22 @@ size_t SdlMixerAudioBackend::CacheKeyHash::operator()(const CacheKey& k) const {
            static_cast<size_t>(k.loop);
 }
 
-std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::TryOpen() {
+std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::TryOpen(std::string* why) {
     if (mixerOpen) {
         Log::Error("audio: the mixer is already open by another backend");
         return nullptr;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Error("audio: SDL audio is unavailable ({})", SDL_GetError());
+    const auto fail = [why](std::string reason) {
+        if (why) *why = std::move(reason);
         return nullptr;
-    }
+    };
+    const AlsaQuiet quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
     // No format changes allowed: SDL converts for the device, and our chunks are always this format.
     if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kBufferFrames, nullptr, 0) != 0) {
-        Log::Error("audio: cannot open the mixer ({})", Mix_GetError());
+        std::string reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+        return fail(std::move(reason));
     }
     mixerOpen = true;
     const char* driver = SDL_GetCurrentAudioDriver();
@@ -59,8 +88,9 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::TryOpen() {
 }
 
 std::unique_ptr<AudioBackend> SdlMixerAudioBackend::OpenOrSilent() {
-    if (auto mixer = TryOpen()) return mixer;
-    Log::Error("audio: playing silently");
+    std::string why;
+    if (auto mixer = TryOpen(&why)) return mixer;
+    Log::Info("audio: no sound device ({}); playing silently", why);
     return std::make_unique<SilentAudioBackend>();
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -21,10 +22,12 @@ namespace engine {
 
 class SdlMixerAudioBackend final : public AudioBackend {
 public:
-    /// Opens the audio device (44100 Hz, 16-bit stereo); nullptr, with a logged error, when SDL's
-    /// audio or the mixer cannot be opened or another SdlMixerAudioBackend is open.
-    static std::unique_ptr<SdlMixerAudioBackend> TryOpen();
-    /// TryOpen, falling back to a SilentAudioBackend: the game always gets a working backend.
+    /// Opens the audio device (44100 Hz, 16-bit stereo); nullptr when SDL's audio or the mixer cannot
+    /// be opened (SDL's reason in `why`, when given), or when another SdlMixerAudioBackend is open
+    /// (a logged error: that is a fault of the caller).
+    static std::unique_ptr<SdlMixerAudioBackend> TryOpen(std::string* why = nullptr);
+    /// TryOpen, falling back to a SilentAudioBackend with one line saying why: the game always gets
+    /// a working backend, and a machine without a sound device is no fault.
     static std::unique_ptr<AudioBackend> OpenOrSilent();
 
     ~SdlMixerAudioBackend() override;
