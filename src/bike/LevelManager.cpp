@@ -10,6 +10,7 @@
 #include "platform/Animation.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
+#include "platform/Saturating.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
 #include "race/GameplayManager.h"
@@ -122,7 +123,7 @@ void LevelManager::ResetRaceValues() {
 void LevelManager::PauseReward() {
     if (AdsController::instance) AdsController::instance->ShowMedBanner();
     if (DataManager* data = DataManager::Instance.get().get()) {
-        data->localCurrency.coins += kPauseRewardCoins;
+        engine::AddSaturating(data->localCurrency.coins, kPauseRewardCoins);
         data->SaveCurrency();
     }
     if (GameplayManager* race = GameplayManager::Instance.get().get()) {

@@ -26,6 +26,7 @@
 #include "platform/Canvas.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "platform/Services.h"
 #include "platform/SkeletonAnimation.h"
 #include "platform/Text.h"
@@ -529,10 +530,6 @@ void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool visible) {
     if (canvas) canvas->SetEnabled(visible);
 }
 
-void AddToPref(const IntPref& pref, int amount) {
-    pref.Set(pref.Get() + amount);
-}
-
 }  // namespace
 
 void GameplayManager::FunnelEventStart() {
@@ -542,7 +539,7 @@ void GameplayManager::FunnelEventStart() {
 void GameplayManager::FunnelEventEnd() {
     // The line-up race counter is the game's own (the next line-up race is chosen from it), so it
     // moves whether or not analytics is there.
-    if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) AddToPref(PrefKeys::ModeSeven, 1);
+    if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) PrefKeys::ModeSeven.Add(1);
     SendFunnelEvent(FunnelStage::End);
 }
 
@@ -582,7 +579,7 @@ void GameplayManager::LevelCompleted() {
         ads->ShowInterstitial();
     }
     StopRaceSound("Explosion");
-    AddToPref(PrefKeys::VictoryChest, 1);
+    PrefKeys::VictoryChest.Add(1);
 
     LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get();
     if (PrefKeys::Mode.Get() == GameModes::kPvp) {
@@ -611,7 +608,7 @@ void GameplayManager::ShowLineUpCup() {
     }
     ShowCanvas(cupDisplayPanel, true);
     ReleaseAllDataForLevel();
-    if (position == 1) AddToPref(PrefKeys::PvpVictories, 1);
+    if (position == 1) PrefKeys::PvpVictories.Add(1);
     Invoke("OpenLeaderBoardCanvas", kLeaderBoardDelay);
 }
 
@@ -640,7 +637,7 @@ void GameplayManager::FinalizeScore() {
     TimeReward = clock ? static_cast<int>(std::floor(*clock * kCoinsPerClockSecond)) : 0;
     TotalReward = WoodenBoxBroken + FruitBoxBroken + TimeReward;
     if (DataManager* data = DataManager::Instance.get().get()) {
-        data->localCurrency.coins += TotalReward;
+        engine::AddSaturating(data->localCurrency.coins, TotalReward.get());
         data->SaveCurrency();
     } else {
         engine::Log::Error("GameplayManager: no DataManager; the race's {} coins are not paid",
@@ -710,7 +707,7 @@ void GameplayManager::OfferRevive(bool withVoice) {
 
 void GameplayManager::LosePvpRace() {
     PlayRaceSound("YouLose");
-    AddToPref(PrefKeys::RaceFailAd, 1);
+    PrefKeys::RaceFailAd.Add(1);
     raceHasStarted = false;
     LivesLeft = 2;
     Checkpoint::ResetLastPoint();

@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
+#include "platform/Saturating.h"
 #include "platform/Services.h"
 #include "platform/Slider.h"
 #include "platform/Text.h"
@@ -157,7 +158,7 @@ void LevelCompleteScript::Next(bool hideBannersFirst) {
                 engine::Services::Get<engine::Random>().RandomInt(1, LevelProgress::kPvpLevels));
             PrefKeys::CurrentMultiplayer.Set(PrefKeys::Index.Get());
         } else {
-            PrefKeys::CurrentMultiplayer.Set(PrefKeys::CurrentMultiplayer.Get() + 1);
+            PrefKeys::CurrentMultiplayer.Add(1);
         }
         SetOwnCanvas(false);
         ResultScreen::Links::LineUpSetData();
@@ -361,9 +362,10 @@ void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving
 void DoubleCoins(const engine::Ref<engine::Text>& totalText) {
     DataManager* data = DataManager::Instance.get().get();
     if (!data) throw std::runtime_error("no DataManager to pay the doubled coins into");
-    GameplayManager::TotalReward = 2 * GameplayManager::TotalReward;
+    const int reward = GameplayManager::TotalReward;
+    GameplayManager::TotalReward = engine::SaturatingAdd(reward, reward);
     if (totalText) totalText->text = std::to_string(GameplayManager::TotalReward.get());
-    data->localCurrency.coins += GameplayManager::TotalReward / 2;
+    engine::AddSaturating(data->localCurrency.coins, reward);
     data->SaveCurrency();  // at once, like every other coin change
     Acknowledge(kDoubledText);
 }

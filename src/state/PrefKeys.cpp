@@ -5,6 +5,7 @@
 #include "home/MainManager.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Random.h"
+#include "platform/Saturating.h"
 #include "platform/Services.h"
 #include "state/GameModes.h"
 
@@ -18,6 +19,9 @@ int IntPref::Get(int readerDefault) const {
 }
 void IntPref::Set(int value) const {
     PlayerPrefs::SetInt(key, value);
+}
+void IntPref::Add(int amount) const {
+    Set(engine::SaturatingAdd(Get(), amount));
 }
 bool IntPref::Exists() const {
     return PlayerPrefs::HasKey(key);
@@ -63,7 +67,7 @@ void LevelCompleted() {
 int GridLevelsOpen(int mode) {
     const GameMode* entry = GameModes::Find(mode);
     if (!entry || entry->levelGridCap == 0) return 0;
-    return std::min(IntPref{entry->progressKey, 0}.Get() + 1, entry->levelGridCap);
+    return std::min(engine::SaturatingAdd(IntPref{entry->progressKey, 0}.Get(), 1), entry->levelGridCap);
 }
 
 bool FeaturedEventOpen(int event) {
@@ -75,7 +79,7 @@ int StartSkyHigh(bool storeFirstStart) {
     if (storeFirstStart && PrefKeys::levelsmode4.Get() == 0) {
         PrefKeys::levelsmode4.Set(1);
     } else {
-        level = PrefKeys::levelsmode4.Get() + 1;
+        level = engine::SaturatingAdd(PrefKeys::levelsmode4.Get(), 1);
         if (level >= kSkyHighWrap) level = 1;
     }
     MainManager::CurrentLevel = level;

@@ -3,8 +3,10 @@
 // the rewarded rewards 2, 4 and 13 through the reward table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@
 #include "platform/DataFolder.h"
 #include "platform/Device.h"
 #include "platform/GameObject.h"
+#include "platform/Json.h"
 #include "platform/Random.h"
 #include "platform/RectTransform.h"
 #include "platform/Rigidbody2D.h"
@@ -135,9 +138,7 @@ protected:
     static float Clock() { return CameraFollow2D::instance->timeRemaining[0]; }
     bool CoverOn() const { return race->loadingPanel->enabled(); }
     std::string SavedCurrency() const {
-        return engine::Services::Get<engine::DataFolder>()
-            .ReadAllText(DataManager::kCurrencyFile)
-            .value_or("");
+        return engine::Services::Get<engine::DataFolder>().ReadAllText(DataManager::kCurrencyFile).text;
     }
 
     GameplayManager* race = nullptr;
@@ -507,6 +508,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, DoubleCoins,
                          [](const testing::TestParamInfo<DoubleCase>& param) {
                              return std::string(param.param.name);
                          });
+
+TEST_F(ResultScreenTest, RewardsAndTheVictoryCounterStopAtTheLimitInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kRace = 460, kPauseCoinsReward = 5;
+    for (const int before : {kMax, kMax - 1, kMax - kRace}) {
+        SCOPED_TRACE(before);
+        const auto after = [before](long long paid) {
+            return static_cast<int>(std::min<long long>(before + paid, kMax));
+        };
+        Open(1, 3, 5);
+        data->localCurrency.coins = before;
+        PrefKeys::VictoryChest.Set(before);
+        LevelCompleteScript& screen = Complete(2, 1, 42.0f);
+        EXPECT_EQ(data->localCurrency.coins, after(kRace));
+        EXPECT_EQ(PrefKeys::VictoryChest.Get(), after(1));
+
+        Frames(kCountUpFrames);
+        screen.RewardedVideo();
+        EXPECT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Paid);
+        EXPECT_EQ(data->localCurrency.coins, after(2 * kRace));
+
+        MainManager::RewardNo = kPauseCoinsReward;
+        EXPECT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Paid);
+        const int total = after(2 * kRace + LevelManager::kPauseRewardCoins);
+        EXPECT_EQ(data->localCurrency.coins, total);
+        EXPECT_EQ(engine::Json::parse(SavedCurrency()).at("coins").get<int>(), total);
+    }
+}
 
 TEST_F(ResultScreenTest, AVideoForAScreenNotInTheSceneStaysPending) {
     Open(7, 7, 36);  // the line-up race: the level-complete screen removed itself
