@@ -566,6 +566,25 @@ TEST_P(BrokenCurrencyFileTest, KeepsWhatIsReadableAndNeverTouchesTheBikeFile) {
 INSTANTIATE_TEST_SUITE_P(DamagedSaves, BrokenCurrencyFileTest, ::testing::ValuesIn(kBrokenCurrencyFiles),
                          [](const auto& testCase) { return std::string(testCase.param.label); });
 
+TEST_F(DataManagerTest, ADamagedFileWhoseBytesCannotBeSetAsideIsLeftAsItIs) {
+    // A folder squatting on the ".bad" name makes both the move and the copy aside fail.
+    const std::filesystem::path aside = folder().Combine(kCurrencyAside);
+    std::filesystem::create_directories(aside / "inside");
+    for (const BrokenCurrencyFile& c : kBrokenCurrencyFiles) {
+        SCOPED_TRACE(c.label);
+        Write(kCurrency, c.text);
+        LogCapture log;
+        DataManager& dm = Launch();
+        EXPECT_TRUE(log.ContainsError("not written this run"));
+        dm.localCurrency.coins += 1;
+        dm.SaveCurrency();
+        EXPECT_FALSE(dm.ProgressSaved());
+        runtime().DestroyImmediate(dm.gameObject());
+        EXPECT_EQ(Read(kCurrency), std::string(c.text));
+        EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
+    }
+}
+
 // --- Save files that exist but cannot be read ----------------------------------------------------
 
 struct UnreadableFile {
