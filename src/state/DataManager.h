@@ -86,7 +86,8 @@ private:
         bool unsaved = false;
     };
 
-    /// Runs `load` for `file`; whatever it throws leaves the file as it is for the run.
+    /// Runs `load` for `file`; an exception it throws (out of memory, say) leaves the file as it is for
+    /// the run.
     void Load(SaveFile& file, void (DataManager::*load)());
     void LoadBikeData();
     void LoadCurrency();
