@@ -74,7 +74,7 @@ protected:
         }
         return *engine::Instantiate(blueprint).GetComponent<DataManager>();
     }
-    /// Ends the run as a process exit would (nothing is saved) and starts a new one.
+    /// Ends the run as a process exit would (only a save that failed is tried again) and starts a new one.
     DataManager& Restart(DataManager& running, const std::function<void(DataManager&)>& edit = {}) {
         runtime().DestroyImmediate(running.gameObject());
         return Launch(edit);
