@@ -51,8 +51,8 @@ int main() {
     bool ok = true;
     for (int i = 0; i < kRepetitions; ++i) {
         auto start = Clock::now();
-        ok &= folder.WriteAllTextAtomic("Currency.json", currency);
-        ok &= folder.WriteAllTextAtomic("BikeData.json", bikes);
+        ok &= folder.WriteAllTextAtomic("Currency.json", currency) == engine::SaveResult::Saved;
+        ok &= folder.WriteAllTextAtomic("BikeData.json", bikes) == engine::SaveResult::Saved;
         atomicUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
 
         start = Clock::now();

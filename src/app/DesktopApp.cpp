@@ -130,7 +130,7 @@ int RunDesktop(const RunOptions& options) {
         }
     }
     std::fflush(stdout);
-    return *status;
+    return RunMonitor::Finish(*status);
 }
 
 }  // namespace app

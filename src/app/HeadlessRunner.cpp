@@ -13,6 +13,7 @@
 #include "services/Log.h"
 #include "core/Services.h"
 #include "race/GameplayManager.h"
+#include "state/DataManager.h"
 
 namespace app {
 
@@ -67,6 +68,13 @@ int RunMonitor::CutOff() {
     return 0;
 }
 
+int RunMonitor::Finish(int status) {
+    DataManager* data = DataManager::Instance.get().get();
+    if (!data || data->SaveUnsaved()) return status;
+    engine::Log::Error("progress could not be saved; exit status {}", kUnsavedProgressStatus);
+    return kUnsavedProgressStatus;
+}
+
 int RunHeadless(const RunOptions& options) {
     // Before anything can start SDL: no display and no sound device are wanted.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -99,7 +107,7 @@ int RunHeadless(const RunOptions& options) {
                     frames, runtime.clock().unscaledTime, runtime.clock().time, runtime.activeSceneIndex(),
                     runtime.activeSceneName().c_str());
     std::fflush(stdout);
-    return *status;
+    return RunMonitor::Finish(*status);
 }
 
 }  // namespace app

@@ -19,6 +19,8 @@ namespace app {
 
 /// Exit status of a run whose race failed (its level could not be loaded, or the race was lost).
 inline constexpr int kFailedRaceStatus = 1;
+/// Exit status of a run that ended with progress not on disk (it wins over the race's status).
+inline constexpr int kUnsavedProgressStatus = 3;
 /// Without --frames or --seconds a headless run plays the start-up scenes for this long (s) ...
 inline constexpr double kDefaultHeadlessSeconds = 3.0;
 /// ... and an autostarted race at most this long (s), the longest time limit plus a minute.
@@ -38,6 +40,9 @@ public:
                       std::optional<double> fallbackSeconds) const;
     /// The run is cut off by its limit: prints the timeout line for a race in progress. Exit status.
     int CutOff();
+    /// The run ends with `status`: tries once more to save progress that is not on disk, and returns
+    /// kUnsavedProgressStatus when some still is not, else `status`.
+    static int Finish(int status);
 
     /// Whether a race line has been printed.
     bool reported() const { return reported_; }
@@ -54,7 +59,8 @@ private:
 
 /// Boots the game, runs it for the frames or seconds asked for (or, with an autostart, until the race
 /// ends) and returns the process exit status: 0 when the run went as asked or the race finished or
-/// timed out, kFailedRaceStatus when the race failed.
+/// timed out, kFailedRaceStatus when the race failed, kUnsavedProgressStatus when progress could not
+/// be saved.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app

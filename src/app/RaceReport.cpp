@@ -41,15 +41,17 @@ std::string_view OutcomeName(RaceOutcome outcome) {
 }
 
 std::string FormatRaceLine(const RaceResult& r) {
-    return fmt::format("race mode={} level={} outcome={} clock={} coins={}", r.mode, r.level,
-                       OutcomeName(r.outcome), r.clock, r.coins);
+    return fmt::format("race mode={} level={} outcome={} clock={} coins={}{}", r.mode, r.level,
+                       OutcomeName(r.outcome), r.clock, r.coins, r.progressSaved ? "" : " saved=no");
 }
 
 namespace {
 // Longest wait (real seconds) between crossing the line and the result screen opening.
 constexpr double kPayoutWaitSeconds = 10.0;
 
-bool IsShown(const engine::Ref<engine::Canvas>& canvas) { return canvas && canvas->isActiveAndEnabled(); }
+bool IsShown(const engine::Ref<engine::Canvas>& canvas) {
+    return canvas && canvas->isActiveAndEnabled();
+}
 }  // namespace
 
 RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
@@ -58,7 +60,10 @@ RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
     result.level = MainManager::CurrentLevel;
     result.outcome = outcome;
     result.clock = RaceClock();
-    if (const DataManager* data = DataManager::Instance.get().get()) result.coins = data->localCurrency.coins;
+    if (const DataManager* data = DataManager::Instance.get().get()) {
+        result.coins = data->localCurrency.coins;
+        result.progressSaved = data->ProgressSaved();
+    }
     return result;
 }
 

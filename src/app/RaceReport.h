@@ -1,6 +1,6 @@
 #pragma once
 // The one line a race that ends prints for scripts and CI:
-//   race mode=M level=N outcome=finished|failed|timeout clock=SECONDS coins=C
+//   race mode=M level=N outcome=finished|failed|timeout clock=SECONDS coins=C[ saved=no]
 // and the watcher that notices, frame by frame, that the race has ended: the finish was crossed, the
 // race failed (its fail panel came up, or the count-down clock ran out) or its level could not be
 // loaded.
@@ -26,10 +26,12 @@ struct RaceResult {
     double clock = 0.0;
     /// The player's coin balance.
     long long coins = 0;
+    /// False while some progress is not on disk (a save failed, or a save file is not written this run).
+    bool progressSaved = true;
 };
 
 /// The race line, without a line break. The clock is written with as few digits as it needs ("65",
-/// "12.5").
+/// "12.5"); " saved=no" ends it only when progress is not on disk.
 std::string FormatRaceLine(const RaceResult& result);
 
 /// Watches the game between frames. Main thread; reads the scene singletons only.

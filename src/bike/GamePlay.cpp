@@ -338,8 +338,8 @@ void GamePlay::YesHome() {
         if (CameraFollow2D::instance) SetActive(CameraFollow2D::instance->CountDown, false);
     }
     if (mode == GameModes::kPvp && LevelManager::instance && LevelManager::instance->Comp) {
-        PrefKeys::FBAnalyticsStart.Set(PrefKeys::FBAnalyticsStart.Get() + 1);
-        PrefKeys::CurrentMultiplayer.Set(PrefKeys::CurrentMultiplayer.Get() + 1);
+        PrefKeys::FBAnalyticsStart.Add(1);
+        PrefKeys::CurrentMultiplayer.Add(1);
     }
     MissileCount = 0;
     ShowMissileCount();

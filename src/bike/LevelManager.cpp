@@ -8,10 +8,11 @@
 #include "bike/GamePlay.h"
 #include "home/MainManager.h"
 #include "animation/Animation.h"
-#include "ui/Image.h"
-#include "services/Log.h"
-#include "ui/Text.h"
 #include "animation/Tween.h"
+#include "core/Saturating.h"
+#include "services/Log.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 #include "race/GameplayManager.h"
 #include "state/DataManager.h"
 #include "state/GameModes.h"
@@ -122,7 +123,7 @@ void LevelManager::ResetRaceValues() {
 void LevelManager::PauseReward() {
     if (AdsController::instance) AdsController::instance->ShowMedBanner();
     if (DataManager* data = DataManager::Instance.get().get()) {
-        data->localCurrency.coins += kPauseRewardCoins;
+        engine::AddSaturating(data->localCurrency.coins, kPauseRewardCoins);
         data->SaveCurrency();
     }
     if (GameplayManager* race = GameplayManager::Instance.get().get()) {

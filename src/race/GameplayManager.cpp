@@ -24,11 +24,12 @@
 #include "home/SceneLoader.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "animation/Animation.h"
-#include "ui/Canvas.h"
+#include "animation/SkeletonAnimation.h"
+#include "core/Saturating.h"
+#include "core/Services.h"
 #include "services/Log.h"
 #include "services/Random.h"
-#include "core/Services.h"
-#include "animation/SkeletonAnimation.h"
+#include "ui/Canvas.h"
 #include "ui/Text.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
@@ -530,10 +531,6 @@ void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool visible) {
     if (canvas) canvas->SetEnabled(visible);
 }
 
-void AddToPref(const IntPref& pref, int amount) {
-    pref.Set(pref.Get() + amount);
-}
-
 }  // namespace
 
 void GameplayManager::FunnelEventStart() {
@@ -543,7 +540,7 @@ void GameplayManager::FunnelEventStart() {
 void GameplayManager::FunnelEventEnd() {
     // The line-up race counter is the game's own (the next line-up race is chosen from it), so it
     // moves whether or not analytics is there.
-    if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) AddToPref(PrefKeys::ModeSeven, 1);
+    if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) PrefKeys::ModeSeven.Add(1);
     SendFunnelEvent(FunnelStage::End);
 }
 
@@ -583,7 +580,7 @@ void GameplayManager::LevelCompleted() {
         ads->ShowInterstitial();
     }
     StopRaceSound("Explosion");
-    AddToPref(PrefKeys::VictoryChest, 1);
+    PrefKeys::VictoryChest.Add(1);
 
     LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get();
     if (PrefKeys::Mode.Get() == GameModes::kPvp) {
@@ -612,7 +609,7 @@ void GameplayManager::ShowLineUpCup() {
     }
     ShowCanvas(cupDisplayPanel, true);
     ReleaseAllDataForLevel();
-    if (position == 1) AddToPref(PrefKeys::PvpVictories, 1);
+    if (position == 1) PrefKeys::PvpVictories.Add(1);
     Invoke("OpenLeaderBoardCanvas", kLeaderBoardDelay);
 }
 
@@ -641,7 +638,7 @@ void GameplayManager::FinalizeScore() {
     TimeReward = clock ? static_cast<int>(std::floor(*clock * kCoinsPerClockSecond)) : 0;
     TotalReward = WoodenBoxBroken + FruitBoxBroken + TimeReward;
     if (DataManager* data = DataManager::Instance.get().get()) {
-        data->localCurrency.coins += TotalReward;
+        engine::AddSaturating(data->localCurrency.coins, TotalReward.get());
         data->SaveCurrency();
     } else {
         engine::Log::Error("GameplayManager: no DataManager; the race's {} coins are not paid",
@@ -711,7 +708,7 @@ void GameplayManager::OfferRevive(bool withVoice) {
 
 void GameplayManager::LosePvpRace() {
     PlayRaceSound("YouLose");
-    AddToPref(PrefKeys::RaceFailAd, 1);
+    PrefKeys::RaceFailAd.Add(1);
     raceHasStarted = false;
     LivesLeft = 2;
     Checkpoint::ResetLastPoint();

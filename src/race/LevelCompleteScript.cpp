@@ -12,15 +12,16 @@
 #include "home/MainManager.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "animation/Animation.h"
-#include "ui/Canvas.h"
+#include "core/Runtime.h"
+#include "core/Saturating.h"
+#include "core/Services.h"
+#include "core/Time.h"
 #include "services/Device.h"
 #include "services/Log.h"
 #include "services/Random.h"
-#include "core/Runtime.h"
-#include "core/Services.h"
+#include "ui/Canvas.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
-#include "core/Time.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
@@ -158,7 +159,7 @@ void LevelCompleteScript::Next(bool hideBannersFirst) {
                 engine::Services::Get<engine::Random>().RandomInt(1, LevelProgress::kPvpLevels));
             PrefKeys::CurrentMultiplayer.Set(PrefKeys::Index.Get());
         } else {
-            PrefKeys::CurrentMultiplayer.Set(PrefKeys::CurrentMultiplayer.Get() + 1);
+            PrefKeys::CurrentMultiplayer.Add(1);
         }
         SetOwnCanvas(false);
         ResultScreen::Links::LineUpSetData();
@@ -362,9 +363,10 @@ void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving
 void DoubleCoins(const engine::Ref<engine::Text>& totalText) {
     DataManager* data = DataManager::Instance.get().get();
     if (!data) throw std::runtime_error("no DataManager to pay the doubled coins into");
-    GameplayManager::TotalReward = 2 * GameplayManager::TotalReward;
+    const int reward = GameplayManager::TotalReward;
+    GameplayManager::TotalReward = engine::SaturatingAdd(reward, reward);
     if (totalText) totalText->text = std::to_string(GameplayManager::TotalReward.get());
-    data->localCurrency.coins += GameplayManager::TotalReward / 2;
+    engine::AddSaturating(data->localCurrency.coins, reward);
     data->SaveCurrency();  // at once, like every other coin change
     Acknowledge(kDoubledText);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Saturating.h"
 #include "core/Services.h"
 #include "home/MainManager.h"
 #include "services/Random.h"
@@ -38,7 +39,7 @@ void LevelCompleted() {
 int GridLevelsOpen(int mode) {
     const GameMode* entry = GameModes::Find(mode);
     if (!entry || entry->levelGridCap == 0) return 0;
-    return std::min(IntPref{entry->progressKey, 0}.Get() + 1, entry->levelGridCap);
+    return std::min(engine::SaturatingAdd(IntPref{entry->progressKey, 0}.Get(), 1), entry->levelGridCap);
 }
 
 bool FeaturedEventOpen(int event) {
@@ -50,7 +51,7 @@ int StartSkyHigh(bool storeFirstStart) {
     if (storeFirstStart && PrefKeys::levelsmode4.Get() == 0) {
         PrefKeys::levelsmode4.Set(1);
     } else {
-        level = PrefKeys::levelsmode4.Get() + 1;
+        level = engine::SaturatingAdd(PrefKeys::levelsmode4.Get(), 1);
         if (level >= kSkyHighWrap) level = 1;
     }
     MainManager::CurrentLevel = level;

@@ -1,6 +1,7 @@
 #include "state/DataManager.h"
 
 #include <algorithm>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -14,39 +15,56 @@ using engine::Log;
 
 namespace {
 
-/// Reads save file `file` and turns it into a record with `read(json)` (a Currency::Read or a
-/// BikeData::Read). nullopt when the file is absent: the authored defaults stay. A file that cannot be
-/// parsed, or is not shaped like ours, is moved aside as file + ".bad" so the next save starts clean
-/// and the player's old bytes are still there to look at; everything mended is logged as an error.
-template <class Record, class ReadFn>
-std::optional<Record> LoadSaveFile(std::string_view file, const Record& defaults, ReadFn read) {
-    auto& folder = engine::Services::Get<engine::DataFolder>();
-    if (!folder.Exists(file)) return std::nullopt;
+/// The one line that says a save file is kept as it is for the run, and why.
+void LogKeptAsIs(std::string_view file, std::string_view why) {
+    Log::Error("{} {}; it is left as it is and not written this run, which keeps its progress in memory only",
+               file, why);
+}
 
-    const std::optional<std::string> text = folder.ReadAllText(file);
-    if (!text) {
-        // Not moved aside: the bytes may be fine and readable on the next launch.
-        Log::Error("{} could not be read; this run starts from the defaults", file);
+/// Reads save file `file` and turns it into a record with `read(json)` (a Currency::Read or a
+/// BikeData::Read). nullopt when the file is absent: the authored defaults stay. The player's bytes
+/// are never lost: a file that cannot be parsed, or is not shaped like ours, is moved aside as
+/// file + ".bad" so the next save starts clean; a mended one is copied there first. A file that exists
+/// but cannot be read, or whose bytes could not be set aside, sets `keptAsIs`: it must not be written
+/// over this run. Everything mended or refused is logged as an error, once.
+template <class Record, class ReadFn>
+std::optional<Record> LoadSaveFile(std::string_view file, const Record& defaults, ReadFn read,
+                                   bool& keptAsIs) {
+    auto& folder = engine::Services::Get<engine::DataFolder>();
+    folder.RemoveStaleTemps(file);
+    const engine::FileReadResult text = folder.ReadAllText(file);
+    if (text.status == engine::FileReadStatus::Absent) return std::nullopt;
+    const auto keep = [&](std::string_view why) {
+        keptAsIs = true;
+        LogKeptAsIs(file, why);
         return defaults;
-    }
+    };
+    if (!text.ok()) return keep(fmt::format("could not be read ({})", text.error));
+
     const std::string aside = std::string(file) + std::string(DataManager::kBadSuffix);
     std::string parseError;
-    const std::optional<engine::Json> json = engine::ParseJson(*text, &parseError);
+    const std::optional<engine::Json> json = engine::ParseJson(text.text, &parseError);
     if (!json) {
-        folder.MoveAside(file, DataManager::kBadSuffix);
+        if (!folder.MoveAside(file, DataManager::kBadSuffix))
+            return keep(fmt::format("cannot be parsed ({}) nor moved aside", parseError));
         Log::Error("{} cannot be parsed ({}); moved aside to {}, starting from the defaults", file,
                    parseError, aside);
         return defaults;
     }
     auto result = read(*json);
+    const std::string faults = fmt::format("{}", fmt::join(result.faults, "; "));
     if (result.wrongShape) {
-        folder.MoveAside(file, DataManager::kBadSuffix);
+        if (!folder.MoveAside(file, DataManager::kBadSuffix))
+            return keep(fmt::format("has the wrong shape ({}) and cannot be moved aside", faults));
         Log::Error(
             "{} has the wrong shape ({}); moved aside to {}, kept what was readable, defaults for the rest",
-            file, fmt::join(result.faults, "; "), aside);
+            file, faults, aside);
     } else if (!result.faults.empty()) {
-        Log::Error("{} was mended ({}); kept what was readable, defaults for the rest", file,
-                   fmt::join(result.faults, "; "));
+        // The next save writes the mended record over the file: its bytes go aside first.
+        if (folder.WriteAllTextAtomic(aside, text.text) == engine::SaveResult::NotSaved)
+            return keep(fmt::format("needs mending ({}) but cannot be copied aside", faults));
+        Log::Error("{} was mended ({}); copied to {}, kept what was readable, defaults for the rest", file,
+                   faults, aside);
     }
     return std::move(result.value);
 }
@@ -62,8 +80,21 @@ void DataManager::Awake() {
     }
     Instance = this;
     engine::DontDestroyOnLoad(gameObject());
-    LoadBikeData();
-    LoadCurrency();
+    Load(bikeDataFile_, &DataManager::LoadBikeData);
+    Load(currencyFile_, &DataManager::LoadCurrency);
+}
+
+void DataManager::OnDestroy() {
+    if (Instance.get().get() == this) SaveUnsaved();
+}
+
+void DataManager::Load(SaveFile& file, void (DataManager::*load)()) {
+    try {
+        (this->*load)();
+    } catch (const std::exception& e) {
+        file.keptAsIs = true;
+        LogKeptAsIs(file.name, fmt::format("could not be loaded ({})", e.what()));
+    }
 }
 
 void DataManager::LoadBikeData() {
@@ -78,7 +109,8 @@ void DataManager::LoadBikeData() {
     bikeData = defaults;
     const std::optional<BikeData> saved = LoadSaveFile(
         kBikeDataFile, defaults,
-        [&](const engine::Json& json) { return BikeData::FromJson(json, defaults, Bikes.size()); });
+        [&](const engine::Json& json) { return BikeData::FromJson(json, defaults, Bikes.size()); },
+        bikeDataFile_.keptAsIs);
     if (!saved) return;
     bikeData = *saved;
     for (std::size_t i = 0; i < Bikes.size(); ++i) {
@@ -91,25 +123,59 @@ void DataManager::LoadBikeData() {
 
 void DataManager::LoadCurrency() {
     const Currency defaults = localCurrency;
-    if (const std::optional<Currency> saved =
-            LoadSaveFile(kCurrencyFile, defaults,
-                         [&](const engine::Json& json) { return Currency::FromJson(json, defaults); })) {
+    if (const std::optional<Currency> saved = LoadSaveFile(
+            kCurrencyFile, defaults,
+            [&](const engine::Json& json) { return Currency::FromJson(json, defaults); },
+            currencyFile_.keptAsIs)) {
         localCurrency = *saved;
     }
 }
 
 void DataManager::SaveCurrency() {
-    if (!engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(
-            kCurrencyFile, engine::DumpCompact(localCurrency.ToJson()))) {
-        Log::Error("{} was not saved; {} coins and {} gems are kept in memory for the next save",
-                   kCurrencyFile, localCurrency.coins, localCurrency.gems);
-    }
+    Save(currencyFile_);
 }
 
 void DataManager::BikeDataSaver() {
-    if (!engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(
-            kBikeDataFile, engine::DumpCompact(bikeData.ToJson()))) {
-        Log::Error("{} was not saved; bike progress is kept in memory for the next save", kBikeDataFile);
+    Save(bikeDataFile_);
+}
+
+bool DataManager::SaveUnsaved() {
+    for (SaveFile* file : {&currencyFile_, &bikeDataFile_})
+        if (file->unsaved) Write(*file);
+    return ProgressSaved();
+}
+
+bool DataManager::ProgressSaved() const {
+    return !currencyFile_.unsaved && !bikeDataFile_.unsaved;
+}
+
+void DataManager::Save(SaveFile& changed) {
+    Write(changed);
+    SaveFile& other = &changed == &currencyFile_ ? bikeDataFile_ : currencyFile_;
+    if (other.unsaved) Write(other);
+}
+
+void DataManager::Write(SaveFile& file) {
+    // A file kept as it is was reported once at load; its saves only keep the change in memory.
+    if (file.keptAsIs) {
+        file.unsaved = true;
+        return;
+    }
+    const bool currency = &file == &currencyFile_;
+    const std::string text = engine::DumpCompact(currency ? localCurrency.ToJson() : bikeData.ToJson());
+    file.unsaved = engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(file.name, text) ==
+                   engine::SaveResult::NotSaved;
+    if (!file.unsaved) return;
+    if (currency) {
+        Log::Error(
+            "{} was not saved; {} coins and {} gems are kept in memory; the save is tried again with the "
+            "next change and at exit",
+            file.name, localCurrency.coins, localCurrency.gems);
+    } else {
+        Log::Error(
+            "{} was not saved; bike progress is kept in memory; the save is tried again with the next change "
+            "and at exit",
+            file.name);
     }
 }
 

@@ -24,16 +24,28 @@ public:
     static constexpr std::string_view kBadSuffix = ".bad";
 
     /// The first one becomes Instance, survives scene loads and loads the two save files over the
-    /// authored fields (set them before Awake, e.g. in the object's template). A later one destroys its
-    /// own object and loads nothing. A missing file keeps the authored defaults; a damaged one is mended
-    /// (see BikeData::FromJson, Currency::FromJson), logged, and moved aside when it was not ours. Nothing
-    /// is written here.
+    /// authored fields (set them before Awake, e.g. in the object's template), each on its own: what
+    /// happens to one never stops the other. A later one destroys its own object and loads nothing.
+    /// A missing file keeps the authored defaults. A damaged one is mended (see BikeData::FromJson,
+    /// Currency::FromJson) and logged; its bytes are first set aside as file + ".bad" (moved when it
+    /// was not ours, copied when it was mended). A file that exists but cannot be read (or loaded, or
+    /// set aside) keeps the defaults and is never written this run: the run's progress of it stays in
+    /// memory. The save files' stale temp files are removed; nothing else is written here.
     void Awake() override;
+    /// Tries once more to save what is not on disk yet (the end of the run).
+    void OnDestroy() override;
 
-    /// Writes localCurrency to "Currency.json" (atomically). On failure logs and keeps the balance.
+    /// Writes localCurrency to "Currency.json" (atomically), and retries a failed save of the other
+    /// file. On failure logs and keeps the balance for the next save.
     void SaveCurrency();
-    /// Writes bikeData to "BikeData.json" (atomically). On failure logs and keeps the progress.
+    /// Writes bikeData to "BikeData.json" (atomically), and retries a failed save of the other file.
+    /// On failure logs and keeps the progress for the next save.
     void BikeDataSaver();
+    /// Retries every save that failed (or was skipped); true when all progress is on disk.
+    bool SaveUnsaved();
+    /// False while a change of either file is not on disk: its save failed, or the file is one that
+    /// is not written this run.
+    bool ProgressSaved() const;
 
     /// Brings catalogue bike `bikeSelect` from its authored stats to the stats of its `level`: the level
     /// steps 2 … level (at most 6) once each, in order. Only for the load; the garage applies one step.
@@ -65,6 +77,25 @@ public:
     static inline engine::Static<engine::Ref<DataManager>> Instance;
 
 private:
+    /// What this run knows of one save file.
+    struct SaveFile {
+        std::string_view name;
+        /// It exists but could not be read or set aside: never written this run.
+        bool keptAsIs = false;
+        /// A change of it is not on disk (a failed or skipped save).
+        bool unsaved = false;
+    };
+
+    /// Runs `load` for `file`; an exception it throws (out of memory, say) leaves the file as it is for
+    /// the run.
+    void Load(SaveFile& file, void (DataManager::*load)());
     void LoadBikeData();
     void LoadCurrency();
+    /// Saves `changed`, then retries the other file when its last save failed.
+    void Save(SaveFile& changed);
+    /// One save attempt of `file`: skipped when it is kept as it is; a failure is logged.
+    void Write(SaveFile& file);
+
+    SaveFile currencyFile_{kCurrencyFile};
+    SaveFile bikeDataFile_{kBikeDataFile};
 };

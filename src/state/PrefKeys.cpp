@@ -1,5 +1,6 @@
 #include "state/PrefKeys.h"
 
+#include "core/Saturating.h"
 #include "storage/PlayerPrefs.h"
 
 using engine::PlayerPrefs;
@@ -12,6 +13,9 @@ int IntPref::Get(int readerDefault) const {
 }
 void IntPref::Set(int value) const {
     PlayerPrefs::SetInt(key, value);
+}
+void IntPref::Add(int amount) const {
+    Set(engine::SaturatingAdd(Get(), amount));
 }
 bool IntPref::Exists() const {
     return PlayerPrefs::HasKey(key);
@@ -26,4 +30,3 @@ void StringPref::Set(std::string_view value) const {
 bool StringPref::Exists() const {
     return PlayerPrefs::HasKey(key);
 }
-

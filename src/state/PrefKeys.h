@@ -15,6 +15,8 @@ struct IntPref {
     /// The stored value, or `readerDefault` (for the one reader that differs, see FirstFun).
     int Get(int readerDefault) const;
     void Set(int value) const;
+    /// Adds `amount` to the stored value, held at the int limits instead of wrapping.
+    void Add(int amount) const;
     bool Exists() const;
 };
 

@@ -1,9 +1,13 @@
-// Whole headless races through the real runner: the bot finishes Campaign level 1, and a level that
-// cannot be loaded ends the run as failed.
+// Whole headless races through the real runner: the bot finishes Campaign level 1, a level that
+// cannot be loaded ends the run as failed, and progress that cannot be saved is said so on the race
+// line and in the exit status.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +15,12 @@
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "content/LevelCatalogue.h"
-#include "storage/DataFolder.h"
-#include "services/Log.h"
 #include "core/Services.h"
+#include "services/Log.h"
+#include "state/DataManager.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
+#include "support/FileFingerprint.h"
 
 namespace {
 
@@ -26,27 +33,35 @@ app::RunOptions RaceOptions(const engine::DataFolder& data) {
     return options;
 }
 
+struct HeadlessRun {
+    int status;
+    std::string out;
+};
+
+/// The whole headless run, its log silenced and its standard output captured.
+HeadlessRun RunCaptured(const app::RunOptions& options) {
+    engine::Log::SetConsoleLevel("off");
+    testing::internal::CaptureStdout();
+    const int status = app::RunHeadless(options);
+    return {status, testing::internal::GetCapturedStdout()};
+}
+
 TEST(HeadlessRaceTest, TheBotFinishesCampaignLevelOne) {
     engine::DataFolder data;
     app::RunOptions options = RaceOptions(data);
     options.bot = true;
-    engine::Log::SetConsoleLevel("off");
-    testing::internal::CaptureStdout();
-    const int status = app::RunHeadless(options);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [status, out] = RunCaptured(options);
     EXPECT_EQ(status, 0);
     EXPECT_NE(out.find("race mode=1 level=1 outcome=finished clock="), std::string::npos) << out;
     EXPECT_EQ(out.find("race ", out.find("race ") + 1), std::string::npos) << "one line per race: " << out;
+    EXPECT_EQ(out.find("saved="), std::string::npos) << out;
 }
 
 TEST(HeadlessRaceTest, ARunCutOffMidRaceReportsATimeout) {
     engine::DataFolder data;
     app::RunOptions options = RaceOptions(data);
     options.seconds = 4.0;
-    engine::Log::SetConsoleLevel("off");
-    testing::internal::CaptureStdout();
-    const int status = app::RunHeadless(options);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [status, out] = RunCaptured(options);
     EXPECT_EQ(status, 0);
     const std::string head = "race mode=1 level=1 outcome=timeout clock=";
     const size_t at = out.find(head);
@@ -85,6 +100,71 @@ TEST(HeadlessRaceTest, ALevelThatCannotBeLoadedEndsTheRunAsFailed) {
     EXPECT_EQ(*status, app::kFailedRaceStatus);
     EXPECT_NE(out.find("race mode=1 level=1 outcome=failed"), std::string::npos) << out;
     EXPECT_TRUE(log.ContainsError("Campaign/0.json")) << "the error names the file";
+}
+
+TEST(HeadlessRaceTest, ABalanceFileThatCannotBeReadIsLeftAsItIsAndTheRunSaysSo) {
+    struct Case {
+        const char* label;
+        std::function<void(const std::filesystem::path&)> make;
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::filesystem::path& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+        {"link to /dev/zero",
+         [](const std::filesystem::path& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+        {"folder", [](const std::filesystem::path& path) { std::filesystem::create_directory(path); }},
+        {"too large",
+         [](const std::filesystem::path& path) {
+             std::ofstream(path) << R"({"coins":777777,"gems":7})"
+                                 << std::string(engine::DataFolder::kMaxReadBytes, ' ');
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        engine::DataFolder data;
+        const std::filesystem::path path = data.Combine(DataManager::kCurrencyFile);
+        c.make(path);
+        const std::string before = testing_support::FileFingerprint(path);
+        app::RunOptions options = RaceOptions(data);
+        options.bot = true;
+        const auto [status, out] = RunCaptured(options);
+        EXPECT_EQ(status, app::kUnsavedProgressStatus);
+        EXPECT_NE(out.find("outcome=finished"), std::string::npos) << out;
+        EXPECT_NE(out.find(" saved=no\n"), std::string::npos) << out;
+        EXPECT_EQ(testing_support::FileFingerprint(path), before);
+    }
+}
+
+TEST(HeadlessRaceTest, AFailedSaveIsOnTheRaceLineAndTriedAgainAtTheEndOfTheRun) {
+    engine::DataFolder data;
+    app::RunOptions options = RaceOptions(data);
+    options.bot = true;
+    engine::Log::SetConsoleLevel("off");
+    testing::internal::CaptureStdout();
+    std::optional<int> status;
+    {
+        app::GameBoot boot(options);
+        auto& folder = engine::Services::Get<engine::DataFolder>();
+        folder.faultForTesting = [](engine::FileStep step, std::string_view) {
+            return step == engine::FileStep::Write ? ENOSPC : 0;
+        };
+        app::RunMonitor monitor(options, true);
+        for (int frame = 0; frame < 60 * 300 && !status; ++frame) {
+            boot.runtime().Frame(1.0 / 60.0);
+            status = monitor.AfterFrame(boot.runtime());
+        }
+        ASSERT_TRUE(status) << "the race did not end";
+        EXPECT_EQ(app::RunMonitor::Finish(*status), app::kUnsavedProgressStatus) << "the disk is still full";
+
+        folder.faultForTesting = {};
+        EXPECT_EQ(app::RunMonitor::Finish(*status), *status) << "the disk has room again";
+        const int coins = DataManager::Instance->localCurrency.coins;
+        EXPECT_EQ(folder.ReadAllText(DataManager::kCurrencyFile).text,
+                  engine::DumpCompact(DataManager::Instance->localCurrency.ToJson()));
+        EXPECT_GT(coins, 0);
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("outcome=finished"), std::string::npos) << out;
+    EXPECT_NE(out.find(" saved=no\n"), std::string::npos) << out;
 }
 
 }  // namespace

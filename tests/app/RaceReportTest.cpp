@@ -1,4 +1,5 @@
-// The race line scripts and CI read: its exact shape for each outcome and clock value.
+// The race line scripts and CI read: its exact shape for each outcome and clock value, and when
+// progress could not be saved.
 #include <gtest/gtest.h>
 
 #include "app/RaceReport.h"
@@ -17,6 +18,8 @@ TEST(RaceLineTest, HasTheFieldsInOrderWithTheClockInAsFewDigitsAsItNeeds) {
          "race mode=2 level=45 outcome=timeout clock=12.5 coins=2500"},
         {{6, 30, app::RaceOutcome::Finished, 1799.0, 2147483647LL},
          "race mode=6 level=30 outcome=finished clock=1799 coins=2147483647"},
+        {{1, 2, app::RaceOutcome::Finished, 80.0, 2560, false},
+         "race mode=1 level=2 outcome=finished clock=80 coins=2560 saved=no"},
     };
     for (const Case& c : cases) EXPECT_EQ(app::FormatRaceLine(c.result), c.line);
 }

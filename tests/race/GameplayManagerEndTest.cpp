@@ -39,7 +39,7 @@ bool Showing(const engine::Ref<engine::Canvas>& canvas) {
 
 int SavedCoins() {
     const auto text = engine::Services::Get<engine::DataFolder>().ReadAllText(DataManager::kCurrencyFile);
-    return text ? engine::Json::parse(*text).at("coins").get<int>() : -1;
+    return text.ok() ? engine::Json::parse(text.text).at("coins").get<int>() : -1;
 }
 
 void ExpectNear(const engine::Vector3& actual, const engine::Vector3& expected, const char* what) {

@@ -1,6 +1,7 @@
 // Level progress and the per-mode counters kept in the preference store.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -14,6 +15,28 @@
 namespace {
 
 using LevelProgressTest = testing_support::EngineFixture;
+
+constexpr int kMax = std::numeric_limits<int>::max();
+constexpr int kMin = std::numeric_limits<int>::min();
+
+TEST_F(LevelProgressTest, CountersAddUpToTheIntLimitsAndStayThere) {
+    struct Case {
+        std::optional<int> stored;
+        int amount;
+        int after;
+    };
+    const Case cases[] = {
+        {std::nullopt, 1, 1}, {41, 1, 42},          {kMax - 1, 1, kMax}, {kMax, 1, kMax},
+        {kMax, 10, kMax},     {kMin + 1, -1, kMin}, {kMin, -10, kMin},   {-5, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.stored.value_or(-1) << " + " << c.amount);
+        engine::PlayerPrefs::DeleteAll();
+        if (c.stored) PrefKeys::VictoryChest.Set(*c.stored);
+        PrefKeys::VictoryChest.Add(c.amount);
+        EXPECT_EQ(PrefKeys::VictoryChest.Get(), c.after);
+    }
+}
 
 TEST_F(LevelProgressTest, AFreshInstallStartsEveryModeAtLevelOne) {
     for (int mode : {GameModes::kCampaign, GameModes::kFun, GameModes::kSkyHigh, GameModes::kMissileAttack,
@@ -51,6 +74,8 @@ TEST_F(LevelProgressTest, SkyHighPlaysTheNextLevelAndWrapsAtThirty) {
         {29, false, 1, 29},
         {29, true, 1, 29},
         {35, false, 1, 35},
+        {kMax - 1, false, 1, kMax - 1},
+        {kMax, false, 1, kMax},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
@@ -150,8 +175,9 @@ TEST_F(LevelProgressTest, LevelGridOpensOneBeyondProgressUpToTheModesCap) {
         int stored;
         int open;
     };
-    const Case cases[] = {{1, 59, 60}, {1, 60, 60}, {3, 49, 50}, {3, 55, 50}, {4, 29, 30}, {5, 34, 35},
-                          {5, 35, 35}, {6, 12, 13}, {6, 30, 30}, {2, 10, 0},  {7, 3, 0},   {0, 3, 0}};
+    const Case cases[] = {{1, 59, 60}, {1, 60, 60}, {3, 49, 50},       {3, 55, 50},  {4, 29, 30},
+                          {5, 34, 35}, {5, 35, 35}, {6, 12, 13},       {6, 30, 30},  {2, 10, 0},
+                          {7, 3, 0},   {0, 3, 0},   {1, kMax - 1, 60}, {1, kMax, 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " stored " << c.stored);
         engine::PlayerPrefs::DeleteAll();

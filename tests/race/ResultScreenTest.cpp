@@ -3,8 +3,10 @@
 // the rewarded rewards 2, 4 and 13 through the reward table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,17 +23,18 @@
 #include "level_objects/shaterObjects.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "animation/Animation.h"
+#include "animation/SkeletonAnimation.h"
+#include "core/GameObject.h"
+#include "core/Services.h"
 #include "physics/BoxCollider2D.h"
+#include "physics/Rigidbody2D.h"
+#include "services/Device.h"
+#include "services/Random.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "storage/DataFolder.h"
-#include "services/Device.h"
-#include "core/GameObject.h"
-#include "services/Random.h"
 #include "ui/RectTransform.h"
-#include "physics/Rigidbody2D.h"
-#include "core/Services.h"
-#include "animation/SkeletonAnimation.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "race/Checkpoint.h"
@@ -138,9 +141,7 @@ protected:
     static float Clock() { return CameraFollow2D::instance->timeRemaining[0]; }
     bool CoverOn() const { return race->loadingPanel->enabled(); }
     std::string SavedCurrency() const {
-        return engine::Services::Get<engine::DataFolder>()
-            .ReadAllText(DataManager::kCurrencyFile)
-            .value_or("");
+        return engine::Services::Get<engine::DataFolder>().ReadAllText(DataManager::kCurrencyFile).text;
     }
 
     GameplayManager* race = nullptr;
@@ -510,6 +511,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, DoubleCoins,
                          [](const testing::TestParamInfo<DoubleCase>& param) {
                              return std::string(param.param.name);
                          });
+
+TEST_F(ResultScreenTest, RewardsAndTheVictoryCounterStopAtTheLimitInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kRace = 460, kPauseCoinsReward = 5;
+    for (const int before : {kMax, kMax - 1, kMax - kRace}) {
+        SCOPED_TRACE(before);
+        const auto after = [before](long long paid) {
+            return static_cast<int>(std::min<long long>(before + paid, kMax));
+        };
+        Open(1, 3, 5);
+        data->localCurrency.coins = before;
+        PrefKeys::VictoryChest.Set(before);
+        LevelCompleteScript& screen = Complete(2, 1, 42.0f);
+        EXPECT_EQ(data->localCurrency.coins, after(kRace));
+        EXPECT_EQ(PrefKeys::VictoryChest.Get(), after(1));
+
+        Frames(kCountUpFrames);
+        screen.RewardedVideo();
+        EXPECT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Paid);
+        EXPECT_EQ(data->localCurrency.coins, after(2 * kRace));
+
+        MainManager::RewardNo = kPauseCoinsReward;
+        EXPECT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Paid);
+        const int total = after(2 * kRace + LevelManager::kPauseRewardCoins);
+        EXPECT_EQ(data->localCurrency.coins, total);
+        EXPECT_EQ(engine::Json::parse(SavedCurrency()).at("coins").get<int>(), total);
+    }
+}
 
 TEST_F(ResultScreenTest, AVideoForAScreenNotInTheSceneStaysPending) {
     Open(7, 7, 36);  // the line-up race: the level-complete screen removed itself

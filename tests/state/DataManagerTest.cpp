@@ -1,10 +1,18 @@
-// Saved progress: first launch, the save-file format, stat growth by level, restarts, duplicates, and
-// mending of damaged save files.
+// Saved progress: first launch, the save-file format, stat growth by level, restarts, duplicates,
+// mending of damaged save files, files that cannot be read, and saves that fail.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "content/BikeCatalogue.h"
@@ -16,12 +24,16 @@
 #include "state/DataManager.h"
 #include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
+#include "support/FileFingerprint.h"
 
 using content::BikeCatalogue;
 using engine::DataFolder;
+using engine::FileStep;
 using engine::LogCapture;
 using engine::OrderedJson;
+using engine::SaveResult;
 using engine::Services;
+using testing_support::FileFingerprint;
 
 namespace {
 
@@ -39,9 +51,18 @@ class DataManagerTest : public testing_support::EngineFixture {
 protected:
     DataFolder& folder() { return Services::Get<DataFolder>(); }
     void Write(std::string_view file, std::string_view text) {
-        ASSERT_TRUE(folder().WriteAllTextAtomic(file, text));
+        ASSERT_EQ(folder().WriteAllTextAtomic(file, text), SaveResult::Saved);
     }
-    std::optional<std::string> Read(std::string_view file) { return folder().ReadAllText(file); }
+    std::optional<std::string> Read(std::string_view file) {
+        engine::FileReadResult read = folder().ReadAllText(file);
+        return read.ok() ? std::optional(std::move(read.text)) : std::nullopt;
+    }
+    /// Makes `step` of every read or save of `file` fail with `error`.
+    void Fail(FileStep step, std::string_view file, int error) {
+        folder().faultForTesting = [=](FileStep at, std::string_view name) {
+            return at == step && name == file ? error : 0;
+        };
+    }
     static std::string Dump(const OrderedJson& json) { return engine::DumpCompact(json); }
 
     /// Starts the game: the persistent object authored from the assets, with `edit` applied to its
@@ -56,7 +77,7 @@ protected:
         }
         return *engine::Instantiate(blueprint).GetComponent<DataManager>();
     }
-    /// Ends the run as a process exit would (nothing is saved) and starts a new one.
+    /// Ends the run as a process exit would (only a save that failed is tried again) and starts a new one.
     DataManager& Restart(DataManager& running, const std::function<void(DataManager&)>& edit = {}) {
         runtime().DestroyImmediate(running.gameObject());
         return Launch(edit);
@@ -223,6 +244,8 @@ TEST_F(DataManagerTest, ASecondDataManagerDestroysItselfAndLoadsNothing) {
     Write(kBikes, Dump(saved.ToJson()));
     Write(kCurrency, kSavedCurrency);
     DataManager& first = Launch();
+    EXPECT_FALSE(folder().Exists(kBikesAside)) << "a clean file is not set aside";
+    EXPECT_FALSE(folder().Exists(kCurrencyAside)) << "a clean file is not set aside";
     const std::vector<SeralizedBikes> bikes = first.Bikes;
     const BikeData progress = first.bikeData;
     const Currency balance = first.localCurrency;
@@ -264,20 +287,85 @@ TEST_F(DataManagerTest, ReenteringTheFirstSceneKeepsTheOneDataManagerAndItsStats
     }
 }
 
-TEST_F(DataManagerTest, AFailedWriteIsLoggedAndKeepsTheStateInMemory) {
-    // A folder squatting on the file name makes the rename over it fail (and the read at load too).
-    std::filesystem::create_directory(folder().Combine(kCurrency));
+TEST_F(DataManagerTest, AFailedSaveIsRetriedWithTheNextChangeAndAtTheEndOfTheRun) {
+    struct Case {
+        const char* label;
+        /// What retries; false when it ended the run.
+        std::function<bool(DataManager&)> retry;
+    };
+    const Case cases[] = {
+        {"the next balance change",
+         [](DataManager& dm) {
+             dm.SaveCurrency();
+             return true;
+         }},
+        {"the next bike change",
+         [](DataManager& dm) {
+             dm.BikeDataSaver();
+             return true;
+         }},
+        {"the end of the run",
+         [this](DataManager& dm) {
+             runtime().DestroyImmediate(dm.gameObject());
+             return false;
+         }},
+    };
+    Write(kCurrency, kSavedCurrency);
+    DataManager* dm = &Launch();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::optional<std::string> onDisk = Read(kCurrency);
+        Fail(FileStep::Write, kCurrency, ENOSPC);
+        dm->localCurrency.gems += 5;
+        const Currency balance = dm->localCurrency;
+        {
+            LogCapture log;
+            dm->SaveCurrency();
+            EXPECT_TRUE(log.ContainsError("Currency.json was not saved"));
+        }
+        EXPECT_FALSE(dm->ProgressSaved());
+        EXPECT_EQ(Read(kCurrency), onDisk) << "the old file stays";
+        EXPECT_EQ(dm->localCurrency, balance);
+
+        folder().faultForTesting = {};
+        if (c.retry(*dm)) {
+            EXPECT_TRUE(dm->ProgressSaved());
+        } else {
+            dm = &Launch();
+        }
+        EXPECT_EQ(Read(kCurrency), Dump(balance.ToJson()));
+    }
+}
+
+TEST_F(DataManagerTest, AFolderSyncFailureAfterTheRenameIsNotASaveFailure) {
     DataManager& dm = Launch();
-    dm.localCurrency.gems += 5;
-    const Currency balance = dm.localCurrency;
+    int currencyWrites = 0;
+    folder().faultForTesting = [&](FileStep step, std::string_view name) {
+        if (name == kCurrency && step == FileStep::Write) ++currencyWrites;
+        return step == FileStep::SyncFolder ? EIO : 0;
+    };
+    dm.localCurrency.coins += 10;
     LogCapture log;
     dm.SaveCurrency();
-    EXPECT_TRUE(log.ContainsError("Currency.json was not saved"));
-    EXPECT_EQ(dm.localCurrency, balance);
+    EXPECT_TRUE(log.ContainsError("Currency.json is in place but not yet durable"));
+    EXPECT_FALSE(log.ContainsError("not saved"));
+    EXPECT_TRUE(dm.ProgressSaved());
+    EXPECT_EQ(Read(kCurrency), Dump(dm.localCurrency.ToJson()));
+    dm.BikeDataSaver();
+    EXPECT_EQ(currencyWrites, 1) << "a file in place is not written again";
+}
 
-    std::filesystem::remove(folder().Combine(kCurrency));
-    dm.SaveCurrency();
-    EXPECT_EQ(Read(kCurrency), Dump(balance.ToJson()));
+TEST_F(DataManagerTest, TheLoadRemovesStaleTempFilesOfTheSaveFilesOnly) {
+    const std::string pid = std::to_string(getpid());
+    const std::vector<std::string> stale = {"." + std::string(kCurrency) + ".tmp." + pid + ".4",
+                                            "." + std::string(kBikes) + ".tmp." + pid + ".0"};
+    const std::vector<std::string> kept = {".prefs.db.tmp." + pid + ".1",
+                                           "." + std::string(kCurrency) + ".tmp.notes"};
+    for (const auto& names : {stale, kept})
+        for (const std::string& name : names) std::ofstream(folder().Combine(name)) << "{\"coins\":";
+    Launch();
+    for (const std::string& name : stale) EXPECT_FALSE(folder().Exists(name)) << name;
+    for (const std::string& name : kept) EXPECT_TRUE(folder().Exists(name)) << name;
 }
 
 // --- Damaged "BikeData.json" -----------------------------------------------------------------------
@@ -287,6 +375,7 @@ struct BrokenBikeFile {
     std::function<std::string(const BikeData& defaults)> text;
     /// Turns the defaults into what must be loaded.
     std::function<void(BikeData&)> expect;
+    /// Moved aside (not ours); else copied aside (mended).
     bool movedAside;
     const char* logged;
 };
@@ -415,20 +504,19 @@ TEST_P(BrokenBikeFileTest, KeepsWhatIsReadableAndNeverTouchesTheBalance) {
     }
     EXPECT_TRUE(log.ContainsError("BikeData.json")) << "nothing logged";
     EXPECT_TRUE(log.ContainsError(c.logged));
-    if (c.movedAside) {
-        EXPECT_EQ(Read(kBikesAside), text);
-        EXPECT_FALSE(folder().Exists(kBikes));
-    } else {
-        EXPECT_EQ(Read(kBikes), text);
-        EXPECT_FALSE(folder().Exists(kBikesAside));
-    }
+    EXPECT_EQ(Read(kBikesAside), text);
+    EXPECT_EQ(Read(kBikes), c.movedAside ? std::nullopt : std::optional(text));
     EXPECT_EQ(Read(kCurrency), std::string(kSavedCurrency));
     EXPECT_EQ(dm.localCurrency, (Currency{1234, 56}));
 
-    // The next save writes a clean file that loads without complaint.
+    // The next save writes a clean file that loads without complaint; the player's bytes stay aside.
     dm.BikeDataSaver();
+    EXPECT_TRUE(dm.ProgressSaved());
+    LogCapture restartLog;
     DataManager& restarted = Restart(dm);
     EXPECT_EQ(restarted.bikeData, expected);
+    EXPECT_FALSE(restartLog.ContainsError("BikeData.json"));
+    EXPECT_EQ(Read(kBikesAside), text);
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedSaves, BrokenBikeFileTest, ::testing::ValuesIn(kBrokenBikeFiles),
@@ -441,6 +529,7 @@ struct BrokenCurrencyFile {
     const char* text;
     /// Members that survive; nullopt keeps the default.
     std::optional<int32_t> coins, gems;
+    /// Moved aside (not ours); else copied aside (mended).
     bool movedAside;
     const char* logged;
 };
@@ -471,15 +560,148 @@ TEST_P(BrokenCurrencyFileTest, KeepsWhatIsReadableAndNeverTouchesTheBikeFile) {
     EXPECT_EQ(dm.localCurrency.gems, c.gems.value_or(defaults.localCurrency.gems));
     EXPECT_TRUE(log.ContainsError("Currency.json"));
     EXPECT_TRUE(log.ContainsError(c.logged));
-    EXPECT_EQ(folder().Exists(kCurrencyAside), c.movedAside);
-    if (c.movedAside) {
-        EXPECT_EQ(Read(kCurrencyAside), std::string(c.text));
-    }
+    EXPECT_EQ(Read(kCurrencyAside), std::string(c.text));
+    EXPECT_EQ(folder().Exists(kCurrency), !c.movedAside);
     EXPECT_EQ(Read(kBikes), bikeText);
     EXPECT_EQ(dm.bikeData, saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(DamagedSaves, BrokenCurrencyFileTest, ::testing::ValuesIn(kBrokenCurrencyFiles),
                          [](const auto& testCase) { return std::string(testCase.param.label); });
+
+TEST_F(DataManagerTest, ADamagedFileWhoseBytesCannotBeSetAsideIsLeftAsItIs) {
+    // A folder squatting on the ".bad" name makes both the move and the copy aside fail.
+    const std::filesystem::path aside = folder().Combine(kCurrencyAside);
+    std::filesystem::create_directories(aside / "inside");
+    for (const BrokenCurrencyFile& c : kBrokenCurrencyFiles) {
+        SCOPED_TRACE(c.label);
+        Write(kCurrency, c.text);
+        LogCapture log;
+        DataManager& dm = Launch();
+        EXPECT_TRUE(log.ContainsError("not written this run"));
+        dm.localCurrency.coins += 1;
+        dm.SaveCurrency();
+        EXPECT_FALSE(dm.ProgressSaved());
+        runtime().DestroyImmediate(dm.gameObject());
+        EXPECT_EQ(Read(kCurrency), std::string(c.text));
+        EXPECT_TRUE(std::filesystem::is_directory(aside / "inside"));
+    }
+}
+
+// --- Save files that exist but cannot be read ----------------------------------------------------
+
+struct UnreadableFile {
+    const char* label;
+    /// Puts what cannot be read at `path`, a save file holding real progress (or makes its read fail).
+    std::function<void(DataFolder&, const std::filesystem::path& path)> make;
+    /// Why, as the log line gives it.
+    const char* logged;
+};
+
+void PrintTo(const UnreadableFile& c, std::ostream* os) {
+    *os << c.label;
+}
+
+/// A real save file's path, emptied for something else to take its place.
+void Clear(const std::filesystem::path& path) {
+    std::filesystem::remove(path);
+}
+
+const UnreadableFile kUnreadableFiles[] = {
+    {"Fifo",
+     [](DataFolder&, const std::filesystem::path& path) {
+         Clear(path);
+         ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+     },
+     "not a regular file"},
+    {"Folder",
+     [](DataFolder&, const std::filesystem::path& path) {
+         Clear(path);
+         std::filesystem::create_directories(path / "inside");
+     },
+     "not a regular file"},
+    {"LinkToDevZero",
+     [](DataFolder&, const std::filesystem::path& path) {
+         Clear(path);
+         std::filesystem::create_symlink("/dev/zero", path);
+     },
+     "not a regular file"},
+    {"TooLarge",
+     [](DataFolder&, const std::filesystem::path& path) {
+         std::ofstream(path, std::ios::app) << std::string(DataFolder::kMaxReadBytes, ' ');
+     },
+     "more than the"},
+    {"IoError",
+     [](DataFolder& folder, const std::filesystem::path& path) {
+         folder.faultForTesting = [name = path.filename().string()](FileStep step, std::string_view file) {
+             return step == FileStep::Read && file == name ? EIO : 0;
+         };
+     },
+     "Input/output error"},
+    {"LoadThrows",
+     [](DataFolder& folder, const std::filesystem::path& path) {
+         folder.faultForTesting = [name = path.filename().string()](FileStep step, std::string_view file) {
+             if (step == FileStep::Read && file == name) throw std::bad_alloc();
+             return 0;
+         };
+     },
+     "could not be loaded"},
+};
+
+class UnreadableFileTest
+    : public DataManagerTest,
+      public ::testing::WithParamInterface<std::tuple<UnreadableFile, std::string_view>> {};
+
+TEST_P(UnreadableFileTest, IsNeverWrittenOverAndTheOtherFileStillLoads) {
+    const auto& [c, file] = GetParam();
+    const bool currency = file == kCurrency;
+    BikeData savedBikes = defaults.bikeData;
+    savedBikes.bikeCards[2] = 4;
+    Write(kBikes, Dump(savedBikes.ToJson()));
+    Write(kCurrency, kSavedCurrency);
+    const std::filesystem::path path = folder().Combine(file);
+    c.make(folder(), path);
+    const std::string before = FileFingerprint(path);
+
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    DataManager& dm = Launch();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << "refused promptly";
+    EXPECT_EQ(dm.localCurrency, currency ? defaults.localCurrency : (Currency{1234, 56}));
+    EXPECT_EQ(dm.bikeData, currency ? savedBikes : defaults.bikeData);
+
+    // A run's progress: both records change and are saved.
+    dm.localCurrency.coins += 100;
+    dm.bikeData.bikeCards[1] += 1;
+    dm.SaveCurrency();
+    dm.BikeDataSaver();
+    EXPECT_FALSE(dm.ProgressSaved());
+    const std::string_view other = currency ? kBikes : kCurrency;
+    EXPECT_EQ(Read(other), Dump(currency ? dm.bikeData.ToJson() : dm.localCurrency.ToJson()));
+
+    // With the fault gone the file still is not written this run, not even at its end.
+    folder().faultForTesting = {};
+    runtime().DestroyImmediate(dm.gameObject());
+    EXPECT_EQ(FileFingerprint(path), before);
+    EXPECT_FALSE(folder().Exists(std::string(file) + ".bad"));
+
+    int lines = 0;
+    for (const auto& line : log.Lines()) {
+        if (line.level != engine::LogLevel::Error || line.text.find(file) == std::string::npos) continue;
+        ++lines;
+        EXPECT_NE(line.text.find(c.logged), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("not written this run"), std::string::npos) << line.text;
+    }
+    EXPECT_EQ(lines, 1) << "said once, clearly";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgressFiles, UnreadableFileTest,
+                         ::testing::Combine(::testing::ValuesIn(kUnreadableFiles),
+                                            ::testing::Values(kCurrency, kBikes)),
+                         [](const auto& testCase) {
+                             const std::string_view file = std::get<1>(testCase.param);
+                             return std::string(std::get<0>(testCase.param).label) +
+                                    (file == kCurrency ? "Currency" : "BikeData");
+                         });
 
 }  // namespace

@@ -4,12 +4,16 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace engine {
@@ -54,10 +58,37 @@ bool WriteAll(int fd, std::string_view text) {
     return true;
 }
 
+/// Temp files of `fileName` are this prefix, the writer's process id, '.' and a counter.
+std::string TempPrefixFor(std::string_view fileName) {
+    return fmt::format(".{}.tmp.", fileName);
+}
+
 /// A temp name beside the target that no other writer (thread or process) will pick.
 std::string TempNameFor(std::string_view fileName) {
     static std::atomic<unsigned long> counter{0};
-    return fmt::format(".{}.tmp.{}.{}", fileName, ::getpid(), counter.fetch_add(1));
+    return fmt::format("{}{}.{}", TempPrefixFor(fileName), ::getpid(), counter.fetch_add(1));
+}
+
+/// The writer's process id from what follows the temp prefix ("PID.N", both plain digits); nullopt for
+/// anything else, which is not one of our temp files.
+std::optional<pid_t> TempWriter(std::string_view rest) {
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    const auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    const std::string_view pid = rest.substr(0, dot);
+    if (!digits(pid) || !digits(rest.substr(dot + 1))) return std::nullopt;
+    pid_t value = 0;
+    const auto [end, error] = std::from_chars(pid.data(), pid.data() + pid.size(), value);
+    if (error != std::errc() || end != pid.data() + pid.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+/// Whether process `pid` exists (one we may not signal counts too).
+bool ProcessRuns(pid_t pid) {
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -121,54 +152,63 @@ bool DataFolder::Exists(std::string_view fileName) const {
     return !path.empty() && std::filesystem::exists(path, ec);
 }
 
-std::optional<std::string> DataFolder::ReadAllText(std::string_view fileName) const {
+FileReadResult DataFolder::ReadAllText(std::string_view fileName) const {
     const std::filesystem::path path = Combine(fileName);
-    if (path.empty()) return std::nullopt;
-    Fd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.Valid()) return std::nullopt;
-    std::string text;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(file.Get(), buffer, sizeof buffer);
-        if (got == 0) return text;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            Log::Error("data folder: cannot read {}: {}", path.string(), ErrnoText(errno));
-            return std::nullopt;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
+    FileReadResult unreadable;
+    unreadable.status = FileReadStatus::Unreadable;
+    if (path.empty()) {
+        unreadable.error = "refused file name";
+        return unreadable;
     }
+    if (const int injected = faultForTesting ? faultForTesting(FileStep::Read, fileName) : 0) {
+        unreadable.error = ErrnoText(injected);
+        return unreadable;
+    }
+    return ReadBoundedFile(path, kMaxReadBytes);
 }
 
-bool DataFolder::WriteAllTextAtomic(std::string_view fileName, std::string_view text) {
+SaveResult DataFolder::WriteAllTextAtomic(std::string_view fileName, std::string_view text) {
     const std::filesystem::path target = Combine(fileName);
-    if (target.empty()) return false;
+    if (target.empty()) return SaveResult::NotSaved;
     const std::filesystem::path temp = root_ / TempNameFor(fileName);
 
-    const auto fail = [&](const char* step, int error, bool removeTemp) {
+    // One step of the save: 0 when it went through, else the errno value (the test seam's first).
+    const auto step = [&](FileStep which, auto&& call) -> int {
+        if (faultForTesting) {
+            if (const int injected = faultForTesting(which, fileName)) return injected;
+        }
+        return call() ? 0 : errno;
+    };
+    const auto fail = [&](const char* what, int error, bool removeTemp) {
         if (removeTemp) ::unlink(temp.c_str());
-        Log::Error("data folder: saving {} failed ({}): {}; the old file is unchanged", target.string(), step,
+        Log::Error("data folder: saving {} failed ({}): {}; the old file is unchanged", target.string(), what,
                    ErrnoText(error));
-        return false;
+        return SaveResult::NotSaved;
     };
 
     Fd file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
     if (!file.Valid()) return fail("create temp file", errno, false);
-    if (!WriteAll(file.Get(), text)) return fail("write", errno, true);
+    if (const int e = step(FileStep::Write, [&] { return WriteAll(file.Get(), text); }))
+        return fail("write", e, true);
     // The data must be on disk before the rename makes it visible, or a power cut could leave the new
     // name pointing at an empty file.
-    if (::fsync(file.Get()) != 0) return fail("fsync", errno, true);
+    if (const int e = step(FileStep::SyncFile, [&] { return ::fsync(file.Get()) == 0; }))
+        return fail("fsync", e, true);
     if (!file.Close()) return fail("close", errno, true);
-    if (::rename(temp.c_str(), target.c_str()) != 0) return fail("rename", errno, true);
+    if (const int e = step(FileStep::Rename, [&] { return ::rename(temp.c_str(), target.c_str()) == 0; }))
+        return fail("rename", e, true);
 
     // The rename itself lives in the folder's entry list; sync it so the new file survives a power cut.
-    Fd folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!folder.Valid() || ::fsync(folder.Get()) != 0) {
-        Log::Error("data folder: {} is saved but the folder could not be synced: {}", target.string(),
-                   ErrnoText(errno));
-        return false;
+    const int e = step(FileStep::SyncFolder, [&] {
+        Fd folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        return folder.Valid() && ::fsync(folder.Get()) == 0;
+    });
+    if (e != 0) {
+        Log::Error("data folder: {} is in place but not yet durable: the folder could not be synced: {}",
+                   target.string(), ErrnoText(e));
+        return SaveResult::SavedNotDurable;
     }
-    return true;
+    return SaveResult::Saved;
 }
 
 bool DataFolder::WriteAllTextPlain(std::string_view fileName, std::string_view text) {
@@ -192,6 +232,31 @@ bool DataFolder::MoveAside(std::string_view fileName, std::string_view suffix) {
         return false;
     }
     return true;
+}
+
+int DataFolder::RemoveStaleTemps(std::string_view fileName) {
+    if (Combine(fileName).empty()) return 0;
+    const std::string prefix = TempPrefixFor(fileName);
+    int removed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(root_, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const std::optional<pid_t> writer = TempWriter(std::string_view(name).substr(prefix.size()));
+        if (!writer || (*writer != ::getpid() && ProcessRuns(*writer))) continue;
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || it->is_symlink(typeError)) continue;
+        if (::unlink(it->path().c_str()) == 0) {
+            ++removed;
+        } else {
+            Log::Error("data folder: cannot remove the stale temp file {}: {}", it->path().string(),
+                       ErrnoText(errno));
+        }
+    }
+    if (removed > 0)
+        Log::Info("data folder: removed {} temp files of {} left by an interrupted save", removed, fileName);
+    return removed;
 }
 
 }  // namespace engine
