@@ -59,8 +59,7 @@ constexpr std::string_view kPropKinds[] = {"Crate",  "PlankBridge",    "Fence", 
 constexpr float kMaxShapeSize = 1000.0f;   // box side or circle radius (units)
 constexpr float kMinPointSpacing = 0.01f;  // Box2D merges chain points closer than its slop
 constexpr size_t kMaxChainPoints = 20000;
-constexpr int kMaxParamDepth = 8;                    // params are flat settings: a number, a pair
-constexpr std::size_t kMaxTemplateBytes = 4u << 20;  // the largest shipped level is under 30 kB
+constexpr int kMaxParamDepth = 8;  // params are flat settings: a number, a pair
 constexpr int kMaxBackgroundIndex = 15;
 constexpr float kLengthTolerance = 1.0f;    // units between "length" and finish x − start x
 constexpr float kSurfaceTolerance = 0.05f;  // a point this far under a surface still stands on it
@@ -828,7 +827,7 @@ LevelResult ParseLevelTemplate(std::string_view text, std::string_view file) {
 
 LevelResult ReadLevelTemplateFile(const std::filesystem::path& path) {
     const std::string name = path.string();
-    const engine::FileReadResult file = engine::ReadBoundedFile(path, kMaxTemplateBytes);
+    const engine::FileReadResult file = engine::ReadBoundedFile(path, engine::kMaxJsonFileBytes);
     if (!file.ok()) {
         LevelResult result;
         result.errors.push_back({name, "$",

@@ -1,13 +1,12 @@
 #include "content/SoundTables.h"
 
 #include <exception>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "platform/AudioBackend.h"
 #include "platform/AudioSynth.h"
+#include "platform/BoundedFile.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 
@@ -61,15 +60,13 @@ std::vector<Sound> SoundTables::Load(std::string_view relativePath) {
 
 std::vector<Sound> SoundTables::LoadFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("sound table {} cannot be read", file.string());
+    const engine::FileReadResult read = engine::ReadBoundedFile(file, engine::kMaxJsonFileBytes);
+    if (!read.ok()) {
+        engine::Log::Error("sound table {} cannot be read: {}", file.string(), read.error);
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    const auto json = engine::ParseJson(text.str(), &error);
+    const auto json = engine::ParseJson(read.text, &error);
     if (!json || !json->is_object() || !json->contains("sounds") || !(*json)["sounds"].is_array()) {
         engine::Log::Error("sound table {} is not a {{\"sounds\": [...]}} document{}{}", label,
                            error.empty() ? "" : ": ", error);

@@ -13,6 +13,10 @@ namespace engine {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
+/// Largest JSON file the game reads from disk (catalogues, looks, sound tables, levels); the largest
+/// shipped one is under 30 kB.
+inline constexpr std::size_t kMaxJsonFileBytes = 4u << 20;
+
 /// Deepest nesting of arrays and objects ParseJson accepts; no file of ours comes near it.
 inline constexpr int kMaxJsonDepth = 64;
 
