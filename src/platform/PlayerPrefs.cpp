@@ -63,6 +63,8 @@ PrefStore::PrefStore(const std::filesystem::path& dbFile) {
 }
 
 PrefStore::~PrefStore() {
+    // A last try for changes a full disk refused: it may have room again by now.
+    if (!unsaved_.empty() || unsavedDeleteAll_) SaveUnsaved();
     Close();
 }
 

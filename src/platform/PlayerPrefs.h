@@ -7,8 +7,8 @@
 // fresh one. Any other failure to open it (full disk, no permission, read-only, locked, I/O error) is
 // passing: the file is left exactly as it is and this run keeps its preferences in memory, starting
 // from the file's values when it can still be read. A value whose write fails at run time stays in
-// memory, answers every read and is written again with the next change, so the game behaves the same
-// whether or not the disk took it.
+// memory, answers every read and is written again with the next change (and at exit), so the game
+// behaves the same whether or not the disk took it.
 //
 // Keys come from game code but are always bound as SQL parameters, never spliced into SQL text.
 // Main thread only.

@@ -335,7 +335,7 @@ TEST_F(PrefStoreTest, FailedWriteStaysInMemoryAndIsSavedWithTheNextChange) {
     EXPECT_EQ(reopened->GetString("small"), "kept");
 }
 
-TEST_F(PrefStoreTest, DeleteAllOnAFullDiskHidesEveryValueUntilSaved) {
+TEST_F(PrefStoreTest, DeleteAllOnAFullDiskHidesEveryValueAndIsSavedAtExit) {
     auto disk = testing_support::TestMount::SmallDisk(256 * 1024);
     if (!disk) GTEST_SKIP() << "cannot mount a tmpfs here";
     const std::filesystem::path onDisk = disk->Root() / "prefs.db";
@@ -349,10 +349,9 @@ TEST_F(PrefStoreTest, DeleteAllOnAFullDiskHidesEveryValueUntilSaved) {
     EXPECT_FALSE(store->HasKey("LastBike"));
     EXPECT_EQ(store->GetString("padding").size(), 64u * 1024);
     disk->MakeRoom();
-    store->SetInt("Mode", 3);
     store.reset();
     auto reopened = PrefStore::OpenFile(onDisk);
-    EXPECT_EQ(reopened->GetInt("Mode"), 3);
+    EXPECT_FALSE(reopened->HasKey("Mode"));
     EXPECT_FALSE(reopened->HasKey("LastBike"));
     EXPECT_EQ(reopened->GetString("padding").size(), 64u * 1024);
 }
