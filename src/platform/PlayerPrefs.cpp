@@ -28,6 +28,12 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+bool IsRegularOrAbsent(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
 }  // namespace
 
 struct PrefStore::Statements {
@@ -42,7 +48,13 @@ PrefStore::PrefStore() {
 PrefStore::PrefStore(const std::filesystem::path& dbFile) {
     fileLabel_ = dbFile.string();
     std::string error;
-    OpenResult result = TryOpen(fileLabel_, &error);
+    // A FIFO would block the read-only copy below and a device would take writes into nowhere.
+    OpenResult result = OpenResult::Unavailable;
+    if (IsRegularOrAbsent(dbFile)) {
+        result = TryOpen(fileLabel_, &error);
+    } else {
+        error = "not a regular file";
+    }
     if (result == OpenResult::Damaged) {
         Log::Error("prefs: cannot use preferences file {}: {}", fileLabel_, error);
         SetAside(dbFile);
@@ -179,7 +191,7 @@ void PrefStore::OpenInMemory() {
 void PrefStore::CopyRowsFrom(const std::string& path) {
     SqliteDatabase source;
     SqliteStatement rows;
-    if (source.OpenReadOnly(path) != SQLITE_OK) return;
+    if (!std::filesystem::is_regular_file(path) || source.OpenReadOnly(path) != SQLITE_OK) return;
     source.SetBusyTimeout(1000);
     if (rows.Prepare(source, "SELECT key, kind, value FROM prefs") != SQLITE_OK) return;
     int count = 0;

@@ -2,6 +2,7 @@
 #include "platform/Log.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Services.h"
+#include "support/HostileFiles.h"
 #include "support/TestMount.h"
 
 #include <gtest/gtest.h>
@@ -173,27 +174,28 @@ TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshOne) {
     }
 }
 
-TEST_F(PrefStoreTest, UnopenablePathFallsBackToMemory) {
-    struct Case {
-        const char* name;
-        std::filesystem::path path;
-    };
-    std::filesystem::create_directory(DbFile());
-    const Case cases[] = {
-        {"directory in the way", DbFile()},
-        {"missing parent folder", folder.Root() / "no-such-folder" / "prefs.db"},
-    };
-    for (const Case& c : cases) {
+TEST_F(PrefStoreTest, UnopenableOrSpecialPathFallsBackToMemoryAndIsLeftAlone) {
+    std::vector<testing_support::HostileFile> cases;
+    for (auto& file : testing_support::MakeHostileFiles(folder.Root(), "prefs", ".db", 0)) {
+        if (file.name != "too large") cases.push_back(file);  // an empty file is a fresh database
+    }
+    WriteBytes(folder.Root() / "plain-file", "not a folder");
+    cases.push_back({"missing parent folder", folder.Root() / "no-such-folder" / "prefs.db"});
+    cases.push_back({"parent is a file", folder.Root() / "plain-file" / "prefs.db"});
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(c.path, ec).type();
         LogCapture log;
         auto store = PrefStore::OpenFile(c.path);
         EXPECT_TRUE(store->IsInMemory());
         EXPECT_TRUE(log.ContainsError(c.path.string()));
         store->SetString("k", "v");
         EXPECT_EQ(store->GetString("k"), "v");
+        store.reset();
+        EXPECT_EQ(std::filesystem::symlink_status(c.path, ec).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(c.path.string() + ".bad"));
     }
-    EXPECT_TRUE(std::filesystem::is_directory(DbFile()));
-    EXPECT_FALSE(std::filesystem::exists(folder.Root() / "prefs.db.bad"));
 }
 
 /// Caps the size any file of this process may grow to, as a full disk would; restored on destruction.
