@@ -1,5 +1,6 @@
 #include "content/SoundTables.h"
 
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <string>
@@ -41,7 +42,8 @@ T Field(const engine::Json& record, const char* key, T fallback, Valid valid, co
     auto it = record.find(key);
     if (it == record.end()) return fallback;
     if (valid(*it)) return it->template get<T>();
-    engine::Log::Error("{}: '{}' = {} is not valid; using {}", where, key, it->dump(), fallback);
+    engine::Log::Error("{}: '{}' = {} is not valid; using {}", where, key, engine::Excerpt(it->dump()),
+                       fallback);
     return fallback;
 }
 
@@ -85,7 +87,7 @@ std::vector<Sound> SoundTables::LoadFile(const std::filesystem::path& file) {
         }
         Sound sound;
         sound.name = record["name"].get<std::string>();
-        const std::string at = where + " '" + sound.name + "'";
+        const std::string at = where + " '" + engine::Excerpt(sound.name) + "'";
         auto number = [](double lo, double hi) {
             return [lo, hi](const engine::Json& v) {
                 return v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi;
@@ -98,7 +100,8 @@ std::vector<Sound> SoundTables::LoadFile(const std::filesystem::path& file) {
         sound.priority = Field(
             record, "priority", 128,
             [](const engine::Json& v) {
-                return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 256;
+                // Read wide: a huge number must not wrap into the range.
+                return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 256;
             },
             at);
         auto recipe = record.find("recipe");

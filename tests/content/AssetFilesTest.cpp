@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "content/SoundTables.h"
 #include "platform/DataFolder.h"
 #include "platform/Log.h"
+#include "race/Sound.h"
 #include "support/HostileFiles.h"
 
 namespace content {
@@ -55,6 +57,23 @@ TEST(AssetFilesTest, SpecialAndHugeFilesAreRefusedByEveryReader) {
             EXPECT_TRUE(log.ContainsError("cannot be read"));
         }
     }
+}
+
+TEST(AssetFilesTest, SoundTableRefusesWrappingNumbersAndQuotesOnlyExcerpts) {
+    engine::DataFolder folder;
+    const std::string longText(100000, 'n');
+    const std::filesystem::path file = folder.Root() / "sounds.json";
+    std::ofstream(file)
+        << R"({"sounds": [{"name": "Wrap", "priority": 4294967301, "recipe": {"type": "tone"}},
+                                         {"name": ")"
+        << longText << R"(", "volume": ")" << longText << R"(", "recipe": {"type": "tone"}}]})";
+    engine::LogCapture log;
+    const std::vector<Sound> table = SoundTables::LoadFile(file);
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table[0].priority, 128);
+    EXPECT_TRUE(log.ContainsError("'priority'"));
+    EXPECT_TRUE(log.ContainsError("'volume'"));
+    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 300u) << line.text.substr(0, 300);
 }
 
 }  // namespace
