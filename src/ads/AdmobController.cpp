@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <exception>
-#include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -484,28 +484,27 @@ void AdmobController::CloseAdCanvasOnMainMenu() {
 
 bool AdmobController::LoadMemoryInfo() {
     try {
-        const std::filesystem::path& path = engine::Services::Get<engine::Device>().memInfoPath;
-        std::error_code ec;
-        if (!std::filesystem::exists(path, ec)) return false;
-        std::ifstream file(path);
-        if (!file) return false;
+        const std::optional<std::string> text = engine::Services::Get<engine::Device>().ReadMemInfo();
+        if (!text) return false;
+        std::istringstream lines(*text);
         std::string line;
-        while (std::getline(file, line)) {
+        while (std::getline(lines, line)) {
             std::string flat;
             for (const char c : line) {
                 if (c != ' ') flat.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
             }
             if (flat.find("memavailable") == std::string::npos) continue;
-            std::smatch digits;
-            if (!std::regex_search(flat, digits, re)) continue;
+            // The first run of digits on the line; a scan, as a regex would recurse once per digit.
+            constexpr const char* kDigits = "0123456789";
+            const std::size_t first = flat.find_first_of(kDigits);
+            if (first == std::string::npos) continue;
+            const std::size_t last = std::min(flat.find_first_not_of(kDigits, first), flat.size());
             int kb = 0;
-            const std::string number = digits.str();
-            const auto [end, parse] = std::from_chars(number.data(), number.data() + number.size(), kb);
+            const auto [end, parse] = std::from_chars(flat.data() + first, flat.data() + last, kb);
             if (parse != std::errc()) throw std::out_of_range("MemAvailable does not fit an int");
             memoryAvailable = kb;
         }
-        // A read error (not the end of the file) means the file could not be read.
-        return !file.bad();
+        return true;
     } catch (const std::exception&) {
         return false;
     }

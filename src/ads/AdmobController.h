@@ -8,7 +8,6 @@
 
 #include <array>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -164,7 +163,6 @@ public:
     /// Last MemAvailable value read, in kB.
     static inline engine::Static<int> memoryAvailable{0};
     /// First run of digits in a line.
-    static inline const std::regex re{R"(\d+)"};
 
 private:
     struct ShowOnce;

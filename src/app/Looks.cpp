@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 
-#include "storage/Json.h"
-#include "services/Log.h"
 #include "physics/PolygonCollider2D.h"
+#include "services/Log.h"
+#include "storage/BoundedFile.h"
+#include "storage/Json.h"
 
 namespace app {
 
@@ -40,15 +39,13 @@ public:
         : file_(file.string()), errors_(errors) {}
 
     std::optional<Json> Open() {
-        std::ifstream in(file_, std::ios::binary);
-        if (!in) {
-            Fail("$", "cannot be read");
+        const engine::FileReadResult read = engine::ReadBoundedFile(file_, engine::kMaxJsonFileBytes);
+        if (!read.ok()) {
+            Fail("$", "cannot be read: " + read.error);
             return std::nullopt;
         }
-        std::stringstream text;
-        text << in.rdbuf();
         std::string error;
-        auto json = engine::ParseJson(text.str(), &error);
+        auto json = engine::ParseJson(read.text, &error);
         if (!json) Fail("$", "is not valid JSON: " + error);
         return json;
     }

@@ -1,12 +1,11 @@
 #include "content/BikeCatalogue.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
-#include "storage/Json.h"
 #include "services/Log.h"
+#include "storage/BoundedFile.h"
+#include "storage/Json.h"
 #include "state/DataManager.h"
 #include "state/SaveFields.h"
 
@@ -17,25 +16,15 @@ namespace content {
 
 namespace {
 
-/// The whole of `file`, or nullopt when it cannot be opened.
-std::optional<std::string> ReadAsset(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return text.str();
-}
-
 /// The parsed contents of `file`, or nullopt with the reason in `*error`.
 std::optional<Json> ParseAsset(const std::filesystem::path& file, std::string* error) {
-    const std::optional<std::string> text = ReadAsset(file);
-    if (!text) {
-        *error = "cannot be read";
+    const engine::FileReadResult read = engine::ReadBoundedFile(file, engine::kMaxJsonFileBytes);
+    if (!read.ok()) {
+        *error = "cannot be read: " + read.error;
         return std::nullopt;
     }
     std::string parseError;
-    std::optional<Json> json = engine::ParseJson(*text, &parseError);
+    std::optional<Json> json = engine::ParseJson(read.text, &parseError);
     if (!json) *error = "cannot be parsed: " + parseError;
     return json;
 }

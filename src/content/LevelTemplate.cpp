@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
 #include <initializer_list>
 #include <limits>
 #include <span>
-#include <sstream>
-#include <system_error>
 
 #include <spdlog/fmt/fmt.h>
+
+#include "storage/BoundedFile.h"
+#include "services/Log.h"
 
 namespace content {
 
@@ -59,6 +59,7 @@ constexpr std::string_view kPropKinds[] = {"Crate",  "PlankBridge",    "Fence", 
 constexpr float kMaxShapeSize = 1000.0f;   // box side or circle radius (units)
 constexpr float kMinPointSpacing = 0.01f;  // Box2D merges chain points closer than its slop
 constexpr size_t kMaxChainPoints = 20000;
+constexpr int kMaxParamDepth = 8;  // params are flat settings: a number, a pair
 constexpr int kMaxBackgroundIndex = 15;
 constexpr float kLengthTolerance = 1.0f;    // units between "length" and finish x − start x
 constexpr float kSurfaceTolerance = 0.05f;  // a point this far under a surface still stands on it
@@ -67,8 +68,9 @@ bool Contains(std::span<const std::string_view> list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
+// Keys come from the file too (an unknown field): only a short excerpt of one reaches a message.
 std::string Key(const std::string& base, std::string_view key) {
-    return fmt::format("{}.{}", base, key);
+    return fmt::format("{}.{}", base, engine::Excerpt(key));
 }
 std::string At(const std::string& base, size_t index) {
     return fmt::format("{}[{}]", base, index);
@@ -127,7 +129,7 @@ public:
 
     bool Integer(const Json& value, const std::string& path, int& out) {
         if (!value.is_number_integer()) {
-            Fail(path, fmt::format("must be a whole number, got {}", value.dump()));
+            Fail(path, fmt::format("must be a whole number, got {}", engine::Excerpt(value.dump())));
             return false;
         }
         const auto wide = value.get<long long>();
@@ -202,7 +204,8 @@ public:
         const auto entry =
             std::find_if(kShapes.begin(), kShapes.end(), [&](const Entry& e) { return e.name == shapeName; });
         if (entry == kShapes.end()) {
-            Fail(Key(path, "shape"), fmt::format("unknown shape \"{}\" (box, circle or polygon)", shapeName));
+            Fail(Key(path, "shape"),
+                 fmt::format("unknown shape \"{}\" (box, circle or polygon)", engine::Excerpt(shapeName)));
             return;
         }
         out.type = entry->type;
@@ -434,7 +437,7 @@ private:
     }
     void ObjectTag(const std::string& tag, const std::string& path) {
         if (!Contains(kLevelTags, tag))
-            Fail(path, fmt::format("unknown tag \"{}\"", tag));
+            Fail(path, fmt::format("unknown tag \"{}\"", engine::Excerpt(tag)));
         else if (Contains(kReservedTags, tag))
             Fail(path,
                  fmt::format("tag \"{}\" is reserved (gates and the finish have their own fields)", tag));
@@ -446,7 +449,7 @@ private:
             const TerrainChain& chain = level_.terrain[i];
             const std::string at = At("$.terrain", i);
             if (!Contains(kLevelTags, chain.tag))
-                Fail(Key(at, "tag"), fmt::format("unknown tag \"{}\"", chain.tag));
+                Fail(Key(at, "tag"), fmt::format("unknown tag \"{}\"", engine::Excerpt(chain.tag)));
             else if (!Contains(kTerrainTags, chain.tag))
                 Fail(Key(at, "tag"), fmt::format("\"{}\" is not a surface tag (Ground, GroundProp, Water, "
                                                  "playerCollide); make it a zone",
@@ -572,16 +575,35 @@ private:
     }
 
     // Numbers inside params must be sane too: the components read them as floats.
-    void ParamNumbers(const Json& value, const std::string& path) {
+    void ParamNumbers(const Json& value, const std::string& path, int depth = 0) {
         if (value.is_number()) {
             const double v = value.get<double>();
             if (!std::isfinite(v) || std::fabs(v) >= kLevelCoordinateLimit)
                 Fail(path,
                      fmt::format("must be a finite number within ±{}, got {}", kLevelCoordinateLimit, v));
+        } else if (value.is_structured() && depth >= kMaxParamDepth) {
+            Fail(path, fmt::format("nested deeper than {} levels", kMaxParamDepth));
         } else if (value.is_object()) {
-            for (const auto& [key, member] : value.items()) ParamNumbers(member, Key(path, key));
+            for (const auto& [key, member] : value.items()) ParamNumbers(member, Key(path, key), depth + 1);
         } else if (value.is_array()) {
-            for (size_t i = 0; i < value.size(); ++i) ParamNumbers(value[i], At(path, i));
+            for (size_t i = 0; i < value.size(); ++i) ParamNumbers(value[i], At(path, i), depth + 1);
+        }
+    }
+
+    // The camera rig takes the zoom as a whole orthographic size (0 or less shows nothing of the
+    // world) and the offset as a pair; a value of another type would not even convert.
+    void CameraFraming(const Json& params, const std::string& path) {
+        if (const auto zoom = params.find("zoom"); zoom != params.end()) {
+            const bool whole = zoom->is_number() && std::isfinite(zoom->get<double>()) &&
+                               zoom->get<double>() == std::floor(zoom->get<double>());
+            if (!whole || zoom->get<double>() < 1.0)
+                Fail(Key(path, "zoom"), fmt::format("must be a whole number of at least 1, got {}",
+                                                    engine::Excerpt(zoom->dump())));
+        }
+        if (const auto offset = params.find("offset"); offset != params.end()) {
+            if (!offset->is_array() || offset->size() != 2 || !(*offset)[0].is_number() ||
+                !(*offset)[1].is_number())
+                Fail(Key(path, "offset"), "must be a point [x, y]");
         }
     }
 
@@ -591,11 +613,13 @@ private:
             const std::string at = At("$.zones", i);
             ObjectTag(zone.tag, Key(at, "tag"));
             if (!zone.kind.empty() && !Contains(kZoneKinds, zone.kind))
-                Fail(Key(at, "kind"), fmt::format("unknown zone kind \"{}\"", zone.kind));
+                Fail(Key(at, "kind"), fmt::format("unknown zone kind \"{}\"", engine::Excerpt(zone.kind)));
             Shape(zone.shape, at);
             Point(zone.position, Key(at, "position"));
             Rotation(zone.rotation, Key(at, "rotation"));
             ParamNumbers(zone.params, Key(at, "params"));
+            if (zone.kind == "CameraZoomAndOffset" && zone.params.is_object())
+                CameraFraming(zone.params, Key(at, "params"));
         }
     }
 
@@ -604,7 +628,7 @@ private:
             const LevelProp& prop = level_.props[i];
             const std::string at = At("$.props", i);
             if (!Contains(kPropKinds, prop.kind))
-                Fail(Key(at, "kind"), fmt::format("unknown prop kind \"{}\"", prop.kind));
+                Fail(Key(at, "kind"), fmt::format("unknown prop kind \"{}\"", engine::Excerpt(prop.kind)));
             ObjectTag(prop.tag, Key(at, "tag"));
             if (prop.hasShape) Shape(prop.shape, at);
             Point(prop.position, Key(at, "position"));
@@ -803,22 +827,16 @@ LevelResult ParseLevelTemplate(std::string_view text, std::string_view file) {
 
 LevelResult ReadLevelTemplateFile(const std::filesystem::path& path) {
     const std::string name = path.string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
+    const engine::FileReadResult file = engine::ReadBoundedFile(path, engine::kMaxJsonFileBytes);
+    if (!file.ok()) {
         LevelResult result;
-        result.errors.push_back(
-            {name, "$", std::filesystem::exists(path, ec) ? "not a file" : "file not found"});
+        result.errors.push_back({name, "$",
+                                 file.status == engine::FileReadStatus::Absent
+                                     ? "file not found"
+                                     : "cannot read the file: " + file.error});
         return result;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        LevelResult result;
-        result.errors.push_back({name, "$", "cannot read the file"});
-        return result;
-    }
-    return ParseLevelTemplate(text.str(), name);
+    return ParseLevelTemplate(file.text, name);
 }
 
 std::vector<LevelError> ValidateLevelTemplate(const LevelTemplate& level, std::string_view file) {

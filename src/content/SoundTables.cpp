@@ -1,15 +1,15 @@
 #include "content/SoundTables.h"
 
+#include <cstdint>
 #include <exception>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "audio/AudioBackend.h"
 #include "audio/AudioSynth.h"
-#include "storage/Json.h"
 #include "services/Log.h"
+#include "storage/BoundedFile.h"
+#include "storage/Json.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ T Field(const engine::Json& record, const char* key, T fallback, Valid valid, co
     auto it = record.find(key);
     if (it == record.end()) return fallback;
     if (valid(*it)) return it->template get<T>();
-    engine::Log::Error("{}: '{}' = {} is not valid; using {}", where, key, it->dump(), fallback);
+    engine::Log::Error("{}: '{}' = {} is not valid; using {}", where, key, engine::Excerpt(it->dump()),
+                       fallback);
     return fallback;
 }
 
@@ -61,15 +62,13 @@ std::vector<Sound> SoundTables::Load(std::string_view relativePath) {
 
 std::vector<Sound> SoundTables::LoadFile(const std::filesystem::path& file) {
     const std::string label = file.filename().string();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::Error("sound table {} cannot be read", file.string());
+    const engine::FileReadResult read = engine::ReadBoundedFile(file, engine::kMaxJsonFileBytes);
+    if (!read.ok()) {
+        engine::Log::Error("sound table {} cannot be read: {}", file.string(), read.error);
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
     std::string error;
-    const auto json = engine::ParseJson(text.str(), &error);
+    const auto json = engine::ParseJson(read.text, &error);
     if (!json || !json->is_object() || !json->contains("sounds") || !(*json)["sounds"].is_array()) {
         engine::Log::Error("sound table {} is not a {{\"sounds\": [...]}} document{}{}", label,
                            error.empty() ? "" : ": ", error);
@@ -88,7 +87,7 @@ std::vector<Sound> SoundTables::LoadFile(const std::filesystem::path& file) {
         }
         Sound sound;
         sound.name = record["name"].get<std::string>();
-        const std::string at = where + " '" + sound.name + "'";
+        const std::string at = where + " '" + engine::Excerpt(sound.name) + "'";
         auto number = [](double lo, double hi) {
             return [lo, hi](const engine::Json& v) {
                 return v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi;
@@ -101,7 +100,8 @@ std::vector<Sound> SoundTables::LoadFile(const std::filesystem::path& file) {
         sound.priority = Field(
             record, "priority", 128,
             [](const engine::Json& v) {
-                return v.is_number_integer() && v.get<int>() >= 0 && v.get<int>() <= 256;
+                // Read wide: a huge number must not wrap into the range.
+                return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 256;
             },
             at);
         auto recipe = record.find("recipe");

@@ -53,6 +53,12 @@ TEST_F(AdsFixture, GateNeedsANetworkAndMoreThan250MegabytesAvailable) {
     }
 }
 
+TEST_F(AdsFixture, GateSurvivesAMemoryLineOfSixtyThousandDigits) {
+    Build(false);
+    WriteMemInfo("MemAvailable: " + std::string(60000, '9') + " kB\n");
+    EXPECT_FALSE(ads->CheckInitialization());
+}
+
 TEST_F(AdsFixture, GateReReadsTheMemoryOnEveryRequest) {
     Build(false);
     EXPECT_TRUE(ads->CheckInitialization());

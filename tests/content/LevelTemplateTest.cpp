@@ -14,6 +14,7 @@
 #include "content/LevelFixture.h"
 #include "storage/DataFolder.h"
 #include "support/CasePrinter.h"
+#include "support/HostileFiles.h"
 
 namespace content {
 namespace {
@@ -189,6 +190,28 @@ const BrokenCase kBrokenCases[] = {
      "between -360 and 360"},
     {"params not an object", Edit([](Json& l) { l["zones"][1]["params"] = 3; }), "$.zones[1].params",
      "must be an object"},
+    {"camera zoom of 0", Edit([](Json& l) { l["zones"][3]["params"]["zoom"] = 0; }), "$.zones[3].params.zoom",
+     "at least 1"},
+    {"negative camera zoom", Edit([](Json& l) { l["zones"][3]["params"]["zoom"] = -20; }),
+     "$.zones[3].params.zoom", "at least 1"},
+    {"camera zoom below 1", Edit([](Json& l) { l["zones"][3]["params"]["zoom"] = 0.5; }),
+     "$.zones[3].params.zoom", "whole number"},
+    {"camera zoom as text", Edit([](Json& l) { l["zones"][3]["params"]["zoom"] = "20"; }),
+     "$.zones[3].params.zoom", "whole number"},
+    {"camera offset not a pair", Edit([](Json& l) { l["zones"][3]["params"]["offset"] = {10}; }),
+     "$.zones[3].params.offset", "must be a point"},
+    {"params nested past their bound", Edit([](Json& l) {
+         Json deep = 1;
+         for (int i = 0; i < 20; ++i) deep = Json::array({deep});
+         l["zones"][1]["params"]["count"] = deep;
+     }),
+     "$.zones[1].params.count[0][0][0][0][0][0][0]", "nested deeper than"},
+    {"value nested 100 000 deep",
+     Raw(R"({"format": 1, "zones": [{"params": {"a": )" + std::string(100000, '[') +
+         std::string(100000, ']') + "}}]}"),
+     "$", "deeper than"},
+    {"long unknown tag", Edit([](Json& l) { l["zones"][1]["tag"] = std::string(100000, 'T'); }),
+     "$.zones[1].tag", "\"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\u2026\""},
 };
 
 class LevelTemplateBrokenTest : public testing::TestWithParam<BrokenCase> {};
@@ -222,6 +245,9 @@ TEST(LevelTemplateTest, ValidationRefusesNonFiniteValuesBuiltInCode) {
         {[](LevelTemplate& l) { l.zones[1].shape.radius = std::numeric_limits<float>::quiet_NaN(); },
          "$.zones[1].radius"},
         {[](LevelTemplate& l) { l.timeLimit = std::numeric_limits<float>::quiet_NaN(); }, "$.timeLimit"},
+        {[](LevelTemplate& l) { l.zones[3].params["zoom"] = std::numeric_limits<double>::quiet_NaN(); },
+         "$.zones[3].params.zoom"},
+        {[](LevelTemplate& l) { l.zones[3].params["zoom"] = 0; }, "$.zones[3].params.zoom"},
     };
     for (const Case& c : cases) {
         LevelTemplate level = *parsed.level;
@@ -235,19 +261,16 @@ TEST(LevelTemplateTest, ValidationRefusesNonFiniteValuesBuiltInCode) {
 
 TEST(LevelTemplateTest, FilesThatCannotBeReadAreErrorsNamingThem) {
     engine::DataFolder folder;
-    const std::filesystem::path missing = folder.Root() / "missing.json";
-    const std::filesystem::path directory = folder.Root() / "adir.json";
-    std::filesystem::create_directory(directory);
     const std::filesystem::path good = folder.Root() / "good.json";
     std::ofstream(good) << content_test::kSmallLevel;
-
-    const struct {
-        std::filesystem::path path;
-        const char* message;
-    } cases[] = {{missing, "file not found"}, {directory, "not a file"}};
+    std::vector<testing_support::HostileFile> cases =
+        testing_support::MakeHostileFiles(folder.Root(), "level", ".json", 64u << 20);
+    cases.push_back({"missing", folder.Root() / "missing.json"});
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const LevelResult result = ReadLevelTemplateFile(c.path);
-        EXPECT_TRUE(HasError(result, c.path.string(), "$", c.message));
+        EXPECT_TRUE(
+            HasError(result, c.path.string(), "$", c.name == "missing" ? "file not found" : "cannot read"));
     }
     const LevelResult result = ReadLevelTemplateFile(good);
     EXPECT_TRUE(result) << result.ErrorText();

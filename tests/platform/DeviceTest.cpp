@@ -1,6 +1,7 @@
-#include "storage/DataFolder.h"
 #include "services/Device.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
+#include "support/HostileFiles.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace engine {
@@ -17,7 +19,7 @@ namespace {
 TEST(DeviceTest, ReadMemTotalKbParsesOnlyAWellFormedLine) {
     struct Case {
         const char* name;
-        const char* contents;  // nullptr: no file at all
+        std::optional<std::string> contents;  // nullopt: no file at all
         std::optional<long> expected;
     };
     const Case cases[] = {
@@ -32,15 +34,31 @@ TEST(DeviceTest, ReadMemTotalKbParsesOnlyAWellFormedLine) {
         {"label only", "MemTotal:\n", std::nullopt},
         {"similar label", "MemTotalish: 5 kB\n", std::nullopt},
         {"empty file", "", std::nullopt},
-        {"missing file", nullptr, std::nullopt},
+        {"60 000 digits", "MemTotal: " + std::string(60000, '9') + " kB\n", std::nullopt},
+        {"a million digits", "MemTotal: " + std::string(1000000, '7') + " kB\n", std::nullopt},
+        {"missing file", std::nullopt, std::nullopt},
     };
     DataFolder folder;
     Device device;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         device.memInfoPath = folder.Root() / c.name;
-        if (c.contents) std::ofstream(device.memInfoPath) << c.contents;
+        if (c.contents) std::ofstream(device.memInfoPath) << *c.contents;
         EXPECT_EQ(device.ReadMemTotalKb(), c.expected);
+    }
+}
+
+TEST(DeviceTest, SpecialOrHugeMemoryFileIsRefusedAndLoggedOnce) {
+    DataFolder folder;
+    Device device;
+    for (const auto& file : testing_support::MakeHostileFiles(folder.Root(), "meminfo", "", 1u << 20)) {
+        SCOPED_TRACE(file.name);
+        device.memInfoPath = file.path;
+        LogCapture log;
+        EXPECT_EQ(device.ReadMemTotalKb(), std::nullopt);
+        EXPECT_EQ(device.ReadMemInfo(), std::nullopt);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.ContainsError(file.path.string()));
     }
 }
 

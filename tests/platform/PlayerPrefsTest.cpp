@@ -1,7 +1,9 @@
-#include "storage/DataFolder.h"
-#include "services/Log.h"
-#include "storage/PlayerPrefs.h"
 #include "core/Services.h"
+#include "services/Log.h"
+#include "storage/DataFolder.h"
+#include "storage/PlayerPrefs.h"
+#include "support/HostileFiles.h"
+#include "support/TestMount.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -9,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <fstream>
@@ -20,7 +23,7 @@ namespace {
 using namespace std::string_literals;
 
 class PrefStoreTest : public ::testing::Test {
-protected:
+public:
     std::filesystem::path DbFile() const { return folder.Root() / "prefs.db"; }
 
     static void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
@@ -171,27 +174,28 @@ TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshOne) {
     }
 }
 
-TEST_F(PrefStoreTest, UnopenablePathFallsBackToMemory) {
-    struct Case {
-        const char* name;
-        std::filesystem::path path;
-    };
-    std::filesystem::create_directory(DbFile());
-    const Case cases[] = {
-        {"directory in the way", DbFile()},
-        {"missing parent folder", folder.Root() / "no-such-folder" / "prefs.db"},
-    };
-    for (const Case& c : cases) {
+TEST_F(PrefStoreTest, UnopenableOrSpecialPathFallsBackToMemoryAndIsLeftAlone) {
+    std::vector<testing_support::HostileFile> cases;
+    for (auto& file : testing_support::MakeHostileFiles(folder.Root(), "prefs", ".db", 0)) {
+        if (file.name != "too large") cases.push_back(file);  // an empty file is a fresh database
+    }
+    WriteBytes(folder.Root() / "plain-file", "not a folder");
+    cases.push_back({"missing parent folder", folder.Root() / "no-such-folder" / "prefs.db"});
+    cases.push_back({"parent is a file", folder.Root() / "plain-file" / "prefs.db"});
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        std::error_code ec;
+        const auto type = std::filesystem::symlink_status(c.path, ec).type();
         LogCapture log;
         auto store = PrefStore::OpenFile(c.path);
         EXPECT_TRUE(store->IsInMemory());
         EXPECT_TRUE(log.ContainsError(c.path.string()));
         store->SetString("k", "v");
         EXPECT_EQ(store->GetString("k"), "v");
+        store.reset();
+        EXPECT_EQ(std::filesystem::symlink_status(c.path, ec).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(c.path.string() + ".bad"));
     }
-    EXPECT_TRUE(std::filesystem::is_directory(DbFile()));
-    EXPECT_FALSE(std::filesystem::exists(folder.Root() / "prefs.db.bad"));
 }
 
 /// Caps the size any file of this process may grow to, as a full disk would; restored on destruction.
@@ -216,19 +220,156 @@ private:
     void (*oldHandler_)(int) = SIG_DFL;
 };
 
-TEST_F(PrefStoreTest, FailedWriteIsLoggedAndLeavesEarlierValues) {
+/// Writes a healthy store in rollback-journal mode, the way a file is left when WAL was never reached.
+void WriteHealthyStore(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(
+        sqlite3_exec(db,
+                     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK(kind "
+                     "IN (0, 1)), value NOT NULL) WITHOUT ROWID; INSERT INTO prefs VALUES('Mode', 0, 2), "
+                     "('LastBike', 1, 'Goat')",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    sqlite3_close(db);
+}
+
+/// Opens the healthy store at `path` while `condition` holds and checks the run is served from memory,
+/// starting from the file's values, while the file is left byte for byte as it was.
+void ExpectKeptAndServedFromMemory(const std::filesystem::path& path,
+                                   const std::function<void()>& condition) {
+    const std::string before = PrefStoreTest::ReadBytes(path);
+    LogCapture log;
+    {
+        std::unique_ptr<PrefStore> store;
+        condition();
+        store = PrefStore::OpenFile(path);
+        EXPECT_TRUE(store->IsInMemory());
+        EXPECT_EQ(store->GetInt("Mode"), 2);
+        EXPECT_EQ(store->GetString("LastBike"), "Goat");
+        store->SetInt("Mode", 5);
+        EXPECT_EQ(store->GetInt("Mode"), 5);
+    }
+    const auto errors =
+        std::count_if(log.Lines().begin(), log.Lines().end(), [&](const LogCapture::Line& line) {
+            return line.level == LogLevel::Error && line.text.find(path.string()) != std::string::npos;
+        });
+    EXPECT_EQ(errors, 1) << "one line says why the file is not used";
+    EXPECT_FALSE(std::filesystem::exists(path.string() + ".bad"));
+    EXPECT_TRUE(PrefStoreTest::ReadBytes(path) == before) << "the healthy file was altered";
+}
+
+TEST_F(PrefStoreTest, PassingOpenFailureKeepsTheFileAndServesItsValuesFromMemory) {
+    struct Case {
+        const char* name;
+        // Sets the failure up and keeps it in force until the returned guard is dropped.
+        std::function<std::shared_ptr<void>(const std::filesystem::path&)> fail;
+    };
+    const Case cases[] = {
+        {"no room to grow any file (full disk)",
+         [](const auto&) { return std::make_shared<FileSizeLimit>(1024); }},
+        {"another process holds the write lock",
+         [](const auto& path) {
+             sqlite3* other = nullptr;
+             EXPECT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+             EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+             return std::shared_ptr<void>(other, [](sqlite3* db) { sqlite3_close(db); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(DbFile());
+        WriteHealthyStore(DbFile());
+        std::shared_ptr<void> guard;
+        ExpectKeptAndServedFromMemory(DbFile(), [&] { guard = c.fail(DbFile()); });
+        guard.reset();
+        // Once the disk has room again, the file is used and still holds the player's values.
+        auto store = PrefStore::OpenFile(DbFile());
+        EXPECT_FALSE(store->IsInMemory());
+        EXPECT_EQ(store->GetInt("Mode"), 2);
+    }
+}
+
+TEST_F(PrefStoreTest, FullOrReadOnlyDiskAtOpenKeepsTheFile) {
+    auto disk = testing_support::TestMount::SmallDisk(256 * 1024);
+    if (!disk) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::filesystem::path onDisk = disk->Root() / "prefs.db";
+    WriteHealthyStore(onDisk);
+    ExpectKeptAndServedFromMemory(onDisk, [&] { disk->FillUp(); });
+    disk->MakeRoom();
+    EXPECT_EQ(PrefStore::OpenFile(onDisk)->GetInt("Mode"), 2);
+
+    WriteHealthyStore(DbFile());
+    auto view = testing_support::TestMount::ReadOnlyView(folder.Root());
+    if (!view) GTEST_SKIP() << "cannot bind-mount a read-only view here";
+    ExpectKeptAndServedFromMemory(view->Root() / "prefs.db", [] {});
+}
+
+TEST_F(PrefStoreTest, FailedWriteStaysInMemoryAndIsSavedWithTheNextChange) {
     auto store = PrefStore::OpenFile(DbFile());
     store->SetString("small", "kept");
+    store->SetInt("gone", 1);
+    store->SetInt("Mode", 1);
     LogCapture log;
     {
         FileSizeLimit limit(256 * 1024);
         store->SetString("big", std::string(4 * 1024 * 1024, 'x'));
+        store->SetInt("Mode", 2);
+        store->DeleteKey("gone");
     }
-    EXPECT_TRUE(log.ContainsError("big"));
-    EXPECT_FALSE(store->HasKey("big"));
+    // The game sees what it wrote, whether or not the disk took it, and was told once.
+    EXPECT_EQ(store->GetString("big").size(), 4u * 1024 * 1024);
+    EXPECT_EQ(store->GetInt("Mode"), 2);
+    EXPECT_FALSE(store->HasKey("gone"));
     EXPECT_EQ(store->GetString("small"), "kept");
+    EXPECT_TRUE(log.ContainsError("big"));
+    EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                            [](const auto& line) { return line.level == LogLevel::Error; }),
+              1);
+
     store->SetInt("after", 9);
-    EXPECT_EQ(PrefStore::OpenFile(DbFile())->GetInt("after"), 9);
+    store.reset();
+    auto reopened = PrefStore::OpenFile(DbFile());
+    EXPECT_EQ(reopened->GetInt("after"), 9);
+    EXPECT_EQ(reopened->GetInt("Mode"), 2);
+    EXPECT_EQ(reopened->GetString("big").size(), 4u * 1024 * 1024);
+    EXPECT_FALSE(reopened->HasKey("gone"));
+    EXPECT_EQ(reopened->GetString("small"), "kept");
+}
+
+TEST_F(PrefStoreTest, DeleteAllOnAFullDiskHidesEveryValueAndIsSavedAtExit) {
+    auto disk = testing_support::TestMount::SmallDisk(256 * 1024);
+    if (!disk) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::filesystem::path onDisk = disk->Root() / "prefs.db";
+    auto store = PrefStore::OpenFile(onDisk);
+    store->SetInt("Mode", 1);
+    store->SetString("LastBike", "Goat");
+    disk->FillUp();
+    store->DeleteAll();
+    store->SetString("padding", std::string(64 * 1024, 'p'));
+    EXPECT_FALSE(store->HasKey("Mode"));
+    EXPECT_FALSE(store->HasKey("LastBike"));
+    EXPECT_EQ(store->GetString("padding").size(), 64u * 1024);
+    disk->MakeRoom();
+    store.reset();
+    auto reopened = PrefStore::OpenFile(onDisk);
+    EXPECT_FALSE(reopened->HasKey("Mode"));
+    EXPECT_FALSE(reopened->HasKey("LastBike"));
+    EXPECT_EQ(reopened->GetString("padding").size(), 64u * 1024);
+}
+
+TEST_F(PrefStoreTest, ReadOfTheWrongTypeIsLoggedOncePerKey) {
+    PrefStore store;
+    store.SetString("Mode", "two");
+    store.SetInt("LastBike", 4);
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(store.GetInt("Mode", 7), 7);
+        EXPECT_EQ(store.GetString("LastBike", "none"), "none");
+    }
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_TRUE(log.ContainsError("'Mode'"));
+    EXPECT_TRUE(log.ContainsError("'LastBike'"));
 }
 
 TEST(PlayerPrefsTest, FacadeUsesTheStoreInServices) {

@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "storage/DataFolder.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
+#include "support/HostileFiles.h"
 
 namespace engine {
 namespace {
@@ -35,6 +36,8 @@ protected:
     }
 
     std::map<std::string, std::string> env;
+
+    const std::filesystem::path& Root() const { return folder_.Root(); }
 
 private:
     DataFolder folder_;
@@ -137,6 +140,64 @@ TEST_F(SettingsTest, BrokenOrMissingFilesLeaveTheOtherLayersWorking) {
         EXPECT_EQ(s.GetInt("tuning.count", 12), 12);
         EXPECT_TRUE(log.ContainsError("no usable defaults"));
     }
+}
+
+TEST_F(SettingsTest, SpecialOrHugeUserFileIsRefusedAndTheDefaultsApply) {
+    for (const auto& file : testing_support::MakeHostileFiles(Root(), "settings", ".toml", 64u << 20)) {
+        SCOPED_TRACE(file.name);
+        LogCapture log;
+        Settings::Sources sources;
+        sources.defaultsFile = Write("defaults.toml", kDefaults);
+        sources.userFile = file.path;
+        const Settings s(sources);
+        EXPECT_EQ(s.GetInt("tuning.count", -1), 3);
+        EXPECT_TRUE(log.ContainsError(file.path.string()));
+    }
+}
+
+std::string Repeat(std::string_view part, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += part;
+    return text;
+}
+
+TEST(SettingsTextTest, DeepKeysAndNestingAreRefusedBeforeParsing) {
+    struct Case {
+        const char* name;
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"dotted key of 100 000 parts", "a" + Repeat(".a", 100000) + " = 1\n", false},
+        {"table header of 100 000 parts", "[a" + Repeat(".a", 100000) + "]\nb = 1\n", false},
+        {"inline tables 100 000 deep", "a = " + Repeat("{b = ", 100000) + "1" + Repeat("}", 100000), false},
+        {"arrays 100 000 deep", "a = " + Repeat("[", 100000) + "1" + Repeat("]", 100000), false},
+        {"dotted key at the bound", "a" + Repeat(".a", 16) + " = 1\n", true},
+        {"dotted key past the bound", "a" + Repeat(".a", 17) + " = 1\n", false},
+        {"dots and brackets in strings and comments",
+         "s = \"" + Repeat(".[{", 1000) + "\"\nt = '" + Repeat(".[", 1000) + "'\nm = \"\"\"\n" +
+             Repeat(".[\\\"", 1000) + "\"\"\"\n# " + Repeat(".[", 1000) + "\n",
+         true},
+        {"floats and dates", "f = [1.5, 2.25, 3.125]\nd = 1979-05-27T07:32:00.999Z\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        const Settings s = Settings::FromText(c.text + "\nmarker = 7\n", "test.toml");
+        EXPECT_EQ(s.Has("marker"), c.accepted);
+        EXPECT_EQ(log.ContainsError("cannot read test.toml"), !c.accepted);
+    }
+}
+
+TEST(SettingsTextTest, LongValuesAndKeysReachTheLogOnlyAsExcerpts) {
+    LogCapture log;
+    const std::string longKey(5000, 'k');
+    const Settings s = Settings::FromText(
+        "[t]\nname = \"" + std::string(5000, 'v') + "\"\n" + longKey + " = [1]\n", "test.toml");
+    EXPECT_EQ(s.GetString("t.name").size(), 5000u);
+    EXPECT_EQ(s.Printable("t.name"), "\"" + std::string(40, 'v') + "\u2026\"");
+    EXPECT_TRUE(log.ContainsError("unsupported type"));
+    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 200u) << line.text.substr(0, 200);
 }
 
 TEST(SettingsEnvNameTest, UpperCasesSectionAndKey) {

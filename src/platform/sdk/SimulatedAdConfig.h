@@ -12,9 +12,10 @@ class Settings;
 
 struct SimulatedAdConfig {
     /// Reads the keys of `section` (fill_rate, load_error_rate, show_failure_rate, min_load_seconds,
-    /// max_load_seconds, reward_seconds, close_delay_seconds, complete_seconds, consent_required, name);
-    /// absent keys
-    /// keep the values below.
+    /// max_load_seconds, reward_seconds, close_delay_seconds, complete_seconds, consent_required, name).
+    /// Absent keys keep the values below, and so does a value that is not finite or out of its range
+    /// (a rate outside [0, 1], a negative delay, a minimum above the maximum), with a log line naming
+    /// the key.
     static SimulatedAdConfig FromSettings(const Settings& settings, std::string_view section,
                                           std::string name);
 

@@ -1,6 +1,7 @@
 #include "services/Device.h"
 
 #include "services/Log.h"
+#include "storage/BoundedFile.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,7 +10,7 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 extern char** environ;
@@ -44,12 +45,29 @@ void Device::Vibrate() {
     Log::Info("device: vibrate");
 }
 
+std::optional<std::string> Device::ReadMemInfo() const {
+    // /proc/meminfo is under 2 kB; a FIFO or a link to /dev/zero given in the settings is refused.
+    constexpr std::size_t kMaxBytes = 64 * 1024;
+    FileReadResult file = ReadBoundedFile(memInfoPath, kMaxBytes);
+    if (file.ok()) {
+        memInfoProblem_.clear();
+        return std::move(file.text);
+    }
+    const std::string problem = fmt::format("{}: {}", memInfoPath.string(), file.error);
+    if (file.existsButUnread() && problem != memInfoProblem_) {
+        Log::Error("device: cannot read the memory information file {}", problem);
+    }
+    memInfoProblem_ = problem;
+    return std::nullopt;
+}
+
 std::optional<long> Device::ReadMemTotalKb() const {
-    std::ifstream file(memInfoPath);
-    if (!file) return std::nullopt;
+    const std::optional<std::string> text = ReadMemInfo();
+    if (!text) return std::nullopt;
     constexpr std::string_view kLabel = "MemTotal:";
+    std::istringstream lines(*text);
     std::string line;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         std::string_view rest(line);
         if (!rest.starts_with(kLabel)) continue;
         rest.remove_prefix(kLabel.size());

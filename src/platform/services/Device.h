@@ -36,9 +36,12 @@ public:
     /// Buzzes the device; on desktop counts the call in vibrateCount and logs it.
     void Vibrate();
 
-    /// Total RAM in kB from the "MemTotal:" line of memInfoPath; nullopt when the file is missing or
-    /// unreadable or the line is absent or malformed.
+    /// Total RAM in kB from the "MemTotal:" line of memInfoPath; nullopt when the file cannot be read
+    /// (see ReadMemInfo) or the line is absent, malformed or its number does not fit.
     std::optional<long> ReadMemTotalKb() const;
+    /// The text of memInfoPath; nullopt when it is missing, or not a regular file, larger than 64 kB
+    /// or unreadable (each logged once, naming the file and why).
+    std::optional<std::string> ReadMemInfo() const;
 
     /// Opens `url` in the browser or store. Only http://, https:// and market:// URLs without spaces or
     /// control characters are accepted; anything else is refused with a logged error and returns false.
@@ -73,6 +76,7 @@ private:
     void ReapLaunchers();
 
     std::vector<pid_t> launchers_;
+    mutable std::string memInfoProblem_;  // the last file and reason logged: a repeated read stays quiet
 };
 
 }  // namespace engine

@@ -52,6 +52,17 @@ LogState& State() {
 
 }  // namespace
 
+std::string Excerpt(std::string_view text, std::size_t maxChars) {
+    std::size_t end = 0;
+    for (std::size_t chars = 0; end < text.size() && chars < maxChars; ++chars) {
+        // Continuation bytes (10xxxxxx) belong to the character before them.
+        do ++end;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+    }
+    if (end >= text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "\u2026";
+}
+
 void Log::Write(LogLevel level, std::string_view message) {
     // Escaped here, once for every output, because messages quote outside text (a refused URL, a file
     // name) that could otherwise end the line early, forge the next one or drive the terminal.

@@ -36,6 +36,10 @@ public:
     static void SetSink(Sink sink);
 };
 
+/// At most the first `maxChars` characters of `text` (whole UTF-8 sequences), then "…" when it was
+/// longer: outside values quoted in a message stay short however long they are.
+std::string Excerpt(std::string_view text, std::size_t maxChars = 40);
+
 /// Collects log lines while alive (for tests). Restores the previous sink when destroyed.
 class LogCapture final {
 public:

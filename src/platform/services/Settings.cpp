@@ -9,15 +9,60 @@
 #include <limits>
 #include <system_error>
 
-#include "storage/DataFolder.h"
-#include "services/Log.h"
 #include "core/Services.h"
+#include "services/Log.h"
+#include "storage/BoundedFile.h"
+#include "storage/DataFolder.h"
 
 namespace engine {
 namespace {
 
 constexpr std::string_view kSecretListKey = "secret_keys";
 constexpr std::string_view kFileName = "settings.toml";
+// The shipped defaults are 4 kB with keys one dot deep; the parser recurses once per dotted part,
+// table-header part and nested inline table or array, so both are bounded before it sees the text.
+constexpr std::size_t kMaxFileBytes = 1u << 20;
+constexpr int kMaxKeyDots = 16;
+constexpr int kMaxNesting = 16;
+
+/// Why `text` is refused before parsing (too many dots in one key or table header, or arrays and
+/// inline tables nested too deep), or nullopt. Counts only outside strings and comments; text that
+/// is malformed otherwise is left to the parser.
+std::optional<std::string> TooDeep(std::string_view text) {
+    int dots = 0;
+    int depth = 0;
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"' || c == '\'') {
+            // A string: basic ("...", with escapes) or literal ('...'), each also in a multi-line form.
+            const std::string_view triple = c == '"' ? R"(""")" : "'''";
+            const std::string_view quote = text.substr(i, 3) == triple ? triple : text.substr(i, 1);
+            std::size_t j = i + quote.size();
+            while (j < text.size() && text.compare(j, quote.size(), quote) != 0) {
+                if (text[j] == '\n') ++line;
+                j += c == '"' && text[j] == '\\' ? 2 : 1;
+            }
+            i = j + quote.size() - 1;  // the loop's step passes the closing quote
+        } else if (c == '#') {
+            while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+        } else if (c == '.') {
+            if (++dots > kMaxKeyDots)
+                return fmt::format("a key on line {} has more than {} dots", line, kMaxKeyDots);
+        } else if (c == '[' || c == '{') {
+            dots = 0;
+            if (++depth > kMaxNesting)
+                return fmt::format("line {} nests deeper than {} levels", line, kMaxNesting);
+        } else if (c == ']' || c == '}') {
+            dots = 0;
+            --depth;
+        } else if (c == '\n' || c == '=' || c == ',') {
+            if (c == '\n') ++line;
+            dots = 0;
+        }
+    }
+    return std::nullopt;
+}
 
 std::string Lower(std::string_view text) {
     std::string out(text);
@@ -63,24 +108,44 @@ Settings::Settings(const Sources& sources) : env_(sources.env) {
     if (!MergeFile(sources.defaultsFile, false))
         Log::Error("Settings: no usable defaults at {}; built-in fallbacks apply",
                    sources.defaultsFile.string());
-    std::error_code ec;
-    if (!sources.userFile.empty() && std::filesystem::exists(sources.userFile, ec))
-        MergeFile(sources.userFile, true);
+    if (!sources.userFile.empty()) MergeFile(sources.userFile, true);
     // Announce the environment overrides of known keys once; the getters read the environment live.
     for (const auto& [key, value] : entries_) {
         if (EnvText(key)) Log::Info("Settings: {} = {} (environment)", key, Printable(key));
     }
 }
 
+Settings Settings::FromText(std::string_view text, std::string_view sourceName) {
+    Settings settings{NoLayers{}};
+    settings.MergeText(text, std::string(sourceName), false);
+    return settings;
+}
+
 bool Settings::MergeFile(const std::filesystem::path& file, bool userFile) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    const FileReadResult read = ReadBoundedFile(file, kMaxFileBytes);
+    if (read.status == FileReadStatus::Absent && userFile) return false;
+    if (!read.ok()) {
+        Log::Error("Settings: cannot read {}: {}; its values are not used", file.string(), read.error);
+        return false;
+    }
+    return MergeText(read.text, file.string(), userFile);
+}
+
+bool Settings::MergeText(std::string_view text, const std::string& label, bool userFile) {
+    if (text.size() > kMaxFileBytes) {
+        Log::Error("Settings: {} is larger than {} bytes; its values are not used", label, kMaxFileBytes);
+        return false;
+    }
+    if (const std::optional<std::string> reason = TooDeep(text)) {
+        Log::Error("Settings: cannot read {}: {}; its values are not used", label, *reason);
+        return false;
+    }
     toml::table root;
     try {
-        root = toml::parse_file(file.string());
+        root = toml::parse(text, label);
     } catch (const toml::parse_error& e) {
         // The parser's description can quote the offending text, which may be a secret: position only.
-        Log::Error("Settings: cannot read {} (line {}, column {})", file.string(), e.source().begin.line,
+        Log::Error("Settings: cannot read {} (line {}, column {})", label, e.source().begin.line,
                    e.source().begin.column);
         return false;
     }
@@ -110,20 +175,20 @@ bool Settings::MergeFile(const std::filesystem::path& file, bool userFile) {
                 value = s->get();
             }
             if (!value) {
-                Log::Error("Settings: {} in {} has an unsupported type and is ignored", key, file.string());
+                Log::Error("Settings: {} in {} has an unsupported type and is ignored", Excerpt(key), label);
                 continue;
             }
             const bool known = entries_.contains(key);
             entries_[key] = *value;
             if (userFile) {
-                if (!known) Log::Info("Settings: {} in {} is not a known setting", key, file.string());
-                Log::Info("Settings: {} = {} (user file)", key, Printable(key));
+                if (!known) Log::Info("Settings: {} in {} is not a known setting", Excerpt(key), label);
+                Log::Info("Settings: {} = {} (user file)", Excerpt(key), Printable(key));
             }
             ++count;
         }
     };
     walk(root, "");
-    Log::Info("Settings: {} values from {}", count, file.string());
+    Log::Info("Settings: {} values from {}", count, label);
     return true;
 }
 
@@ -204,7 +269,7 @@ bool Settings::IsSecret(std::string_view key) const {
 
 std::string Settings::Printable(std::string_view key) const {
     if (IsSecret(key)) return "<secret>";
-    if (auto text = EnvText(key)) return "\"" + *text + "\"";
+    if (auto text = EnvText(key)) return "\"" + Excerpt(*text) + "\"";
     const Value* value = FileValue(key);
     if (!value) return "<unset>";
     return std::visit(
@@ -213,7 +278,7 @@ std::string Settings::Printable(std::string_view key) const {
             if constexpr (std::is_same_v<T, bool>) {
                 return v ? "true" : "false";
             } else if constexpr (std::is_same_v<T, std::string>) {
-                return "\"" + v + "\"";
+                return "\"" + Excerpt(v) + "\"";
             } else {
                 return fmt::format("{}", v);
             }

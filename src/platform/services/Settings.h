@@ -55,14 +55,24 @@ public:
     /// The value as it may appear in a log line: "<secret>" for secret keys, "<unset>" when absent.
     std::string Printable(std::string_view key) const;
 
+    /// The values of one settings file's `text` alone (no other layer), read exactly as the game reads
+    /// its files; `sourceName` names it in the log. Text that is too large or too deeply nested, or does
+    /// not parse, is logged and gives no values. Never throws.
+    static Settings FromText(std::string_view text, std::string_view sourceName);
+
     /// The environment variable that overrides `key` ("ad_second.game_id" → RIDGERIDER_AD_SECOND_GAME_ID).
     static std::string EnvName(std::string_view key);
 
 private:
     using Value = std::variant<bool, std::int64_t, double, std::string>;
+    struct NoLayers {};
 
-    /// Merges one TOML file into entries_; returns false when the file could not be parsed.
+    explicit Settings(NoLayers) {}
+    /// Merges one TOML file into entries_; returns false when the file could not be read or parsed.
+    /// A missing user file is normal and not logged.
     bool MergeFile(const std::filesystem::path& file, bool userFile);
+    /// Merges the TOML `text` of the file `label` into entries_; false when it is refused.
+    bool MergeText(std::string_view text, const std::string& label, bool userFile);
     std::optional<std::string> EnvText(std::string_view key) const;
     /// The value the files give `key`, or nullptr.
     const Value* FileValue(std::string_view key) const;

@@ -13,8 +13,15 @@ namespace engine {
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
 
-/// Parses `text`; nullopt on malformed input, with the parser's message in `*error` when given.
-/// Never throws.
+/// Largest JSON file the game reads from disk (catalogues, looks, sound tables, levels); the largest
+/// shipped one is under 30 kB.
+inline constexpr std::size_t kMaxJsonFileBytes = 4u << 20;
+
+/// Deepest nesting of arrays and objects ParseJson accepts; no file of ours comes near it.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Parses `text`; nullopt on malformed input or nesting deeper than kMaxJsonDepth, with the reason in
+/// `*error` when given (the parser's message, cut short). Never throws.
 std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 /// One line, no indentation, e.g. {"coins":2500,"gems":40}. Invalid UTF-8 in strings is replaced by

@@ -22,10 +22,22 @@ constexpr const char* kSchema =
 // Files written alongside the database that belong to it.
 constexpr std::array<const char*, 3> kCompanionSuffixes = {"-wal", "-shm", "-journal"};
 
+// A fault in the file itself: it will fail the same way every run, so it is set aside.
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsRegularOrAbsent(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    return !std::filesystem::exists(status) || std::filesystem::is_regular_file(status);
+}
+
 }  // namespace
 
 struct PrefStore::Statements {
-    SqliteStatement get, set, has, remove, removeAll;
+    SqliteStatement get, set, remove, removeAll;
 };
 
 PrefStore::PrefStore() {
@@ -36,50 +48,35 @@ PrefStore::PrefStore() {
 PrefStore::PrefStore(const std::filesystem::path& dbFile) {
     fileLabel_ = dbFile.string();
     std::string error;
-    const int rc = TryOpen(fileLabel_, &error);
-    if (rc == SQLITE_OK) {
+    // A FIFO would block the read-only copy below and a device would take writes into nowhere.
+    OpenResult result = OpenResult::Unavailable;
+    if (IsRegularOrAbsent(dbFile)) {
+        result = TryOpen(fileLabel_, &error);
+    } else {
+        error = "not a regular file";
+    }
+    if (result == OpenResult::Damaged) {
+        Log::Error("prefs: cannot use preferences file {}: {}", fileLabel_, error);
+        SetAside(dbFile);
+        result = TryOpen(fileLabel_, &error);
+    }
+    if (result == OpenResult::Ok) {
         inMemory_ = false;
         return;
     }
-    Log::Error("prefs: cannot use preferences file {}: {}", fileLabel_, error);
-    // Another process holding the lock has a healthy file: moving it aside would destroy its settings.
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-        Log::Error("prefs: {} is in use; keeping preferences in memory for this session", fileLabel_);
-        OpenInMemory();
-        return;
-    }
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(dbFile, ec)) {
-        const std::string bad = fileLabel_ + ".bad";
-        std::filesystem::rename(dbFile, bad, ec);
-        if (ec) {
-            Log::Error("prefs: cannot move {} aside to {}: {}", fileLabel_, bad, ec.message());
-        } else {
-            Log::Error("prefs: moved the unusable file to {}; starting with fresh preferences", bad);
-        }
-        // The journal and WAL belong to the bad file; left in place they would be replayed into the new
-        // one. An older .bad's companions are dropped so they cannot pair with this one.
-        for (const char* suffix : kCompanionSuffixes) {
-            const std::string companion = fileLabel_ + suffix;
-            if (std::filesystem::exists(companion, ec)) {
-                std::filesystem::rename(companion, bad + suffix, ec);
-            } else {
-                std::filesystem::remove(bad + suffix, ec);
-            }
-        }
-    }
-    if (TryOpen(fileLabel_, &error) == SQLITE_OK) {
-        inMemory_ = false;
-        return;
-    }
+    // Full disk, no permission, read-only, locked, I/O error: the file may be healthy and usable again
+    // next run, so it is not touched.
     Log::Error(
-        "prefs: cannot create a fresh preferences file {}: {}; keeping preferences in memory for this "
-        "session",
+        "prefs: cannot use preferences file {}: {}; it is left as it is and preferences are kept in "
+        "memory for this run",
         fileLabel_, error);
     OpenInMemory();
+    CopyRowsFrom(fileLabel_);
 }
 
 PrefStore::~PrefStore() {
+    // A last try for changes a full disk refused: it may have room again by now.
+    if (!unsaved_.empty() || unsavedDeleteAll_) SaveUnsaved();
     Close();
 }
 
@@ -87,48 +84,56 @@ std::unique_ptr<PrefStore> PrefStore::OpenFile(const std::filesystem::path& dbFi
     return std::unique_ptr<PrefStore>(new PrefStore(dbFile));
 }
 
-int PrefStore::TryOpen(const std::string& path, std::string* error) {
-    int rc = db_.Open(path);
-    const auto failed = [&](int code) {
+PrefStore::OpenResult PrefStore::TryOpen(const std::string& path, std::string* error) {
+    const auto failed = [&](OpenResult result) {
         *error = db_.errorMessage();
         Close();
-        return code & 0xff;
+        return result;
     };
-    if (rc != SQLITE_OK) return failed(rc);
+    const auto classified = [&](int code) {
+        return failed(IsDamage(code) ? OpenResult::Damaged : OpenResult::Unavailable);
+    };
+    int rc = db_.Open(path);
+    if (rc != SQLITE_OK) return classified(rc);
+    if (db_.isReadOnly()) {
+        *error = "the file is read-only";
+        Close();
+        return OpenResult::Unavailable;
+    }
     db_.SetBusyTimeout(1000);  // ms; another process mid-write finishes well within this
 
     // Checks come before anything that writes, so a file that fails them is set aside exactly as found.
     SqliteStatement check;
     rc = check.Prepare(db_, "PRAGMA quick_check");
-    if (rc != SQLITE_OK) return failed(rc);
+    if (rc != SQLITE_OK) return classified(rc);
     rc = check.Step();
     if (rc != SQLITE_ROW) {
         check.Finalize();
-        return failed(rc);
+        return classified(rc);
     }
     const std::optional<std::string> verdict = check.ColumnText(0);
     if (!verdict || *verdict != "ok") {
         // The report lists every damaged page, one per line: keep the log line to its start.
         std::string report = verdict ? verdict->substr(0, 160) : "no result";
         std::replace(report.begin(), report.end(), '\n', ' ');
-        *error = "integrity check failed: " + report;
         check.Finalize();
         Close();
-        return SQLITE_CORRUPT;
+        *error = "integrity check failed: " + report;
+        return OpenResult::Damaged;
     }
     check.Finalize();
 
     rc = db_.Exec(kSchema);
-    if (rc != SQLITE_OK) return failed(rc);
+    if (rc != SQLITE_OK) return classified(rc);
 
-    // Statements live as long as the connection; a table with the wrong shape fails here.
+    // Statements live as long as the connection; a table with the wrong shape fails here with a plain
+    // SQLITE_ERROR, which no retry will mend.
     auto statements = std::make_unique<Statements>();
     const std::pair<SqliteStatement*, const char*> sources[] = {
         {&statements->get, "SELECT kind, value FROM prefs WHERE key = ?1"},
         {&statements->set,
          "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
-        {&statements->has, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
         {&statements->removeAll, "DELETE FROM prefs"},
     };
@@ -136,7 +141,7 @@ int PrefStore::TryOpen(const std::string& path, std::string* error) {
         rc = target->Prepare(db_, sql, /*persistent=*/true);
         if (rc != SQLITE_OK) {
             statements.reset();
-            return failed(rc);
+            return failed(rc == SQLITE_ERROR || IsDamage(rc) ? OpenResult::Damaged : OpenResult::Unavailable);
         }
     }
 
@@ -146,19 +151,62 @@ int PrefStore::TryOpen(const std::string& path, std::string* error) {
     rc = db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
     if (rc != SQLITE_OK) {
         statements.reset();
-        return failed(rc);
+        return classified(rc);
     }
     statements_ = std::move(statements);
-    return SQLITE_OK;
+    return OpenResult::Ok;
+}
+
+void PrefStore::SetAside(const std::filesystem::path& dbFile) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dbFile, ec)) return;
+    const std::string bad = fileLabel_ + ".bad";
+    std::filesystem::rename(dbFile, bad, ec);
+    if (ec) {
+        Log::Error("prefs: cannot move {} aside to {}: {}", fileLabel_, bad, ec.message());
+        return;
+    }
+    Log::Error("prefs: moved the unusable file to {}; starting with fresh preferences", bad);
+    // The journal and WAL belong to the bad file; left in place they would be replayed into the new
+    // one. An older .bad's companions are dropped so they cannot pair with this one.
+    for (const char* suffix : kCompanionSuffixes) {
+        const std::string companion = fileLabel_ + suffix;
+        if (std::filesystem::exists(companion, ec)) {
+            std::filesystem::rename(companion, bad + suffix, ec);
+        } else {
+            std::filesystem::remove(bad + suffix, ec);
+        }
+    }
 }
 
 void PrefStore::OpenInMemory() {
     inMemory_ = true;
     std::string error;
-    if (TryOpen(SqliteDatabase::kInMemory, &error) != SQLITE_OK) {
-        // Every operation then answers its default; the game still runs.
-        Log::Error("prefs: cannot open an in-memory store either: {}; preferences are disabled", error);
+    if (TryOpen(SqliteDatabase::kInMemory, &error) != OpenResult::Ok) {
+        // The unsaved-changes map still answers for this run.
+        Log::Error("prefs: cannot open an in-memory store either: {}; preferences last only this run", error);
     }
+}
+
+void PrefStore::CopyRowsFrom(const std::string& path) {
+    SqliteDatabase source;
+    SqliteStatement rows;
+    if (!std::filesystem::is_regular_file(path) || source.OpenReadOnly(path) != SQLITE_OK) return;
+    source.SetBusyTimeout(1000);
+    if (rows.Prepare(source, "SELECT key, kind, value FROM prefs") != SQLITE_OK) return;
+    int count = 0;
+    while (rows.Step() == SQLITE_ROW) {
+        const std::optional<std::string> key = rows.ColumnText(0);
+        if (!key) continue;
+        if (rows.ColumnInt(1) == static_cast<int>(Kind::Int)) {
+            unsaved_.insert_or_assign(*key, Value(rows.ColumnInt(2)));
+        } else {
+            unsaved_.insert_or_assign(*key, Value(rows.ColumnText(2).value_or("")));
+        }
+        ++count;
+    }
+    SaveUnsaved();
+    Log::Info("prefs: read {} values from {} for this run", count, path);
 }
 
 void PrefStore::Close() {
@@ -166,71 +214,108 @@ void PrefStore::Close() {
     db_.Close();
 }
 
-template <class Value>
-void PrefStore::Store(std::string_view key, Kind kind, Value value) {
-    if (!statements_) return;
-    SqliteStatement& set = statements_->set;
-    const SqliteStatement::Use use(set);
-    set.Bind(1, key);
-    set.Bind(2, static_cast<int>(kind));
-    set.Bind(3, value);
-    RunWrite(set, "set", key);
+std::optional<PrefStore::Value> PrefStore::Read(std::string_view key) const {
+    if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+    if (unsavedDeleteAll_ || !statements_) return std::nullopt;
+    SqliteStatement& get = statements_->get;
+    const SqliteStatement::Use use(get);
+    get.Bind(1, key);
+    if (get.Step() != SQLITE_ROW) return std::nullopt;
+    if (get.ColumnInt(0) == static_cast<int>(Kind::Int)) return Value(get.ColumnInt(1));
+    return Value(get.ColumnText(1).value_or(""));
 }
 
-void PrefStore::RunWrite(SqliteStatement& statement, std::string_view action, std::string_view key) {
-    statement.Run("prefs: {} '{}' was not saved to {}", action, key, fileLabel_);
+void PrefStore::Change(std::string_view key, std::optional<Value> value) {
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    SaveUnsaved();
+}
+
+void PrefStore::SaveUnsaved() {
+    if (!statements_) return;
+    const std::optional<std::string> error = WriteUnsaved();
+    if (!error) {
+        if (saveFailing_) Log::Info("prefs: the changes kept in memory are now saved to {}", fileLabel_);
+        saveFailing_ = false;
+        unsaved_.clear();
+        unsavedDeleteAll_ = false;
+        return;
+    }
+    if (!saveFailing_) {
+        Log::Error(
+            "prefs: changes were not saved to {}: {}; {} kept in memory for this run and written again "
+            "with the next change",
+            fileLabel_, *error, unsaved_.size() == 1 ? "'" + unsaved_.begin()->first + "' is" : "they are");
+    }
+    saveFailing_ = true;
+}
+
+std::optional<std::string> PrefStore::WriteUnsaved() {
+    const auto failed = [&]() -> std::optional<std::string> {
+        std::string message = db_.errorMessage();
+        // Some failures (a full disk) end the transaction themselves; others leave it open.
+        if (db_.inTransaction()) db_.Exec("ROLLBACK");
+        return message;
+    };
+    if (db_.Exec("BEGIN") != SQLITE_OK) return failed();
+    if (unsavedDeleteAll_) {
+        const SqliteStatement::Use use(statements_->removeAll);
+        if (statements_->removeAll.Step() != SQLITE_DONE) return failed();
+    }
+    for (const auto& [key, value] : unsaved_) {
+        SqliteStatement& statement = value ? statements_->set : statements_->remove;
+        const SqliteStatement::Use use(statement);
+        statement.Bind(1, key);
+        if (value) {
+            statement.Bind(2, static_cast<int>(value->index()));
+            std::visit([&](const auto& v) { statement.Bind(3, v); }, *value);
+        }
+        if (statement.Step() != SQLITE_DONE) return failed();
+    }
+    if (db_.Exec("COMMIT") != SQLITE_OK) return failed();
+    return std::nullopt;
+}
+
+void PrefStore::LogWrongType(std::string_view key, const char* wanted) const {
+    if (!wrongTypeLogged_.emplace(key).second) return;
+    Log::Error("prefs: '{}' does not hold {}; the default is used", key, wanted);
 }
 
 int PrefStore::GetInt(std::string_view key, int defaultValue) const {
-    if (!statements_) return defaultValue;
-    SqliteStatement& get = statements_->get;
-    const SqliteStatement::Use use(get);
-    get.Bind(1, key);
-    if (get.Step() != SQLITE_ROW) return defaultValue;
-    if (get.ColumnInt(0) != static_cast<int>(Kind::Int)) return defaultValue;
-    return get.ColumnInt(1);
+    const std::optional<Value> value = Read(key);
+    if (!value) return defaultValue;
+    if (const int* number = std::get_if<int>(&*value)) return *number;
+    LogWrongType(key, "a whole number");
+    return defaultValue;
 }
 
 void PrefStore::SetInt(std::string_view key, int value) {
-    Store(key, Kind::Int, value);
+    Change(key, Value(value));
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    if (!statements_) return std::string(defaultValue);
-    SqliteStatement& get = statements_->get;
-    const SqliteStatement::Use use(get);
-    get.Bind(1, key);
-    if (get.Step() != SQLITE_ROW || get.ColumnInt(0) != static_cast<int>(Kind::String)) {
-        return std::string(defaultValue);
-    }
-    return get.ColumnText(1).value_or(std::string(defaultValue));
+    std::optional<Value> value = Read(key);
+    if (!value) return std::string(defaultValue);
+    if (std::string* text = std::get_if<std::string>(&*value)) return std::move(*text);
+    LogWrongType(key, "text");
+    return std::string(defaultValue);
 }
 
 void PrefStore::SetString(std::string_view key, std::string_view value) {
-    Store(key, Kind::String, value);
+    Change(key, Value(std::string(value)));
 }
 
 bool PrefStore::HasKey(std::string_view key) const {
-    if (!statements_) return false;
-    SqliteStatement& has = statements_->has;
-    const SqliteStatement::Use use(has);
-    has.Bind(1, key);
-    return has.Step() == SQLITE_ROW;
+    return Read(key).has_value();
 }
 
 void PrefStore::DeleteKey(std::string_view key) {
-    if (!statements_) return;
-    SqliteStatement& remove = statements_->remove;
-    const SqliteStatement::Use use(remove);
-    remove.Bind(1, key);
-    RunWrite(remove, "delete", key);
+    Change(key, std::nullopt);
 }
 
 void PrefStore::DeleteAll() {
-    if (!statements_) return;
-    SqliteStatement& removeAll = statements_->removeAll;
-    const SqliteStatement::Use use(removeAll);
-    RunWrite(removeAll, "delete", "*");
+    unsaved_.clear();
+    unsavedDeleteAll_ = true;
+    SaveUnsaved();
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

@@ -2,17 +2,25 @@
 // Player preferences: small integer and string settings by key (sound on, last bike, control mode),
 // kept in a SQLite database so each change survives a crash the moment it is made.
 //
-// A store never throws and never aborts: a corrupt or unusable database file is moved aside
-// (prefs.db -> prefs.db.bad) and replaced by a fresh one, and if even that fails the store keeps working
-// in memory for this session. Write failures at run time (disk full) are logged.
+// A store never throws and never aborts. Only a file SQLite reports as corrupt or not a database (or
+// whose table has a shape we cannot use) is moved aside (prefs.db -> prefs.db.bad) and replaced by a
+// fresh one. Any other failure to open it (full disk, no permission, read-only, locked, I/O error) is
+// passing: the file is left exactly as it is and this run keeps its preferences in memory, starting
+// from the file's values when it can still be read. A value whose write fails at run time stays in
+// memory, answers every read and is written again with the next change (and at exit), so the game
+// behaves the same whether or not the disk took it.
 //
 // Keys come from game code but are always bound as SQL parameters, never spliced into SQL text.
 // Main thread only.
 
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "storage/Sqlite.h"
 
@@ -29,13 +37,16 @@ public:
     /// Store backed by `dbFile`, recovering from a corrupt or unopenable file as described above.
     static std::unique_ptr<PrefStore> OpenFile(const std::filesystem::path& dbFile);
 
-    /// The integer under `key`; `defaultValue` when absent or when the key holds a string.
+    /// The integer under `key`; `defaultValue` when absent or when the key holds a string (logged once
+    /// per key).
     int GetInt(std::string_view key, int defaultValue = 0) const;
-    /// Stores an integer, replacing any value (of either type) under `key`. Durable on return.
+    /// Stores an integer, replacing any value (of either type) under `key`. Durable on return unless the
+    /// write failed (see above).
     void SetInt(std::string_view key, int value);
-    /// The string under `key`; `defaultValue` when absent or when the key holds an integer.
+    /// The string under `key`; `defaultValue` when absent or when the key holds an integer (logged once
+    /// per key).
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
-    /// Stores a string, replacing any value (of either type) under `key`. Durable on return.
+    /// Stores a string, replacing any value (of either type) under `key`. Durable as SetInt.
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
@@ -47,23 +58,39 @@ public:
 private:
     struct Statements;
     enum class Kind : int { Int = 0, String = 1 };
+    using Value = std::variant<int, std::string>;  // index matches Kind
+    enum class OpenResult { Ok, Damaged, Unavailable };
 
     explicit PrefStore(const std::filesystem::path& dbFile);
-    /// Opens `path` with schema and statements ready; on failure closes everything and returns the
-    /// SQLite result code, with the message in `*error`.
-    int TryOpen(const std::string& path, std::string* error);
+    /// Opens `path` with schema and statements ready; on failure closes everything, puts the reason in
+    /// `*error` and says whether the file itself is at fault.
+    OpenResult TryOpen(const std::string& path, std::string* error);
+    /// Renames the damaged file and its journal aside so a fresh one can take its place.
+    void SetAside(const std::filesystem::path& dbFile);
     void OpenInMemory();
+    /// Copies the rows of the file at `path` into the (in-memory) store, when it can still be read.
+    void CopyRowsFrom(const std::string& path);
     void Close();
-    /// Writes `value` (int or std::string_view) under `key` as `kind`, replacing whatever was there.
-    template <class Value>
-    void Store(std::string_view key, Kind kind, Value value);
-    /// Runs one bound write statement in autocommit mode; logs `action` and `key` on failure.
-    void RunWrite(SqliteStatement& statement, std::string_view action, std::string_view key);
+
+    /// The value under `key`: the unsaved one when there is one, else the database's.
+    std::optional<Value> Read(std::string_view key) const;
+    /// Records a set (a value) or a delete (nullopt) and tries to save everything unsaved.
+    void Change(std::string_view key, std::optional<Value> value);
+    /// Writes the unsaved changes in one transaction; they are dropped from memory only once committed.
+    void SaveUnsaved();
+    /// The database's message when the unsaved changes could not be committed.
+    std::optional<std::string> WriteUnsaved();
+    void LogWrongType(std::string_view key, const char* wanted) const;
 
     SqliteDatabase db_;
     std::unique_ptr<Statements> statements_;
     std::string fileLabel_;  // file name for log messages
     bool inMemory_ = true;
+    // Changes the database has not taken yet: nullopt is a delete; `unsavedDeleteAll_` hides every row.
+    std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
+    bool unsavedDeleteAll_ = false;
+    bool saveFailing_ = false;  // logged when it starts and when it ends, not at every change
+    mutable std::set<std::string, std::less<>> wrongTypeLogged_;
 };
 
 /// Static access to the process-wide PrefStore in Services (`PlayerPrefs::GetInt("Mode")`).

@@ -13,6 +13,19 @@ int SqliteDatabase::Open(const std::string& path) {
     return sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
 }
 
+int SqliteDatabase::OpenReadOnly(const std::string& path) {
+    Close();
+    return sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+}
+
+bool SqliteDatabase::isReadOnly() const {
+    return db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
+bool SqliteDatabase::inTransaction() const {
+    return db_ && sqlite3_get_autocommit(db_) == 0;
+}
+
 void SqliteDatabase::Close() {
     sqlite3_close_v2(db_);  // closes now, or once a statement still alive elsewhere is finalised
     db_ = nullptr;

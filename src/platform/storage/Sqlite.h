@@ -31,9 +31,15 @@ public:
     /// Opens `path` read-write, creating the file when absent; closes what was open before. On failure
     /// the handle usually stays open so that errorMessage() can say why: read it, then Close().
     int Open(const std::string& path);
+    /// Opens an existing `path` for reading only (no file is created).
+    int OpenReadOnly(const std::string& path);
     /// Closes now, or once the last statement still alive elsewhere is finalised. Safe when closed.
     void Close();
     bool isOpen() const { return db_ != nullptr; }
+    /// Whether the open file can only be read (no write permission, a read-only mount).
+    bool isReadOnly() const;
+    /// Whether an explicit transaction is open (one that a failed COMMIT left behind, for example).
+    bool inTransaction() const;
 
     /// Runs fixed SQL text (schema, pragmas): never text built from a value.
     int Exec(const char* sql);
