@@ -19,6 +19,8 @@ namespace app {
 
 /// Exit status of a run whose race failed (its level could not be loaded, or the race was lost).
 inline constexpr int kFailedRaceStatus = 1;
+/// Exit status of a run that went as asked but whose screenshot could not be written.
+inline constexpr int kScreenshotFailedStatus = 3;
 /// Without --frames or --seconds a headless run plays the start-up scenes for this long (s) ...
 inline constexpr double kDefaultHeadlessSeconds = 3.0;
 /// ... and an autostarted race at most this long (s), the longest time limit plus a minute.
@@ -54,7 +56,8 @@ private:
 
 /// Boots the game, runs it for the frames or seconds asked for (or, with an autostart, until the race
 /// ends) and returns the process exit status: 0 when the run went as asked or the race finished or
-/// timed out, kFailedRaceStatus when the race failed.
+/// timed out, kFailedRaceStatus when the race failed, else kScreenshotFailedStatus when the
+/// screenshot asked for was not written.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app
