@@ -6,7 +6,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <system_error>
 
 #include "platform/DataFolder.h"
@@ -59,7 +61,9 @@ Settings::Settings()
                            return std::string(value);
                        }}) {}
 
-Settings::Settings(const Sources& sources) : env_(sources.env) {
+Settings::Settings(EnvLookup env) : env_(std::move(env)) {}
+
+Settings::Settings(const Sources& sources) : Settings(sources.env) {
     if (!MergeFile(sources.defaultsFile, false))
         Log::Error("Settings: no usable defaults at {}; built-in fallbacks apply",
                    sources.defaultsFile.string());
@@ -72,15 +76,32 @@ Settings::Settings(const Sources& sources) : env_(sources.env) {
     }
 }
 
+std::optional<Settings> Settings::FromText(std::string_view text, std::string_view source) {
+    Settings settings{EnvLookup{}};
+    if (!settings.MergeText(text, std::string(source), false)) return std::nullopt;
+    return settings;
+}
+
 bool Settings::MergeFile(const std::filesystem::path& file, bool userFile) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return false;
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (in) text << in.rdbuf();
+    if (!in || in.bad()) {
+        Log::Error("Settings: cannot read {}", file.string());
+        return false;
+    }
+    return MergeText(text.str(), file.string(), userFile);
+}
+
+bool Settings::MergeText(std::string_view text, const std::string& source, bool userFile) {
     toml::table root;
     try {
-        root = toml::parse_file(file.string());
+        root = toml::parse(text, source);
     } catch (const toml::parse_error& e) {
         // The parser's description can quote the offending text, which may be a secret: position only.
-        Log::Error("Settings: cannot read {} (line {}, column {})", file.string(), e.source().begin.line,
+        Log::Error("Settings: cannot read {} (line {}, column {})", source, e.source().begin.line,
                    e.source().begin.column);
         return false;
     }
@@ -110,20 +131,20 @@ bool Settings::MergeFile(const std::filesystem::path& file, bool userFile) {
                 value = s->get();
             }
             if (!value) {
-                Log::Error("Settings: {} in {} has an unsupported type and is ignored", key, file.string());
+                Log::Error("Settings: {} in {} has an unsupported type and is ignored", key, source);
                 continue;
             }
             const bool known = entries_.contains(key);
             entries_[key] = *value;
             if (userFile) {
-                if (!known) Log::Info("Settings: {} in {} is not a known setting", key, file.string());
+                if (!known) Log::Info("Settings: {} in {} is not a known setting", key, source);
                 Log::Info("Settings: {} = {} (user file)", key, Printable(key));
             }
             ++count;
         }
     };
     walk(root, "");
-    Log::Info("Settings: {} values from {}", count, file.string());
+    Log::Info("Settings: {} values from {}", count, source);
     return true;
 }
 

@@ -38,6 +38,10 @@ public:
     Settings();
     explicit Settings(const Sources& sources);
 
+    /// Settings read from TOML `text` alone, as a settings file is read, with no environment layer;
+    /// `source` names the text in log lines. Empty when the text does not parse (logged).
+    static std::optional<Settings> FromText(std::string_view text, std::string_view source);
+
     /// The value under `key`, or `fallback` when the key is absent or holds another type (a type
     /// mismatch is logged). Environment values are text parsed into the asked type; one that does
     /// not parse is logged and the files' value applies.
@@ -61,8 +65,11 @@ public:
 private:
     using Value = std::variant<bool, std::int64_t, double, std::string>;
 
-    /// Merges one TOML file into entries_; returns false when the file could not be parsed.
+    explicit Settings(EnvLookup env);
+    /// Merges one TOML file into entries_; returns false when the file could not be read or parsed.
     bool MergeFile(const std::filesystem::path& file, bool userFile);
+    /// Merges TOML `text`, named `source` in log lines; returns false when it could not be parsed.
+    bool MergeText(std::string_view text, const std::string& source, bool userFile);
     std::optional<std::string> EnvText(std::string_view key) const;
     /// The value the files give `key`, or nullptr.
     const Value* FileValue(std::string_view key) const;

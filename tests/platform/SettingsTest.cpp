@@ -139,6 +139,19 @@ TEST_F(SettingsTest, BrokenOrMissingFilesLeaveTheOtherLayersWorking) {
     }
 }
 
+TEST(SettingsFromTextTest, TextIsReadLikeAFileAndNothingElse) {
+    const std::optional<Settings> s = Settings::FromText(kDefaults, "pasted.toml");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetInt("tuning.count", -1), 3);
+    EXPECT_EQ(s->GetString("tuning.name"), "base");
+    EXPECT_TRUE(s->IsSecret("ids.app"));
+    EXPECT_FALSE(s->Has("ad_primary.app_id")) << "no shipped defaults underneath";
+
+    LogCapture log;
+    EXPECT_FALSE(Settings::FromText("[tuning\ncount = = 5\n", "pasted.toml"));
+    EXPECT_TRUE(log.ContainsError("pasted.toml (line 1"));
+}
+
 TEST(SettingsEnvNameTest, UpperCasesSectionAndKey) {
     EXPECT_EQ(Settings::EnvName("ad_primary.banner_id"), "RIDGERIDER_AD_PRIMARY_BANNER_ID");
     EXPECT_EQ(Settings::EnvName("device.mem_info_path"), "RIDGERIDER_DEVICE_MEM_INFO_PATH");
