@@ -1,8 +1,10 @@
 # The two commands a player or a maintainer needs: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# How long `make fuzz` runs each fuzz target (s).
+FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-asan bench build deps format clean
+.PHONY: run test test-asan bench build deps format clean fuzz-build fuzz-smoke fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -23,11 +25,23 @@ test-asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# The fuzz targets (fuzz/): clang with the sanitizers, only the targets and the sources they need.
+fuzz-build: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+
+# CI: every committed fuzz input passes, and each target fuzzes for 20 s without a finding.
+fuzz-smoke: fuzz-build
+	@bash fuzz/run.sh 20
+
+fuzz: fuzz-build
+	@bash fuzz/run.sh $(FUZZ_SECONDS)
+
 bench: build
 	@for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done
 
 format:
-	@find src tests bench tools -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+	@find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf build

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and benchmarks need.
+# Installs the Debian packages the game, its tests, benchmarks and fuzz targets (clang and its fuzzer
+# runtime) need.
 # Idempotent: when everything is present it does nothing and needs no network.
 set -euo pipefail
 
@@ -13,6 +14,7 @@ packages=(
   libcli11-dev libtomlplusplus-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -3,6 +3,12 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <type_traits>
+
+#include <spdlog/fmt/fmt.h>
 
 #include "app/DesktopApp.h"
 #include "app/HeadlessRunner.h"
@@ -10,20 +16,61 @@
 
 namespace app {
 
+namespace {
+
+/// Adds option `name`, whose value is a number from `min` to `max` stored in `target` (a T or an
+/// optional T); anything else ends the parse saying why.
+template <class T, class Target>
+CLI::Option* AddNumber(CLI::App& cli, const std::string& name, Target& target, T min, T max,
+                       const std::string& help) {
+    return cli
+        .add_option_function<std::string>(
+            name,
+            [&target, name, min, max](const std::string& text) {
+                const NumberParse<T> parsed = ParseNumber<T>(text, min, max);
+                if (!parsed.value) throw CLI::ValidationError(name, parsed.error);
+                target = *parsed.value;
+            },
+            help)
+        ->type_name(std::is_floating_point_v<T> ? "FLOAT"
+                    : std::is_unsigned_v<T>     ? "UINT"
+                                                : "INT");
+}
+
+std::string RefuseFileSystemRoot(const std::string& dir) {
+    if (!IsFileSystemRoot(dir)) return {};
+    return fmt::format("{} is the file-system root; give a folder of its own for the game's files", dir);
+}
+
+/// A screenshot goes into a folder that is there: a mistyped path must not leave folders behind.
+std::string RequireScreenshotFolder(const std::string& file) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    std::error_code error;
+    if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
+    return fmt::format("the folder {} does not exist (a screenshot does not create folders)",
+                       folder.string());
+}
+
+}  // namespace
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine result;
     RunOptions& options = result.options;
     CLI::App cli{"RidgeRider: a 2D motorbike racing and stunt game"};
     cli.add_option("--data-dir", options.dataDir, "Folder for progress, preferences and logs")
+        ->type_name("DIR")
+        ->check(CLI::Validator(RefuseFileSystemRoot, ""))
         ->capture_default_str();
-    cli.add_option("--seed", options.seed, "Seed of the game's random source")->capture_default_str();
+    AddNumber<uint64_t>(cli, "--seed", options.seed, 0, std::numeric_limits<uint64_t>::max(),
+                        "Seed of the game's random source")
+        ->default_str(std::to_string(options.seed));
     cli.add_flag("--headless", options.headless, "Run without a window");
-    cli.add_option("--frame-seconds", options.frameSeconds, "Frame length of a headless run (s)")
-        ->check(CLI::PositiveNumber)
-        ->capture_default_str();
-    cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::NonNegativeNumber);
-    cli.add_option("--seconds", options.seconds, "Stop after this many seconds")
-        ->check(CLI::NonNegativeNumber);
+    AddNumber<double>(cli, "--frame-seconds", options.frameSeconds, kShortestFrameSeconds,
+                      kLongestFrameSeconds, "Frame length of a headless run (s)")
+        ->default_str("1/60");
+    AddNumber<long>(cli, "--frames", options.frames, 1, kMostRunFrames, "Stop after this many frames");
+    AddNumber<double>(cli, "--seconds", options.seconds, kShortestFrameSeconds, kLongestRunSeconds,
+                      "Stop after this many seconds");
     cli.add_option_function<std::string>(
         "--autostart",
         [&options](const std::string& value) {
@@ -34,7 +81,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         "Start straight into a race, e.g. 1:1 (mode:level)");
     cli.add_flag("--bot", options.bot, "Let the bot drive the player bike");
     cli.add_option("--screenshot", options.screenshot,
-                   "Write what the screen shows as a PNG when the run ends");
+                   "Write what the screen shows as a PNG when the run ends")
+        ->type_name("FILE.png")
+        ->check(CLI::Validator(RequireScreenshotFolder, ""));
     cli.add_option("--log-level", options.logLevel, "info, error or off")
         ->check(CLI::IsMember({"info", "error", "off"}))
         ->capture_default_str();

@@ -122,7 +122,9 @@ int RunDesktop(const RunOptions& options) {
         status = monitor.AfterFrame(runtime);
         if (!status && monitor.LimitReached(runtime, frames, std::nullopt)) status = monitor.CutOff();
         // The last frame is saved before it is presented: afterwards the back buffer is undefined.
-        if (status && !options.screenshot.empty()) SaveRendererPixels(sdlRenderer.get(), options.screenshot);
+        if (status && !options.screenshot.empty() &&
+            !SaveRendererPixels(sdlRenderer.get(), options.screenshot) && *status == 0)
+            status = kScreenshotFailedStatus;
         SDL_RenderPresent(sdlRenderer.get());
         if (!vsync) {
             const double spent = std::chrono::duration<double>(Clock::now() - now).count();

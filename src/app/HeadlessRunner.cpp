@@ -99,7 +99,7 @@ int RunHeadless(const RunOptions& options) {
     if (!options.screenshot.empty()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             engine::Log::Error("screenshot: SDL video cannot start ({})", SDL_GetError());
-        RenderToPng(options.screenshot);
+        if (!RenderToPng(options.screenshot) && *status == 0) status = kScreenshotFailedStatus;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (!monitor.reported())

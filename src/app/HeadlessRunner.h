@@ -21,6 +21,8 @@ namespace app {
 inline constexpr int kFailedRaceStatus = 1;
 /// Exit status of a run that ended with progress not on disk (it wins over the race's status).
 inline constexpr int kUnsavedProgressStatus = 3;
+/// Exit status of a run that went as asked but whose screenshot could not be written.
+inline constexpr int kScreenshotFailedStatus = 4;
 /// Without --frames or --seconds a headless run plays the start-up scenes for this long (s) ...
 inline constexpr double kDefaultHeadlessSeconds = 3.0;
 /// ... and an autostarted race at most this long (s), the longest time limit plus a minute.
@@ -60,7 +62,7 @@ private:
 /// Boots the game, runs it for the frames or seconds asked for (or, with an autostart, until the race
 /// ends) and returns the process exit status: 0 when the run went as asked or the race finished or
 /// timed out, kFailedRaceStatus when the race failed, kUnsavedProgressStatus when progress could not
-/// be saved.
+/// be saved, else kScreenshotFailedStatus when the screenshot asked for was not written.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app

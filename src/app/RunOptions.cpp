@@ -1,6 +1,9 @@
 #include "app/RunOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <system_error>
+#include <type_traits>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -17,6 +20,13 @@ std::optional<int> WholeNumber(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return value;
+}
+
+/// `text` as it may be quoted in an error: whole when short, else its start and its length.
+std::string Excerpt(std::string_view text) {
+    constexpr size_t kLongest = 24;
+    if (text.size() <= kLongest) return fmt::format("\"{}\"", text);
+    return fmt::format("\"{}...\" ({} characters)", text.substr(0, kLongest - 8), text.size());
 }
 
 }  // namespace
@@ -42,6 +52,38 @@ AutostartParse ParseAutostart(std::string_view text) {
     }
     out.value = Autostart{*mode, *level};
     return out;
+}
+
+template <class T>
+NumberParse<T> ParseNumber(std::string_view text, T min, T max) {
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    NumberParse<T> out;
+    if (error == std::errc::invalid_argument || end != text.data() + text.size())
+        out.error =
+            fmt::format("{} is not {}", Excerpt(text), std::is_integral_v<T> ? "a whole number" : "a number");
+    else if (error == std::errc() && !std::isfinite(value))
+        out.error = fmt::format("{} is not a finite number", Excerpt(text));
+    else if (error == std::errc::result_out_of_range || value < min || value > max)
+        out.error = fmt::format("{} is out of range ({} to {})", Excerpt(text), min, max);
+    else
+        out.value = value;
+    return out;
+}
+
+template NumberParse<double> ParseNumber(std::string_view, double, double);
+template NumberParse<long> ParseNumber(std::string_view, long, long);
+template NumberParse<uint64_t> ParseNumber(std::string_view, uint64_t, uint64_t);
+
+bool IsFileSystemRoot(const std::filesystem::path& dir) {
+    if (dir.empty()) return false;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(dir, error);
+    if (error) return false;  // a relative path and no working folder to place it in
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    // Where links cannot be followed (no permission), the path as written still gives "/tmp/.." away.
+    if (error) resolved = absolute.lexically_normal();
+    return resolved.relative_path().empty();
 }
 
 }  // namespace app

@@ -24,6 +24,33 @@ struct AutostartParse {
 };
 AutostartParse ParseAutostart(std::string_view text);
 
+/// A number read from the command line: the value, or why it was refused.
+template <class T>
+struct NumberParse {
+    std::optional<T> value;
+    std::string error;
+};
+
+/// `text` as a decimal number of type T (double, long or uint64_t) from `min` to `max` inclusive. NaN
+/// and infinities are refused. `error` quotes at most a short excerpt of `text`, so a 300-digit
+/// number does not flood the terminal.
+template <class T>
+NumberParse<T> ParseNumber(std::string_view text, T min, T max);
+
+/// Whether `dir`, once made absolute with its links and ".." resolved, is the file-system root
+/// ("/", "//", "/.", "/tmp/.."): never a place for the game's own files.
+bool IsFileSystemRoot(const std::filesystem::path& dir);
+
+/// Bounds of the command line's numbers. A headless frame shorter than a tenth of a millisecond makes
+/// no headway (s) ...
+inline constexpr double kShortestFrameSeconds = 1e-4;
+/// ... and one longer than a second steps the physics too coarsely (s).
+inline constexpr double kLongestFrameSeconds = 1.0;
+/// The longest run --seconds may ask for: a day (s).
+inline constexpr double kLongestRunSeconds = 86400.0;
+/// The most frames --frames may ask for.
+inline constexpr long kMostRunFrames = 100'000'000;
+
 struct RunOptions {
     std::filesystem::path dataDir;  // empty: the user's data folder
     uint64_t seed = 1;

@@ -26,8 +26,6 @@ bool SavePng(SDL_Surface* surface, const std::filesystem::path& file) {
         engine::Log::Error("screenshot: cannot convert the frame ({})", SDL_GetError());
         return false;
     }
-    std::error_code ignored;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ignored);
     if (IMG_SavePNG(rgb.get(), file.string().c_str()) != 0) {
         engine::Log::Error("screenshot: cannot write {} ({})", file.string(), IMG_GetError());
         return false;

@@ -1,7 +1,8 @@
 #pragma once
 // Screenshots as PNG files: what a renderer has drawn (the window's pixels, read back before they are
 // presented), or a frame of the game drawn by SDL's software renderer into a surface when there is
-// no window. Failures are logged and reported by the return value; they never stop the game.
+// no window. The file's folder must exist: a mistyped path does not leave folders behind. Failures are
+// logged and reported by the return value; they never stop the game.
 
 #include <SDL.h>
 

@@ -179,6 +179,10 @@ TEST(SettingsTextTest, DeepKeysAndNestingAreRefusedBeforeParsing) {
              Repeat(".[\\\"", 1000) + "\"\"\"\n# " + Repeat(".[", 1000) + "\n",
          true},
         {"floats and dates", "f = [1.5, 2.25, 3.125]\nd = 1979-05-27T07:32:00.999Z\n", true},
+        // The parser reaches undefined behaviour on some letters outside ASCII where a key may stand.
+        {"letter outside ASCII as a key", "\xc9\x9b = 1\n", false},
+        {"letter outside ASCII after a value", "a = 1 \xc3\xa9\n", false},
+        {"letters outside ASCII in strings and comments", "s = \"\xc3\xa9\"\n# \xc9\x9b\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

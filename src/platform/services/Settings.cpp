@@ -25,10 +25,11 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 constexpr int kMaxKeyDots = 16;
 constexpr int kMaxNesting = 16;
 
-/// Why `text` is refused before parsing (too many dots in one key or table header, or arrays and
-/// inline tables nested too deep), or nullopt. Counts only outside strings and comments; text that
-/// is malformed otherwise is left to the parser.
-std::optional<std::string> TooDeep(std::string_view text) {
+/// Why `text` is refused before parsing (too many dots in one key or table header, arrays and
+/// inline tables nested too deep, or a byte outside ASCII where only a key or value may stand), or
+/// nullopt. Looks only outside strings and comments; text that is malformed otherwise is left to the
+/// parser. TOML allows no such byte there, and the parser we link misbehaves on some of them.
+std::optional<std::string> RefusedBeforeParsing(std::string_view text) {
     int dots = 0;
     int depth = 0;
     std::size_t line = 1;
@@ -59,6 +60,8 @@ std::optional<std::string> TooDeep(std::string_view text) {
         } else if (c == '\n' || c == '=' || c == ',') {
             if (c == '\n') ++line;
             dots = 0;
+        } else if (static_cast<unsigned char>(c) >= 0x80) {
+            return fmt::format("line {} has a character outside ASCII outside a string or comment", line);
         }
     }
     return std::nullopt;
@@ -136,7 +139,7 @@ bool Settings::MergeText(std::string_view text, const std::string& label, bool u
         Log::Error("Settings: {} is larger than {} bytes; its values are not used", label, kMaxFileBytes);
         return false;
     }
-    if (const std::optional<std::string> reason = TooDeep(text)) {
+    if (const std::optional<std::string> reason = RefusedBeforeParsing(text)) {
         Log::Error("Settings: cannot read {}: {}; its values are not used", label, *reason);
         return false;
     }
