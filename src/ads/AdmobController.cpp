@@ -299,7 +299,7 @@ void AdmobController::RewardedCallbacks(const std::shared_ptr<engine::PrimaryAdN
             me->ReActivateBanners();
             me->RequestRewardedAd();
         };
-        ad->OnAdFullScreenContentFailed = [self, show](const engine::AdError&) {
+        ad->OnAdFullScreenContentFailed = [show](const engine::AdError&) {
             if (show->finished) return;
             show->finished = true;
             if (AdsController::instance)

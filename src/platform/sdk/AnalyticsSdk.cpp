@@ -138,8 +138,8 @@ void EngineAnalytics::CustomEvent(std::string_view name) {
 
 void EngineAnalytics::CustomEvent(std::string_view name, const Parameters& parameters) {
     OrderedJson params = OrderedJson::object();
-    for (const auto& [key, value] : parameters) {
-        std::visit([&params, &key](const auto& v) { params[key] = v; }, value);
+    for (const auto& entry : parameters) {
+        std::visit([&params, &entry](const auto& v) { params[entry.first] = v; }, entry.second);
     }
     Services::Get<AnalyticsSink>().Record(kServiceName, name, params);
 }
