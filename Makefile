@@ -4,7 +4,7 @@ ARGS ?=
 # How long `make fuzz` runs each fuzz target (s).
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-asan bench build deps format clean fuzz-build fuzz-smoke fuzz
+.PHONY: run test test-asan bench build deps format lint clean fuzz-build fuzz-smoke fuzz
 
 deps:
 	@bash scripts/install-deps.sh
@@ -42,6 +42,11 @@ bench: build
 
 format:
 	@find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+# The format check and clang-tidy's bounds (.clang-tidy) over the game's sources.
+lint: build
+	@bash scripts/check-format.sh
+	@bash scripts/check-tidy.sh
 
 clean:
 	rm -rf build
