@@ -6,15 +6,15 @@
 #include <string_view>
 
 #include "app/SceneRenderer.h"
+#include "core/GameObject.h"
+#include "core/Services.h"
+#include "services/Log.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
-#include "core/GameObject.h"
 #include "ui/Image.h"
-#include "services/Log.h"
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
-#include "core/Services.h"
 
 namespace app {
 
@@ -221,66 +221,11 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(const std::vector<engine::TextRu
 
     Layout layout;
     layout.lines.emplace_back();
-    const auto finishLine = [&](Line& line) {
-        if (line.height == 0.0f) {
-            const int pixels =
-                std::max(1, static_cast<int>(std::lround((runs.empty() ? 22 : runs[0].size) * scale)));
-            line.height = static_cast<float>(text_.LineHeight(pixels, false));
-            line.ascent = static_cast<float>(text_.Ascent(pixels, false));
-        }
-        // Trailing spaces take no room at a line's end.
-        while (!line.pieces.empty() && !line.pieces.back().text.empty() &&
-               IsSpace(line.pieces.back().text.back())) {
-            Piece& last = line.pieces.back();
-            while (!last.text.empty() && IsSpace(last.text.back())) last.text.pop_back();
-            last.width = text_.Measure(last.text, last.pixels, last.bold);
-            line.width = last.x + static_cast<float>(last.width);
-            if (last.text.empty()) line.pieces.pop_back();
-        }
-    };
-    for (const engine::TextRun& run : runs) {
-        const int runPixels = std::max(1, static_cast<int>(std::lround(run.size * scale)));
-        const int pixels = run.superscript
-                               ? std::max(1, static_cast<int>(std::lround(runPixels * kSuperscriptSize)))
-                               : runPixels;
-        const Rgba colour = FromColor(run.color);
-        size_t at = 0;
-        while (at <= run.text.size()) {
-            // One word with the spaces after it, or a line break.
-            if (at < run.text.size() && run.text[at] == '\n') {
-                finishLine(layout.lines.back());
-                layout.lines.emplace_back();
-                ++at;
-                continue;
-            }
-            size_t end = at;
-            while (end < run.text.size() && !IsSpace(run.text[end]) && run.text[end] != '\n') ++end;
-            while (end < run.text.size() && IsSpace(run.text[end])) ++end;
-            if (end == at) break;
-            Piece piece{
-                run.text.substr(at, end - at), pixels, run.bold, run.superscript, colour, 0.0f, 0.0f, 0};
-            piece.width = text_.Measure(piece.text, pixels, run.bold);
-            Line* line = &layout.lines.back();
-            std::string word = piece.text;
-            while (!word.empty() && IsSpace(word.back())) word.pop_back();
-            const float wordWidth = static_cast<float>(text_.Measure(word, pixels, run.bold));
-            if (wrap && maxWidth > 0.0f && !line->pieces.empty() &&
-                line->width + wordWidth > maxWidth + 0.5f) {
-                finishLine(*line);
-                layout.lines.emplace_back();
-                line = &layout.lines.back();
-            }
-            piece.x = line->width;
-            line->width += static_cast<float>(piece.width);
-            if (!run.superscript) {
-                line->height = std::max(line->height, static_cast<float>(text_.LineHeight(pixels, run.bold)));
-                line->ascent = std::max(line->ascent, static_cast<float>(text_.Ascent(pixels, run.bold)));
-            }
-            line->pieces.push_back(std::move(piece));
-            at = end;
-        }
-    }
-    finishLine(layout.lines.back());
+    const int emptyLinePixels =
+        std::max(1, static_cast<int>(std::lround((runs.empty() ? 22 : runs[0].size) * scale)));
+    for (const engine::TextRun& run : runs)
+        AddRun(layout, run, wrap ? maxWidth : 0.0f, scale, emptyLinePixels);
+    FinishLine(layout.lines.back(), emptyLinePixels);
     for (Line& line : layout.lines) {
         for (Piece& piece : line.pieces) {
             const float ownAscent = static_cast<float>(text_.Ascent(piece.pixels, piece.bold));
@@ -292,6 +237,64 @@ const UiRenderer::Layout& UiRenderer::LayoutFor(const std::vector<engine::TextRu
     }
     layout.lastUse = frame_;
     return layouts_.emplace(std::move(key), std::move(layout)).first->second;
+}
+
+void UiRenderer::AddRun(Layout& layout, const engine::TextRun& run, float wrapWidth, float scale,
+                        int emptyLinePixels) {
+    const int runPixels = std::max(1, static_cast<int>(std::lround(run.size * scale)));
+    const int pixels = run.superscript
+                           ? std::max(1, static_cast<int>(std::lround(runPixels * kSuperscriptSize)))
+                           : runPixels;
+    const Rgba colour = FromColor(run.color);
+    size_t at = 0;
+    while (at <= run.text.size()) {
+        // One word with the spaces after it, or a line break.
+        if (at < run.text.size() && run.text[at] == '\n') {
+            FinishLine(layout.lines.back(), emptyLinePixels);
+            layout.lines.emplace_back();
+            ++at;
+            continue;
+        }
+        size_t end = at;
+        while (end < run.text.size() && !IsSpace(run.text[end]) && run.text[end] != '\n') ++end;
+        while (end < run.text.size() && IsSpace(run.text[end])) ++end;
+        if (end == at) break;
+        Piece piece{run.text.substr(at, end - at), pixels, run.bold, run.superscript, colour, 0.0f, 0.0f, 0};
+        piece.width = text_.Measure(piece.text, pixels, run.bold);
+        Line* line = &layout.lines.back();
+        std::string word = piece.text;
+        while (!word.empty() && IsSpace(word.back())) word.pop_back();
+        const float wordWidth = static_cast<float>(text_.Measure(word, pixels, run.bold));
+        if (wrapWidth > 0.0f && !line->pieces.empty() && line->width + wordWidth > wrapWidth + 0.5f) {
+            FinishLine(*line, emptyLinePixels);
+            layout.lines.emplace_back();
+            line = &layout.lines.back();
+        }
+        piece.x = line->width;
+        line->width += static_cast<float>(piece.width);
+        if (!run.superscript) {
+            line->height = std::max(line->height, static_cast<float>(text_.LineHeight(pixels, run.bold)));
+            line->ascent = std::max(line->ascent, static_cast<float>(text_.Ascent(pixels, run.bold)));
+        }
+        line->pieces.push_back(std::move(piece));
+        at = end;
+    }
+}
+
+void UiRenderer::FinishLine(Line& line, int emptyLinePixels) {
+    if (line.height == 0.0f) {
+        line.height = static_cast<float>(text_.LineHeight(emptyLinePixels, false));
+        line.ascent = static_cast<float>(text_.Ascent(emptyLinePixels, false));
+    }
+    // Trailing spaces take no room at a line's end.
+    while (!line.pieces.empty() && !line.pieces.back().text.empty() &&
+           IsSpace(line.pieces.back().text.back())) {
+        Piece& last = line.pieces.back();
+        while (!last.text.empty() && IsSpace(last.text.back())) last.text.pop_back();
+        last.width = text_.Measure(last.text, last.pixels, last.bold);
+        line.width = last.x + static_cast<float>(last.width);
+        if (last.text.empty()) line.pieces.pop_back();
+    }
 }
 
 void UiRenderer::DrawRuns(const std::vector<engine::TextRun>& runs, const ScreenRect& rect,

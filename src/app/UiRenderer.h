@@ -74,6 +74,12 @@ private:
     void DrawText(const engine::Text& text, float scale);
     ScreenRect ToScreen(const engine::Rect& rect, float scale) const;
     const Layout& LayoutFor(const std::vector<engine::TextRun>& runs, float maxWidth, float scale, bool wrap);
+    /// Lays `run` out word by word after what `layout` holds, starting a new line at a line break and,
+    /// when `wrapWidth` is above 0, where a word would pass it.
+    void AddRun(Layout& layout, const engine::TextRun& run, float wrapWidth, float scale,
+                int emptyLinePixels);
+    /// Gives an empty line the height of `emptyLinePixels` type and drops the trailing spaces.
+    void FinishLine(Line& line, int emptyLinePixels);
     void ForgetUnusedLayouts();
 
     Painter& painter_;

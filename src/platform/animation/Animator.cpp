@@ -4,11 +4,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 namespace engine {
 
@@ -82,20 +83,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
             {StringToHash(p.name), p.name, p.type, p.defaultFloat, p.defaultInt, p.defaultBool});
     for (const auto& s : c.states) stateHashes_.push_back(StringToHash(s.name));
 
-    auto stateIndex = [&](std::string_view name) {
-        for (size_t i = 0; i < c.states.size(); ++i)
-            if (c.states[i].name == name) return static_cast<int>(i);
-        return -1;
-    };
-    auto parameterIndex = [&](std::string_view name) {
-        for (size_t i = 0; i < parameters_.size(); ++i)
-            if (parameters_[i].name == name) return static_cast<int>(i);
-        return -1;
-    };
-
     if (!c.states.empty()) defaultState_ = 0;
     if (!c.defaultState.empty()) {
-        if (const int s = stateIndex(c.defaultState); s >= 0) {
+        if (const int s = AuthoredStateIndex(c.defaultState); s >= 0) {
             defaultState_ = s;
         } else {
             Log::Error("Animator on '{}': no default state '{}'", owner, c.defaultState);
@@ -106,39 +96,12 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     for (const bool anyState : {true, false}) {
         for (const auto& t : c.transitions) {
             if (t.from.empty() != anyState) continue;
-            Transition resolved{anyState ? -1 : stateIndex(t.from),
-                                stateIndex(t.to),
-                                {},
-                                t.hasExitTime,
-                                t.exitTime,
-                                t.canTransitionToSelf};
-            bool ok = true;
-            if ((!anyState && resolved.from < 0) || resolved.to < 0) {
-                Log::Error("Animator on '{}': transition '{}' -> '{}' names an unknown state", owner, t.from,
-                           t.to);
-                ok = false;
-            }
-            for (const auto& cond : t.conditions) {
-                const int p = parameterIndex(cond.parameter);
-                if (p < 0) {
-                    Log::Error("Animator on '{}': transition to '{}' tests unknown parameter '{}'", owner,
-                               t.to, cond.parameter);
-                    ok = false;
-                } else if (!ModeFits(cond.mode, parameters_[static_cast<size_t>(p)].type)) {
-                    Log::Error("Animator on '{}': transition to '{}' tests {} parameter '{}' the wrong way",
-                               owner, t.to, TypeName(parameters_[static_cast<size_t>(p)].type),
-                               cond.parameter);
-                    ok = false;
-                } else {
-                    resolved.conditions.push_back({cond.mode, p, cond.threshold});
-                }
-            }
-            if (ok) transitions_.push_back(std::move(resolved));
+            if (std::optional<Transition> resolved = Resolve(t)) transitions_.push_back(std::move(*resolved));
         }
     }
 
     for (const auto& e : c.events) {
-        const int s = stateIndex(e.state);
+        const int s = AuthoredStateIndex(e.state);
         if (s < 0) {
             Log::Error("Animator on '{}': event '{}' names unknown state '{}'", owner, e.function, e.state);
             continue;
@@ -149,6 +112,48 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
         return a.state != b.state ? a.state < b.state : a.normalizedTime < b.normalizedTime;
     });
     Rebind();
+}
+
+int Animator::AuthoredStateIndex(std::string_view name) const {
+    const auto& states = controller_->states;
+    for (size_t i = 0; i < states.size(); ++i)
+        if (states[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<Animator::Transition> Animator::Resolve(const AnimatorTransition& t) const {
+    const std::string& owner = gameObject().name;
+    const bool anyState = t.from.empty();
+    Transition resolved{anyState ? -1 : AuthoredStateIndex(t.from),
+                        AuthoredStateIndex(t.to),
+                        {},
+                        t.hasExitTime,
+                        t.exitTime,
+                        t.canTransitionToSelf};
+    bool ok = true;
+    if ((!anyState && resolved.from < 0) || resolved.to < 0) {
+        Log::Error("Animator on '{}': transition '{}' -> '{}' names an unknown state", owner, t.from, t.to);
+        ok = false;
+    }
+    for (const auto& cond : t.conditions) {
+        const auto p = std::find_if(parameters_.begin(), parameters_.end(), [&](const Parameter& candidate) {
+            return candidate.name == cond.parameter;
+        });
+        if (p == parameters_.end()) {
+            Log::Error("Animator on '{}': transition to '{}' tests unknown parameter '{}'", owner, t.to,
+                       cond.parameter);
+            ok = false;
+        } else if (!ModeFits(cond.mode, p->type)) {
+            Log::Error("Animator on '{}': transition to '{}' tests {} parameter '{}' the wrong way", owner,
+                       t.to, TypeName(p->type), cond.parameter);
+            ok = false;
+        } else {
+            resolved.conditions.push_back(
+                {cond.mode, static_cast<int>(p - parameters_.begin()), cond.threshold});
+        }
+    }
+    if (!ok) return std::nullopt;
+    return resolved;
 }
 
 // --- Parameters ---------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -174,6 +175,11 @@ private:
         std::string function;
     };
 
+    /// Index in the controller of the authored state `name`, or -1.
+    int AuthoredStateIndex(std::string_view name) const;
+    /// `t` with its states and parameters as indices; nullopt (logged) when it names one that is
+    /// not there or tests a parameter the wrong way.
+    std::optional<Transition> Resolve(const AnimatorTransition& t) const;
     void Step(float seconds);
     bool FireEvents(float from, float to);
     bool ConditionsHold(const Transition& transition) const;

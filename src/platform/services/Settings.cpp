@@ -25,6 +25,20 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 constexpr int kMaxKeyDots = 16;
 constexpr int kMaxNesting = 16;
 
+/// Index just past the string that opens at `start`: basic ("...", with escapes) or literal ('...'),
+/// each also in a multi-line form. Counts the lines it passes into `line`.
+std::size_t StringEnd(std::string_view text, std::size_t start, std::size_t& line) {
+    const char c = text[start];
+    const std::string_view triple = c == '"' ? R"(""")" : "'''";
+    const std::string_view quote = text.substr(start, 3) == triple ? triple : text.substr(start, 1);
+    std::size_t j = start + quote.size();
+    while (j < text.size() && text.compare(j, quote.size(), quote) != 0) {
+        if (text[j] == '\n') ++line;
+        j += c == '"' && text[j] == '\\' ? 2 : 1;
+    }
+    return j + quote.size();
+}
+
 /// Why `text` is refused before parsing (too many dots in one key or table header, arrays and
 /// inline tables nested too deep, or a byte outside ASCII where only a key or value may stand), or
 /// nullopt. Looks only outside strings and comments; text that is malformed otherwise is left to the
@@ -36,15 +50,7 @@ std::optional<std::string> RefusedBeforeParsing(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '"' || c == '\'') {
-            // A string: basic ("...", with escapes) or literal ('...'), each also in a multi-line form.
-            const std::string_view triple = c == '"' ? R"(""")" : "'''";
-            const std::string_view quote = text.substr(i, 3) == triple ? triple : text.substr(i, 1);
-            std::size_t j = i + quote.size();
-            while (j < text.size() && text.compare(j, quote.size(), quote) != 0) {
-                if (text[j] == '\n') ++line;
-                j += c == '"' && text[j] == '\\' ? 2 : 1;
-            }
-            i = j + quote.size() - 1;  // the loop's step passes the closing quote
+            i = StringEnd(text, i, line) - 1;  // the loop's step passes the closing quote
         } else if (c == '#') {
             while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
         } else if (c == '.') {
