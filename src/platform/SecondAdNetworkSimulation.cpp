@@ -18,9 +18,14 @@ SecondAdNetworkSimulation::~SecondAdNetworkSimulation() = default;
 
 void SecondAdNetworkSimulation::KeepPumped() {
     std::weak_ptr<SecondAdNetworkSimulation> self = weak_from_this();
-    queue_.KeepPumped([self](double seconds) {
-        if (auto network = self.lock()) network->Pump(seconds);
-    });
+    queue_.KeepPumped(
+        [self](double seconds) {
+            if (auto network = self.lock()) network->Pump(seconds);
+        },
+        [self] {
+            auto network = self.lock();
+            return network && network->showing_.has_value();
+        });
 }
 
 void SecondAdNetworkSimulation::PostTo(const Listener& listener,

@@ -1,0 +1,111 @@
+// A full-screen ad holds the race as a phone does: the interstitial the pause menu asked for lands
+// after Resume, a couple of seconds into the live race, and costs its clock nothing; under the ad no
+// physics step, routine or clock moves, and the ad still counts down to its end on real time.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
+#include "bike/GamePlay.h"
+#include "platform/AdNetworks.h"
+#include "platform/AudioSystem.h"
+#include "platform/GameObject.h"
+#include "platform/PrimaryAdNetworkSimulation.h"
+#include "platform/SecondAdNetworkSimulation.h"
+#include "platform/Services.h"
+#include "race/RaceScene.h"
+
+namespace {
+
+// How long the simulated interstitial stays up by itself (real seconds).
+constexpr double kAdSeconds = 3.0;
+
+class AdPauseTest : public race_test::RaceSceneTest {
+protected:
+    /// The ads object over two simulated networks with quick loads, its start-up and loads done.
+    void BuildAds() {
+        engine::SimulatedAdConfig config;
+        config.minLoadSeconds = config.maxLoadSeconds = 0.1;
+        config.completeSeconds = kAdSeconds;
+        auto primary = engine::PrimaryAdNetworkSimulation::Create(config, 11);
+        auto second = engine::SecondAdNetworkSimulation::Create(config, 12);
+        engine::Services::Provide(std::make_unique<engine::AdNetworks>(primary, second));
+        engine::GameObject& ads = engine::GameObject::Create("Ads");
+        auto& admob = ads.AddComponent<AdmobController>();
+        ads.AddComponent<AdsController>().admobController = &admob;
+        Seconds(2.5);  // the ads start-up waits 2 s, then every load settles in 0.1 s
+    }
+
+    static engine::AudioBackend& Backend() { return engine::Services::Get<engine::AudioSystem>().backend(); }
+    static bool AdOnScreen() {
+        return engine::Services::Get<engine::AdNetworks>().Screen().fullScreen.has_value();
+    }
+
+    /// Frames until the ad is up (or down, with `up` false); fails after `seconds` of frames.
+    void RunUntilAd(bool up, double seconds) {
+        for (double t = 0.0; t < seconds && AdOnScreen() != up; t += frameSeconds) Frames(1);
+        ASSERT_EQ(AdOnScreen(), up) << "within " << seconds << " s";
+    }
+};
+
+TEST_F(AdPauseTest, APauseInterstitialThatLandsAfterResumeCostsTheRaceClockNothing) {
+    Open(GameModes::kCampaign, 1);
+    BuildAds();
+    ASSERT_FALSE(AdOnScreen());
+
+    GamePlay::ins->buttonsArgs("Pause");  // the first pause asks for an interstitial after a 4 s count-down
+    Seconds(2.0);
+    GamePlay::ins->buttonsArgs("Resume");
+    ASSERT_NO_FATAL_FAILURE(RunUntilAd(true, 2.5));  // about 2 s into the live race
+    Frames(1);
+    ASSERT_TRUE(runtime().paused());
+    EXPECT_TRUE(Backend().masterPaused()) << "the sound is held";
+
+    const float clock = Clock();
+    const engine::Vector3 bike = race->playerObject->transform().position();
+    const auto& c = runtime().clock();
+    const long fixedSteps = c.fixedStepCount;
+    const double time = c.time, unscaled = c.unscaledTime;
+    Seconds(kAdSeconds - 0.5);
+    EXPECT_TRUE(AdOnScreen());
+    EXPECT_EQ(Clock(), clock) << "the race clock stood still under the ad";
+    EXPECT_EQ(c.fixedStepCount, fixedSteps) << "no physics step";
+    EXPECT_EQ(race->playerObject->transform().position(), bike);
+    EXPECT_EQ(c.time, time);
+    EXPECT_EQ(c.unscaledTime, unscaled) << "no real-time routine moves either";
+
+    ASSERT_NO_FATAL_FAILURE(RunUntilAd(false, 1.0));  // it ends by itself, on its own real seconds
+    Frames(3);
+    EXPECT_FALSE(runtime().paused());
+    EXPECT_FALSE(Backend().masterPaused());
+    EXPECT_EQ(Clock(), clock) << "the ad cost the race nothing";
+    EXPECT_GT(c.fixedStepCount, fixedSteps) << "the race runs on";
+}
+
+TEST_F(AdPauseTest, FocusAndAnAdEachHoldThePauseUntilBothAreGone) {
+    Open(GameModes::kCampaign, 1);
+    BuildAds();
+    GamePlay::ins->buttonsArgs("Pause");
+    GamePlay::ins->buttonsArgs("Resume");
+    ASSERT_NO_FATAL_FAILURE(RunUntilAd(true, 5.0));
+
+    runtime().SetFocus(false);
+    runtime().SetFocus(true);  // focus back while the ad shows
+    Frames(1);
+    EXPECT_TRUE(runtime().paused()) << "the ad still holds the game";
+
+    runtime().SetFocus(false);
+    ASSERT_NO_FATAL_FAILURE(RunUntilAd(false, kAdSeconds));  // the ad ends while the window is away
+    const long fixedSteps = runtime().clock().fixedStepCount;
+    Frames(10);
+    EXPECT_TRUE(runtime().paused()) << "no focus: still paused";
+    EXPECT_EQ(runtime().clock().fixedStepCount, fixedSteps);
+
+    runtime().SetFocus(true);
+    Frames(2);
+    EXPECT_FALSE(runtime().paused());
+    EXPECT_GT(runtime().clock().fixedStepCount, fixedSteps);
+}
+
+}  // namespace
