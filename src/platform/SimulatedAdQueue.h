@@ -16,6 +16,18 @@ public:
     /// paused while `holdsScreen` says a full-screen ad is up. Attaches again once that Runtime has
     /// been replaced. Both must be safe to call after their owner is gone (capture a weak_ptr).
     void KeepPumped(std::function<void(double)> pump, std::function<bool()> holdsScreen);
+    /// KeepPumped for a network with Pump(realSeconds) and FullScreen(), held weakly.
+    template <class Network>
+    void KeepPumpedBy(const std::weak_ptr<Network>& network) {
+        KeepPumped(
+            [network](double realSeconds) {
+                if (auto n = network.lock()) n->Pump(realSeconds);
+            },
+            [network] {
+                auto n = network.lock();
+                return n && n->FullScreen().has_value();
+            });
+    }
 
     /// Queues `event` for the next Deliver.
     void Post(std::function<void()> event) { events_.push_back(std::move(event)); }
