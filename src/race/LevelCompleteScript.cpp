@@ -11,6 +11,7 @@
 #include "home/MainManager.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "platform/Animation.h"
+#include "platform/Button.h"
 #include "platform/Canvas.h"
 #include "platform/Device.h"
 #include "platform/Log.h"
@@ -104,6 +105,8 @@ void LevelCompleteScript::Awake() {
 }
 
 void LevelCompleteScript::SetScore() {
+    for (const auto& star : starsOnCompleteObject) SetActive(star, true);
+    doubleCoins.Open();
     StopCoroutine("SetScoreValues");
     StartCoroutine("SetScoreValues", SetScoreValues());
 }
@@ -217,13 +220,15 @@ void LevelCompleteScript::LevelSelectionClick() {
 }
 
 void LevelCompleteScript::RewardedVideo() {
+    if (!doubleCoins.Press()) return;
     MainManager::RewardNo = kDoubleCoinsReward;
     ResultScreen::HideAllBanners();
     if (AdsController::instance) AdsController::instance->ShowRewarded();
+    StartCoroutine("OfferAgainAfterVideo", doubleCoins.OfferAgainAfterVideo());
 }
 
 void LevelCompleteScript::DoubleCoinRewarded() {
-    ResultScreen::DoubleCoins(totalText);
+    ResultScreen::DoubleCoins(totalText, doubleCoins);
 }
 
 void LevelCompleteScript::SkipLevelSuccessful() {
@@ -358,9 +363,36 @@ void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving
     if (race) race->LeaveGamePlayToHome();
 }
 
-void DoubleCoins(const engine::Ref<engine::Text>& totalText) {
+void DoubleCoinsOffer::Open() {
+    doubled = false;
+    if (!button) return;
+    button->gameObject().SetActive(true);
+    button->interactable = true;
+}
+
+bool DoubleCoinsOffer::Press() {
+    if (doubled) return false;
+    if (button) button->interactable = false;
+    return true;
+}
+
+engine::Routine DoubleCoinsOffer::OfferAgainAfterVideo() {
+    const auto countingDown = [] {
+        const AdsController* ads = AdsController::instance.get().get();
+        return ads && ads->admobController && ads->admobController->IsCountingDown();
+    };
+    co_await engine::WaitWhile(countingDown);
+    // The reward is paid a moment after the video closes (AdmobController::GiveReward).
+    co_await engine::WaitRealtime(kVideoSettleSeconds);
+    if (button && !doubled) button->interactable = true;
+}
+
+void DoubleCoins(const engine::Ref<engine::Text>& totalText, DoubleCoinsOffer& offer) {
     DataManager* data = DataManager::Instance.get().get();
     if (!data) throw std::runtime_error("no DataManager to pay the doubled coins into");
+    if (offer.doubled) return;  // a second video for one result pays nothing
+    offer.doubled = true;
+    if (offer.button) offer.button->gameObject().SetActive(false);
     GameplayManager::TotalReward = 2 * GameplayManager::TotalReward;
     if (totalText) totalText->text = std::to_string(GameplayManager::TotalReward.get());
     data->localCurrency.coins += GameplayManager::TotalReward / 2;
