@@ -8,6 +8,7 @@
 
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
+#include "content/UiKit.h"
 #include "home/Progress.h"
 #include "home/TextChanger.h"
 #include "platform/Animation.h"
@@ -20,10 +21,10 @@
 #include "platform/Slider.h"
 #include "platform/Text.h"
 #include "platform/Tween.h"
+#include "race/CoinBalance.h"
 #include "race/CountDownDisplay.h"
 #include "race/GameplayManager.h"
 #include "race/RevivePanel.h"
-#include "content/UiKit.h"
 
 namespace content {
 
@@ -43,6 +44,8 @@ constexpr float kRotate = 148.0f;
 constexpr float kAction = 112.0f;  // missile, boost
 constexpr float kMenuButtonWidth = 400.0f;
 constexpr float kMenuButtonHeight = 72.0f;
+// Centred panels move left by this much, so their right edge keeps clear of the medium rectangle.
+constexpr float kClearOfBanner = -170.0f;
 
 // Draw order of the canvases.
 constexpr int kOverlayOrder = 12;
@@ -77,6 +80,15 @@ engine::Animation& ActionAnimation(GameObject& button, std::string clickClip, bo
     animation.AddClip(ScaleClip(std::move(clickClip), engine::WrapMode::Once,
                                 {{0.0f, 1.0f}, {0.08f, 0.85f}, {0.2f, 1.0f}}));
     return animation;
+}
+
+/// The canvas object of a panel over the race: dimmed, taking every press that misses its
+/// buttons, and marked as covering what is under it.
+GameObject& OverlayLayer(engine::Canvas& canvas) {
+    GameObject& layer = canvas.gameObject();
+    Paint(Fill("Dim", layer), kDim);
+    layer.AddComponent<Overlay>();
+    return layer;
 }
 
 void SetScale(GameObject& object, float scale) {
@@ -218,7 +230,7 @@ engine::Slider& ProgressBar(GameObject& parent, const Place& place) {
 
 /// The checkpoint banner grows in when its animator's "CP" trigger fires, and goes again.
 engine::Animator& CheckpointBanner(GameObject& parent) {
-    GameObject& banner = Node("CheckpointText", parent, Centre({0.0f, 140.0f}, {520.0f, 64.0f}));
+    GameObject& banner = Node("CheckpointText", parent, Centre({0.0f, -8.0f}, {520.0f, 64.0f}));
     Write(banner, "CHECKPOINT!", 48, kAccent);
     SetScale(banner, 0.0f);
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -284,8 +296,7 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
         GameObject& readout = Panel(i == 0 ? "DistText1" : "DistText2", hudGroup,
                                     {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {320.0f, 56.0f}});
         Label(readout, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {180.0f, 48.0f}},
-              i == 0 ? "RIVAL AHEAD" : "RIVAL BEHIND", kBodySize, kSoftText,
-              engine::TextAnchor::MiddleLeft);
+              i == 0 ? "RIVAL AHEAD" : "RIVAL BEHIND", kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
         engine::Text& metres =
             Label(readout, "Distance", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {110.0f, 48.0f}}, "0", 28,
                   kText, engine::TextAnchor::MiddleRight);
@@ -311,15 +322,17 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
         (i == 0 ? hud.LevelsHUD : i == 1 ? hud.FlipHUD : hud.CrushingHUD) = &task;
     }
 
-    // Voice-over banner: backdrop and text grow in one after the other.
-    GameObject& popUp = Node("MainPopUpImage", hudGroup, Centre({0.0f, 170.0f}, {640.0f, 96.0f}));
+    // The middle column, one under the other so no two meet: under the progress bar and the rival
+    // read-out the voice-over banner (backdrop and text grow in one after the other), then the
+    // checkpoint banner, then the flip count.
+    GameObject& popUp = Node("MainPopUpImage", hudGroup, Centre({0.0f, 80.0f}, {640.0f, 96.0f}));
     board.MainPopUpImage = &Paint(popUp, kPanel, false);
     SetScale(popUp, 0.0f);
-    GameObject& voice = Node("VoiceOverText", hudGroup, Centre({0.0f, 170.0f}, {620.0f, 88.0f}));
+    GameObject& voice = Node("VoiceOverText", hudGroup, Centre({0.0f, 80.0f}, {620.0f, 88.0f}));
     board.VoiceOverText = &Write(voice, "", 48, kAccent);
     SetScale(voice, 0.0f);
 
-    GameObject& flip = Node("FlipText", hudGroup, Centre({0.0f, 60.0f}, {400.0f, 64.0f}));
+    GameObject& flip = Node("FlipText", hudGroup, Centre({0.0f, -80.0f}, {400.0f, 64.0f}));
     board.flipText = &Write(flip, "", 48);
     SetScale(flip, 0.0f);
 
@@ -343,15 +356,19 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
 void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& hud,
                 const engine::Ref<LevelManager>& board) {
     engine::Canvas& canvas = MakeCanvas("PausePanel", root, kPauseOrder);
-    GameObject& layer = canvas.gameObject();
-    Paint(Fill("Dim", layer), kDim);
-    GameObject& menu = Panel("PauseMenu", layer, Centre({-170.0f, 0.0f}, {520.0f, 620.0f}));
+    GameObject& layer = OverlayLayer(canvas);
+    GameObject& menu = Panel("PauseMenu", layer, Centre({kClearOfBanner, 0.0f}, {520.0f, 664.0f}));
     Label(menu, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {480.0f, 52.0f}}, "PAUSED", kTitleSize);
     ui.playerPositionText =
         &Label(menu, "LevelTitle", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -80.0f}, {480.0f, 36.0f}}, "Level 1",
                28, kAccent);
+    // The balance, for the coins offer below.
+    GameObject& balance = Panel("Balance", menu, Top(0.0f, -122.0f, {240.0f, 44.0f}), kPanelEdge);
+    balance.AddComponent<CoinBalance>().label =
+        &Label(balance, "Coins", Centre({}, {220.0f, 40.0f}), "0", kCaptionSize, kText);
 
     GameObject& confirm = Fill("HomeConfirm", layer);
+    confirm.AddComponent<Overlay>();
     const engine::Ref<GameObject> confirmRef(&confirm);
 
     const auto menuButton = [&](int row, const char* name, const char* caption, std::function<void()> onClick,
@@ -359,7 +376,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
         MenuButton(menu, name,
                    {{0.5f, 1.0f},
                     {0.5f, 1.0f},
-                    {0.0f, -140.0f - 92.0f * static_cast<float>(row)},
+                    {0.0f, -180.0f - 88.0f * static_cast<float>(row)},
                     {kMenuButtonWidth, kMenuButtonHeight}},
                    caption, std::move(onClick), colour);
     };
@@ -387,7 +404,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
 
     // Leaving asks first: the race in progress is lost.
     Paint(Fill("Dim", confirm), kDim);
-    GameObject& box = Panel("Box", confirm, Centre({}, {600.0f, 300.0f}));
+    GameObject& box = Panel("Box", confirm, Centre({kClearOfBanner, 0.0f}, {600.0f, 300.0f}));
     Label(box, "Question", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {560.0f, 52.0f}}, "LEAVE THE RACE?",
           kTitleSize);
     Label(box, "Detail", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {560.0f, 32.0f}},
@@ -411,9 +428,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
 
 void AcknowledgementPanel(GameObject& root, GameplayUi& ui) {
     engine::Canvas& canvas = MakeCanvas("AcknowledgementPanel", root, kAcknowledgeOrder);
-    GameObject& layer = canvas.gameObject();
-    Paint(Fill("Dim", layer), kDim);
-    GameObject& box = Panel("Box", layer, Centre({}, {640.0f, 300.0f}));
+    GameObject& box = Panel("Box", OverlayLayer(canvas), Centre({kClearOfBanner, 0.0f}, {640.0f, 300.0f}));
     ui.acknowledgementText =
         &Label(box, "Message", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {600.0f, 140.0f}}, "", 28);
     // The race controller is built after the UI: it is looked up when the button is pressed.
@@ -432,8 +447,7 @@ void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
     GameObject& layer = canvas.gameObject();
     auto& panel = layer.AddComponent<RevivePanel>();
     const engine::Ref<RevivePanel> panelRef(&panel);
-    Paint(Fill("Dim", layer), kDim);
-    GameObject& box = Panel("Box", layer, Centre({}, {640.0f, 420.0f}));
+    GameObject& box = Panel("Box", OverlayLayer(canvas), Centre({kClearOfBanner, 0.0f}, {640.0f, 420.0f}));
     Label(box, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -28.0f}, {600.0f, 52.0f}}, "CRASHED!", kTitleSize,
           kBrakeColour);
     Label(box, "Detail", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 64.0f}},
@@ -445,7 +459,8 @@ void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
             if (panelRef) panelRef->GiveReviveFromRewarded();
         },
         kGas);
-    MenuButton(
+    panel.reviveButton = &revive;
+    panel.giveUpButton = &MenuButton(
         box, "GiveUp", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 36.0f}, {kMenuButtonWidth, kMenuButtonHeight}},
         "GIVE UP",
         [panelRef] {
@@ -490,7 +505,11 @@ void AdPlaceholders(GameObject& root, GameplayUi& ui) {
     Paint(small, {0.0f, 0.0f, 0.0f, 0.45f}, false);
     Label(small, "Caption", Centre({}, {468.0f, 60.0f}), "AD", kBodySize, kSoftText);
     small.SetActive(false);
-    GameObject& medium = Node("MediumBannerBG", layer, Centre({330.0f, 0.0f}, {300.0f, 250.0f}));
+    // The medium rectangle's backdrop, where the network draws it: the top right of the screen.
+    GameObject& medium = Fill("MediumBannerBG", layer);
+    auto& area = *medium.GetComponent<engine::RectTransform>();
+    area.anchorMin = {1.0f - kMediumRectangleShare.x, 1.0f - kMediumRectangleShare.y};
+    area.sizeDelta = {};
     Paint(medium, {0.0f, 0.0f, 0.0f, 0.45f}, false);
     Label(medium, "Caption", Centre({}, {300.0f, 250.0f}), "AD", kBodySize, kSoftText);
     medium.SetActive(false);
