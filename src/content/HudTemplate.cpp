@@ -140,8 +140,8 @@ GameObject& BoostButtonRight(GameObject& parent, const Place& place, engine::Tex
         if (board) board->ApplyBoost();
     });
     Paint(Fill("Lit", button, 4.0f), kAccent, false);                                // 0
-    Label(button, "Icon", Centre({0.0f, 12.0f}, {96.0f, 52.0f}), "»", 52);           // 1
-    Label(button, "Caption", Centre({0.0f, -22.0f}, {104.0f, 24.0f}), "BOOST", 18);  // 2
+    Label(button, "Icon", Centre({-10.0f, 0.0f}, {60.0f, 40.0f}), "»", 52);          // 1
+    Label(button, "Caption", Centre({0.0f, -36.0f}, {104.0f, 24.0f}), "BOOST", 18);  // 2
     count =
         &Label(button, "Count", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-6.0f, -4.0f}, {40.0f, 30.0f}}, "0", 24);  // 3
     Paint(Node("Ready", button, Centre({0.0f, 0.0f}, {place.size.x + 10.0f, place.size.y + 10.0f})),
@@ -158,7 +158,7 @@ GameObject& BoostButtonLeft(GameObject& parent, const Place& place, engine::Text
     Paint(Fill("Lit", button, 4.0f), kAccent, false);  // 0
     Paint(Node("Ready", button, Centre({0.0f, 0.0f}, {place.size.x + 10.0f, place.size.y + 10.0f})),
           {1.0f, 0.85f, 0.3f, 0.35f}, false);                               // 1
-    Label(button, "Icon", Centre({0.0f, 12.0f}, {96.0f, 52.0f}), "»", 52);  // 2
+    Label(button, "Icon", Centre({10.0f, 0.0f}, {60.0f, 40.0f}), "»", 52);  // 2
     count =
         &Label(button, "Count", {{0.0f, 1.0f}, {0.0f, 1.0f}, {6.0f, -4.0f}, {40.0f, 30.0f}}, "0", 24);  // 3
     return button;

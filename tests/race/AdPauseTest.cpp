@@ -3,16 +3,9 @@
 // physics step, routine or clock moves, and the ad still counts down to its end on real time.
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "ads/AdmobController.h"
-#include "ads/AdsController.h"
 #include "bike/GamePlay.h"
 #include "platform/AdNetworks.h"
 #include "platform/AudioSystem.h"
-#include "platform/GameObject.h"
-#include "platform/PrimaryAdNetworkSimulation.h"
-#include "platform/SecondAdNetworkSimulation.h"
 #include "platform/Services.h"
 #include "race/RaceScene.h"
 
@@ -23,18 +16,9 @@ constexpr double kAdSeconds = 3.0;
 
 class AdPauseTest : public race_test::RaceSceneTest {
 protected:
-    /// The ads object over two simulated networks with quick loads, its start-up and loads done.
-    void BuildAds() {
-        engine::SimulatedAdConfig config;
-        config.minLoadSeconds = config.maxLoadSeconds = 0.1;
-        config.completeSeconds = kAdSeconds;
-        auto primary = engine::PrimaryAdNetworkSimulation::Create(config, 11);
-        auto second = engine::SecondAdNetworkSimulation::Create(config, 12);
-        engine::Services::Provide(std::make_unique<engine::AdNetworks>(primary, second));
-        engine::GameObject& ads = engine::GameObject::Create("Ads");
-        auto& admob = ads.AddComponent<AdmobController>();
-        ads.AddComponent<AdsController>().admobController = &admob;
-        Seconds(2.5);  // the ads start-up waits 2 s, then every load settles in 0.1 s
+    void SetUp() override {
+        RaceSceneTest::SetUp();
+        adConfig.completeSeconds = kAdSeconds;
     }
 
     static engine::AudioBackend& Backend() { return engine::Services::Get<engine::AudioSystem>().backend(); }
@@ -47,11 +31,13 @@ protected:
         for (double t = 0.0; t < seconds && AdOnScreen() != up; t += frameSeconds) Frames(1);
         ASSERT_EQ(AdOnScreen(), up) << "within " << seconds << " s";
     }
+
+    engine::SimulatedAdConfig adConfig;
 };
 
 TEST_F(AdPauseTest, APauseInterstitialThatLandsAfterResumeCostsTheRaceClockNothing) {
     Open(GameModes::kCampaign, 1);
-    BuildAds();
+    BuildAds(adConfig);
     ASSERT_FALSE(AdOnScreen());
 
     GamePlay::ins->buttonsArgs("Pause");  // the first pause asks for an interstitial after a 4 s count-down
@@ -85,7 +71,7 @@ TEST_F(AdPauseTest, APauseInterstitialThatLandsAfterResumeCostsTheRaceClockNothi
 
 TEST_F(AdPauseTest, FocusAndAnAdEachHoldThePauseUntilBothAreGone) {
     Open(GameModes::kCampaign, 1);
-    BuildAds();
+    BuildAds(adConfig);
     GamePlay::ins->buttonsArgs("Pause");
     GamePlay::ins->buttonsArgs("Resume");
     ASSERT_NO_FATAL_FAILURE(RunUntilAd(true, 5.0));
