@@ -52,7 +52,9 @@ constexpr int kOverlayOrder = 12;
 constexpr int kHudOrder = 10;
 constexpr int kReviveOrder = 18;  // over the result screens (16), under the pause menu
 constexpr int kPauseOrder = 20;
-constexpr int kAdOrder = 22;
+// The banners' backdrops sit under the HUD, so a screen over the race dims them with the race and
+// never has a placeholder drawn over its title; the network draws the banner itself on top.
+constexpr int kAdOrder = 5;
 constexpr int kAcknowledgeOrder = 25;
 constexpr int kLoadingOrder = 30;
 
@@ -363,9 +365,12 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
         &Label(menu, "LevelTitle", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -80.0f}, {480.0f, 36.0f}}, "Level 1",
                28, kAccent);
     // The balance, for the coins offer below.
-    GameObject& balance = Panel("Balance", menu, Top(0.0f, -122.0f, {240.0f, 44.0f}), kPanelEdge);
+    GameObject& balance = Panel("Balance", menu, Top(0.0f, -122.0f, {280.0f, 44.0f}), kPanelEdge);
+    Label(balance, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {100.0f, 40.0f}}, "COINS",
+          kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
     balance.AddComponent<CoinBalance>().label =
-        &Label(balance, "Coins", Centre({}, {220.0f, 40.0f}), "0", kCaptionSize, kText);
+        &Label(balance, "Coins", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-14.0f, 0.0f}, {150.0f, 40.0f}}, "0",
+               kCaptionSize, kAccent, engine::TextAnchor::MiddleRight);
 
     GameObject& confirm = Fill("HomeConfirm", layer);
     confirm.AddComponent<Overlay>();

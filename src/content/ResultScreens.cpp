@@ -44,17 +44,17 @@ constexpr float kEdge = 24.0f;
 constexpr int kValueSize = 32;
 constexpr Vector2 kScorePanel{760.0f, 672.0f};
 constexpr Vector2 kFailPanel{640.0f, 520.0f};
-constexpr float kRowWidth = 380.0f;
+constexpr float kRowWidth = 400.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kRowPitch = 66.0f;
 constexpr float kFirstRowTop = -150.0f;
-constexpr float kSideWidth = 300.0f;
+constexpr float kSideWidth = 280.0f;
 constexpr float kCupSize = 140.0f;
 constexpr float kCupChestTop = -262.0f;  // the chest block under a cup and its caption
 // Centred panels move left by this much, so their right edge keeps clear of the banner.
 constexpr float kClearOfBanner = -180.0f;
 
-// Above the HUD (10) and its count-down (12), under the pause menu (20), the banners (22), the
+// Above the banners' backdrops (5), the HUD (10) and its count-down (12), under the pause menu (20), the
 // acknowledgement panel (25) and the loading cover (30).
 constexpr int kCupDisplayOrder = 15;
 constexpr int kResultOrder = 16;
@@ -161,7 +161,7 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
         const float top = kFirstRowTop - kRowPitch * static_cast<float>(i) - (total ? 12.0f : 0.0f);
         GameObject& row = Panel(captions[i], panel, TopLeft(kInset, top, {kRowWidth, kRowHeight}), kRow);
         Icon(row, "Coin", {{0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {36.0f, 36.0f}}, "icon_coin", kGold);
-        Label(row, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {62.0f, 0.0f}, {180.0f, 44.0f}}, captions[i],
+        Label(row, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {62.0f, 0.0f}, {200.0f, 44.0f}}, captions[i],
               total ? kCaptionSize : kBodySize, total ? kText : kSoftText, engine::TextAnchor::MiddleLeft);
         parts.values[i] =
             &Label(row, "Value", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {120.0f, 50.0f}}, "0",
@@ -187,10 +187,10 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
     });
     parts.chestBar = &slider;
     // The count and the claim button share the line under the bar.
-    constexpr float kClaimWidth = 200.0f;
+    constexpr float kClaimWidth = 190.0f;
     parts.chestLabel =
         &Label(panel, "ChestAmount",
-               TopRight(kInset + kClaimWidth + 10.0f, chestTop - 84.0f, {90.0f, kButtonHeight}), "0/10",
+               TopRight(kInset + kClaimWidth + 10.0f, chestTop - 84.0f, {80.0f, kButtonHeight}), "0/10",
                kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
     GameObject& claimButton =
         MenuButton(panel, "ClaimChest", TopRight(kInset, chestTop - 84.0f, {kClaimWidth, kButtonHeight}),
