@@ -1,13 +1,13 @@
 // Plays Campaign level 1 headless the way a person would (the journey the journey test walks) and
-// writes what is on the screen at four moments as PNGs, drawn by SDL's software renderer at 1280×720:
+// writes what is on the screen at five moments as PNGs, drawn by SDL's software renderer at 1280×720:
 //
 //   respawn.png          just after the first crash has brought the bike back at the first gate
-//   pause-menu.png       the second pause of the race (the first one's interstitial come and gone),
-//                        with the medium rectangle the pause menu shows
 //   revive.png           the revive panel after the second crash
 //   level-complete.png   the level-complete screen once its coins are counted up and the
 //                        interstitial it asks for has come and gone (the medium rectangle back)
 //   level-failed.png     the fail screen after giving up on the revive (a second run), likewise
+//   pause-menu.png       the second pause of a third run (the first one's interstitial come and
+//                        gone), with the medium rectangle the pause menu shows
 //
 //   screen_tour --out DIR [--seed N]
 //
