@@ -8,6 +8,7 @@
 #include "bike/GamePlay.h"
 #include "home/MainManager.h"
 #include "platform/Animation.h"
+#include "platform/Button.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -142,10 +143,17 @@ void LevelManager::FlipTextPopUp(int flip) {
 
 void LevelManager::RewardedVideoForPause() {
     MainManager::RewardNo = 5;
+    if (freeCoinsButton) freeCoinsButton->interactable = false;
     if (AdsController* ads = AdsController::instance.get().get()) {
         ads->HideAllBanners();
         ads->ShowRewarded();
     }
+    StartCoroutine("OfferCoinsAgain", OfferCoinsAgain());
+}
+
+engine::Routine LevelManager::OfferCoinsAgain() {
+    co_await AdsController::VideoOver();
+    if (freeCoinsButton) freeCoinsButton->interactable = true;
 }
 
 void LevelManager::Awake() {

@@ -377,13 +377,13 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
     const engine::Ref<GameObject> confirmRef(&confirm);
 
     const auto menuButton = [&](int row, const char* name, const char* caption, std::function<void()> onClick,
-                                Color colour = kMenuButton) {
-        MenuButton(menu, name,
-                   {{0.5f, 1.0f},
-                    {0.5f, 1.0f},
-                    {0.0f, -180.0f - 88.0f * static_cast<float>(row)},
-                    {kMenuButtonWidth, kMenuButtonHeight}},
-                   caption, std::move(onClick), colour);
+                                Color colour = kMenuButton) -> engine::Button& {
+        return MenuButton(menu, name,
+                          {{0.5f, 1.0f},
+                           {0.5f, 1.0f},
+                           {0.0f, -180.0f - 88.0f * static_cast<float>(row)},
+                           {kMenuButtonWidth, kMenuButtonHeight}},
+                          caption, std::move(onClick), colour);
     };
     menuButton(
         0, "Resume", "RESUME",
@@ -400,7 +400,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
     menuButton(3, "Home", "HOME", [confirmRef] {
         if (confirmRef) confirmRef->SetActive(true);
     });
-    menuButton(
+    board->freeCoinsButton = &menuButton(
         4, "FreeCoins", "+2500 COINS  ▶ AD",
         [board] {
             if (board) board->RewardedVideoForPause();

@@ -377,13 +377,7 @@ bool DoubleCoinsOffer::Press() {
 }
 
 engine::Routine DoubleCoinsOffer::OfferAgainAfterVideo() {
-    const auto countingDown = [] {
-        const AdsController* ads = AdsController::instance.get().get();
-        return ads && ads->admobController && ads->admobController->IsCountingDown();
-    };
-    co_await engine::WaitWhile(countingDown);
-    // The reward is paid a moment after the video closes (AdmobController::GiveReward).
-    co_await engine::WaitRealtime(kVideoSettleSeconds);
+    co_await AdsController::VideoOver();
     if (button && !doubled) button->interactable = true;
 }
 

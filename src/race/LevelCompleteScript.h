@@ -36,9 +36,6 @@ namespace ResultScreen {
 /// The double-coins video of one result screen: offered once per result. Its button looks pressed
 /// and takes no press from the press until the video is over, and goes once the coins are doubled.
 struct DoubleCoinsOffer {
-    /// Real seconds after the video before the button takes presses again.
-    static constexpr double kVideoSettleSeconds = 0.2;
-
     engine::Ref<engine::Button> button;
     bool doubled = false;
 
@@ -46,8 +43,8 @@ struct DoubleCoinsOffer {
     void Open();
     /// The button was pressed: false (ask for nothing) when the coins are already doubled.
     bool Press();
-    /// Waits for the video's count-down and, the game standing still under the video itself, a
-    /// moment for its reward; then takes presses again unless the coins were doubled meanwhile.
+    /// Once the video is over (AdsController::VideoOver), takes presses again unless the coins
+    /// were doubled meanwhile.
     engine::Routine OfferAgainAfterVideo();
 };
 

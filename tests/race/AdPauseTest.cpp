@@ -3,9 +3,12 @@
 // physics step, routine or clock moves, and the ad still counts down to its end on real time.
 #include <gtest/gtest.h>
 
+#include "ads/AdsController.h"
 #include "bike/GamePlay.h"
+#include "bike/LevelManager.h"
 #include "platform/AdNetworks.h"
 #include "platform/AudioSystem.h"
+#include "platform/Button.h"
 #include "platform/Services.h"
 #include "race/RaceScene.h"
 
@@ -92,6 +95,20 @@ TEST_F(AdPauseTest, FocusAndAnAdEachHoldThePauseUntilBothAreGone) {
     Frames(2);
     EXPECT_FALSE(runtime().paused());
     EXPECT_GT(runtime().clock().fixedStepCount, fixedSteps);
+}
+
+TEST_F(AdPauseTest, ThePauseCoinsButtonStaysPressedUntilItsVideoIsOver) {
+    Open(GameModes::kCampaign, 1);
+    BuildAds(adConfig);
+    engine::Button& button = *LevelManager::instance->freeCoinsButton;
+    ASSERT_TRUE(button.Press());
+    EXPECT_FALSE(button.IsInteractable()) << "the press shows at once";
+    EXPECT_FALSE(button.Press()) << "and takes no second one";
+    ASSERT_NO_FATAL_FAILURE(RunUntilAd(true, 4.5));  // after the 4 s count-down
+    EXPECT_FALSE(button.IsInteractable());
+    ASSERT_NO_FATAL_FAILURE(RunUntilAd(false, kAdSeconds + 0.1));
+    Seconds(AdsController::kRewardSettleSeconds + 0.1);
+    EXPECT_TRUE(button.IsInteractable()) << "offered again once the video is over";
 }
 
 }  // namespace

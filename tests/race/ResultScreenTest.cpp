@@ -549,7 +549,7 @@ TEST_F(ResultScreenTest, AnUnwatchedDoubleCoinsVideoLeavesTheOfferOpen) {
     engine::Button& button = *screen.doubleCoins.button;
     ASSERT_TRUE(button.Press());
     EXPECT_FALSE(button.Press()) << "one request at a time";
-    Seconds(ResultScreen::DoubleCoinsOffer::kVideoSettleSeconds + 0.1);
+    Seconds(AdsController::kRewardSettleSeconds + 0.1);
     EXPECT_TRUE(button.IsInteractable());
     EXPECT_TRUE(button.gameObject().activeInHierarchy());
 }
