@@ -302,4 +302,19 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"LineUpResults", GameModes::kMultiplayer, 36, 0, LineUpResults}),
     [](const testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
 
+TEST_F(EveryScreen, APopUpTakesThePressesMeantForTheButtonsBehindIt) {
+    Race(GameModes::kCampaign, 1);
+    PauseCoinsPaid(*this);
+    ASSERT_TRUE(race->acknowledgementPanel->enabled());
+    for (engine::Button* behind : race->pausePanel->gameObject().GetComponentsInChildren<engine::Button>()) {
+        SCOPED_TRACE(behind->gameObject().name);
+        EXPECT_NE(engine::Canvas::ButtonAt(engine::RectTransform::WorldRectOf(behind->gameObject()).center()),
+                  behind);
+    }
+    const engine::Transform* close = race->acknowledgementPanel->transform().Find("Box/Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(engine::Canvas::ButtonAt(engine::RectTransform::WorldRectOf(close->gameObject()).center()),
+              close->gameObject().GetComponent<engine::Button>());
+}
+
 }  // namespace
