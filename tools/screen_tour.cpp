@@ -1,12 +1,15 @@
 // Plays Campaign level 1 headless the way a person would (the journey the journey test walks) and
-// writes what is on the screen at four moments as PNGs, drawn by SDL's software renderer at 1280×720:
+// writes what is on the screen at seven moments as PNGs, drawn by SDL's software renderer at 1280×720:
 //
 //   wreck.png            the first crash: the thrown rider and the loose wheels
 //   respawn.png          just after the first crash has brought the bike back at the first gate
 //   revive.png           the revive panel after the second crash
-//   level-complete.png   the level-complete screen once its coins are counted up
-//   level-failed.png     the fail screen after giving up on the revive (a second run)
-//   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a third run)
+//   level-complete.png   the level-complete screen once its coins are counted up and the
+//                        interstitial it asks for has come and gone (the medium rectangle back)
+//   level-failed.png     the fail screen after giving up on the revive (a second run), likewise
+//   pause-menu.png       the second pause of a third run (the first one's interstitial come and
+//                        gone), with the medium rectangle the pause menu shows
+//   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a fourth run)
 //
 //   screen_tour --out DIR [--seed N]
 //
@@ -24,10 +27,13 @@
 #include "app/Input.h"
 #include "devlib/Journey.h"
 #include "app/Screenshot.h"
-#include "ui/Button.h"
-#include "storage/DataFolder.h"
+#include "bike/GamePlay.h"
 #include "core/GameObject.h"
+#include "core/Services.h"
+#include "sdk/AdNetworks.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
+#include "ui/Button.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 
@@ -49,6 +55,8 @@ constexpr double kSettleSeconds = 0.3;
 constexpr double kWreckSeconds = 0.6;
 // Game seconds the bot rides after the respawn before the second crash.
 constexpr double kRideSeconds = 1.5;
+// Seconds after Resume before the pause button takes a press again.
+constexpr double kPauseCooldownSeconds = 2.0;
 
 /// Reports a step that did not happen; false, so a step reads `if (!Step(...)) return false;`.
 bool Step(bool happened, const char* what) {
@@ -66,6 +74,37 @@ bool Snap(const fs::path& file) {
 bool Shows(engine::Ref<engine::Canvas> GameplayManager::*screen) {
     const GameplayManager* race = Journey::Race();
     return race && Journey::Showing(race->*screen);
+}
+
+bool MediumRectangleShows() {
+    if (!engine::Services::Has<engine::AdNetworks>()) return false;
+    for (const auto& banner : engine::Services::Get<engine::AdNetworks>().Screen().banners)
+        if (banner.size == engine::AdSize::MediumRectangle()) return true;
+    return false;
+}
+
+/// Lets the full-screen ad the screen asked for come and go, and the banners come back.
+void AfterTheAd(Journey& journey) {
+    journey.RunUntil(Journey::AdShowing, kAdSeconds);
+    journey.RunUntil([] { return !Journey::AdShowing() && MediumRectangleShows(); }, kAdSeconds);
+}
+
+/// Pauses twice a little into the race (a third run): the first pause's interstitial lands after
+/// Resume; the second shows the menu with its medium rectangle.
+bool PauseRun(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    Journey journey(data.Root(), seed);
+    if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
+    journey.Run(kRideSeconds);
+    GamePlay::ins->buttonsArgs("Pause");
+    journey.Run(kSettleSeconds);
+    GamePlay::ins->buttonsArgs("Resume");
+    journey.RunUntil(Journey::AdShowing, kAdSeconds);
+    journey.RunUntil([] { return !Journey::AdShowing(); }, kAdSeconds);
+    journey.Run(kPauseCooldownSeconds);
+    GamePlay::ins->buttonsArgs("Pause");
+    journey.RunUntil(MediumRectangleShows, kScreenSeconds);
+    return Snap(out / "pause-menu.png");
 }
 
 bool TapOn(engine::Ref<engine::Canvas> GameplayManager::*screen, const char* path) {
@@ -112,6 +151,7 @@ bool ReviveRun(const fs::path& out, uint64_t seed) {
         return screen && screen->_scoreCalculated && screen->NextBtn && screen->NextBtn->activeInHierarchy();
     };
     if (!Step(journey.RunUntil(countedUp, kScreenSeconds), "the count-up did not finish")) return false;
+    AfterTheAd(journey);
     return Snap(out / "level-complete.png");
 }
 
@@ -120,9 +160,10 @@ bool GiveUpRun(const fs::path& out, uint64_t seed) {
     const engine::DataFolder data;
     Journey journey(data.Root(), seed);
     if (!ToRevivePanel(journey, {}) || !TapOn(&GameplayManager::revivePanel, "Box/GiveUp")) return false;
-    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::failPanel); }, kScreenSeconds),
+    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::failPanel); }, kAdSeconds),
               "no fail screen after giving up"))
         return false;
+    AfterTheAd(journey);
     return Snap(out / "level-failed.png");
 }
 
@@ -164,7 +205,7 @@ int main(int argc, char** argv) {
     }
     const bool revived = ReviveRun(out, seed);
     const bool gaveUp = GiveUpRun(out, seed);
-    const bool paused = PauseByKeysRun(out, seed);
+    const bool paused = PauseRun(out, seed) && PauseByKeysRun(out, seed);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return revived && gaveUp && paused ? 0 : 1;
 }

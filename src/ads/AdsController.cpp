@@ -170,6 +170,14 @@ void AdsController::ShowRewarded() {
     }
 }
 
+engine::Routine AdsController::VideoOver() {
+    co_await engine::WaitWhile([] {
+        const AdsController* ads = instance.get().get();
+        return ads && ads->admobController && ads->admobController->IsCountingDown();
+    });
+    co_await engine::WaitRealtime(kRewardSettleSeconds);
+}
+
 void AdsController::RewardedAdResult(AdResult adResult) {
     if (adResult != AdResult::SUCCSSEFUL || !onAdSuccess) return;
     auto callback = std::move(onAdSuccess);

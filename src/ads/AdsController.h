@@ -14,9 +14,10 @@
 #include <set>
 #include <string>
 
-#include "sdk/AdNetworkTypes.h"
 #include "core/Component.h"
+#include "core/Routine.h"
 #include "core/Statics.h"
+#include "sdk/AdNetworkTypes.h"
 
 class AdmobController;
 
@@ -29,6 +30,13 @@ public:
 
     /// The surviving controller; a later copy destroys itself.
     static inline engine::Static<engine::Ref<AdsController>> instance;
+
+    /// Real seconds after a rewarded video in which its reward is paid (AdmobController::GiveReward).
+    static constexpr double kRewardSettleSeconds = 0.2;
+    /// Ends once a rewarded video just asked for is over: its count-down has run, the video (under
+    /// which the game stands still) has closed and its reward has been paid. Ends soon when no
+    /// video came. For buttons that stay pressed meanwhile.
+    static engine::Routine VideoOver();
 
     /// Identifiers and the test switch from the settings (ad_second.*, ads.test_mode).
     AdsController();

@@ -101,6 +101,7 @@ int RunDesktop(const RunOptions& options) {
     RunMonitor monitor(options, false);
 
     long frames = 0;
+    double seconds = 0.0;  // of the run, paused or not
     std::optional<int> status;
     auto last = Clock::now();
     while (!status) {
@@ -119,8 +120,9 @@ int RunDesktop(const RunOptions& options) {
         last = now;
         runtime.Frame(elapsed);
         ++frames;
+        seconds += elapsed;
         status = monitor.AfterFrame(runtime);
-        if (!status && monitor.LimitReached(runtime, frames, std::nullopt)) status = monitor.CutOff();
+        if (!status && monitor.LimitReached(seconds, frames, std::nullopt)) status = monitor.CutOff();
         // The last frame is saved before it is presented: afterwards the back buffer is undefined.
         if (status && !options.screenshot.empty() &&
             !SaveRendererPixels(sdlRenderer.get(), options.screenshot) && *status == 0)

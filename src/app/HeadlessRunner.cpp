@@ -56,11 +56,10 @@ std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
     return std::nullopt;
 }
 
-bool RunMonitor::LimitReached(const engine::Runtime& runtime, long frames,
-                              std::optional<double> fallbackSeconds) const {
+bool RunMonitor::LimitReached(double realSeconds, long frames, std::optional<double> fallbackSeconds) const {
     if (options_.frames) return frames >= *options_.frames;
     const std::optional<double> seconds = options_.seconds ? options_.seconds : fallbackSeconds;
-    return seconds && runtime.clock().unscaledTime + 1e-9 >= *seconds;
+    return seconds && realSeconds + 1e-9 >= *seconds;
 }
 
 int RunMonitor::CutOff() {
@@ -88,7 +87,7 @@ int RunHeadless(const RunOptions& options) {
     long frames = 0;
     std::optional<int> status;
     while (!status) {
-        if (monitor.LimitReached(runtime, frames, fallback)) {
+        if (monitor.LimitReached(static_cast<double>(frames) * frame, frames, fallback)) {
             status = monitor.CutOff();
             break;
         }
@@ -104,8 +103,8 @@ int RunHeadless(const RunOptions& options) {
     }
     if (!monitor.reported())
         std::printf("ridgerider: headless run of %ld frames (%.2f s real, %.2f s game time), scene %d '%s'\n",
-                    frames, runtime.clock().unscaledTime, runtime.clock().time, runtime.activeSceneIndex(),
-                    runtime.activeSceneName().c_str());
+                    frames, static_cast<double>(frames) * frame, runtime.clock().time,
+                    runtime.activeSceneIndex(), runtime.activeSceneName().c_str());
     std::fflush(stdout);
     return RunMonitor::Finish(*status);
 }

@@ -36,10 +36,10 @@ public:
     /// Call after each frame: attaches the bot, prints the race line when a race ends, and returns
     /// the exit status once the run should end now (nullopt to go on).
     std::optional<int> AfterFrame(engine::Runtime& runtime);
-    /// Whether the run's frame or time limit is reached after `frames` frames. `fallbackSeconds` is
-    /// the limit when the options give none (nullopt: no limit).
-    bool LimitReached(const engine::Runtime& runtime, long frames,
-                      std::optional<double> fallbackSeconds) const;
+    /// Whether the run's frame or time limit is reached after `frames` frames and `realSeconds` of
+    /// the run (counted by the caller: the game's clocks stand still while it is paused, under a
+    /// full-screen ad). `fallbackSeconds` is the limit when the options give none (nullopt: none).
+    bool LimitReached(double realSeconds, long frames, std::optional<double> fallbackSeconds) const;
     /// The run is cut off by its limit: prints the timeout line for a race in progress. Exit status.
     int CutOff();
     /// The run ends with `status`: tries once more to save progress that is not on disk, and returns

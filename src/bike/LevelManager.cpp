@@ -11,6 +11,7 @@
 #include "animation/Tween.h"
 #include "core/Saturating.h"
 #include "services/Log.h"
+#include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 #include "race/GameplayManager.h"
@@ -143,10 +144,17 @@ void LevelManager::FlipTextPopUp(int flip) {
 
 void LevelManager::RewardedVideoForPause() {
     MainManager::RewardNo = 5;
+    if (freeCoinsButton) freeCoinsButton->interactable = false;
     if (AdsController* ads = AdsController::instance.get().get()) {
         ads->HideAllBanners();
         ads->ShowRewarded();
     }
+    StartCoroutine("OfferCoinsAgain", OfferCoinsAgain());
+}
+
+engine::Routine LevelManager::OfferCoinsAgain() {
+    co_await AdsController::VideoOver();
+    if (freeCoinsButton) freeCoinsButton->interactable = true;
 }
 
 void LevelManager::Awake() {

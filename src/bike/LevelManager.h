@@ -11,6 +11,7 @@
 
 namespace engine {
 class Animator;
+class Button;
 class Image;
 class Text;
 }  // namespace engine
@@ -40,7 +41,7 @@ public:
     void PauseReward();
     /// Shows "+N Flip" growing in over 1 s.
     void FlipTextPopUp(int flip);
-    /// Asks for the pause-menu rewarded video.
+    /// Asks for the pause-menu rewarded video; its button stays pressed until the video is over.
     void RewardedVideoForPause();
 
     // --- Delayed calls by name ---
@@ -77,10 +78,14 @@ public:
     engine::Ref<engine::GameObject> LevelNoText;
     /// The checkpoint banner.
     engine::Ref<engine::Animator> CPText;
+    /// The pause menu's coins-video button.
+    engine::Ref<engine::Button> freeCoinsButton;
 
 private:
     /// The banner's grow, hold and shrink.
     engine::Routine MainNotification();
+    /// The coins-video button takes presses again once its video is over.
+    engine::Routine OfferCoinsAgain();
     /// Writes BoostCount into both boost labels.
     void ShowBoostCount();
     /// Shows or hides the active-state parts of both boost buttons.

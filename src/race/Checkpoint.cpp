@@ -45,7 +45,8 @@ void Checkpoint::OnTriggerEnter2D(engine::Collider2D& other) {
 
     // The opponents ease off for the run-in once the player is through the last gate.
     if (LastCP) {
-        if (Bike_Controller_enemy* opponent = Bike_Controller_enemy::instance.get().get()) opponent->LastStop = true;
+        if (Bike_Controller_enemy* opponent = Bike_Controller_enemy::instance.get().get())
+            opponent->LastStop = true;
     }
     num_of_checkPoints = num_of_checkPoints + 1;
     const engine::Transform& gate = transform();

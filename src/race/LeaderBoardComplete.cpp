@@ -42,6 +42,7 @@ void LeaderBoardComplete::Awake() {
 }
 
 void LeaderBoardComplete::SetScore() {
+    doubleCoins.Open();
     StopCoroutine("SetScoreValues");
     StartCoroutine("SetScoreValues", SetScoreValues());
 }
@@ -99,13 +100,15 @@ void LeaderBoardComplete::ClaimVictoryChest() {
 }
 
 void LeaderBoardComplete::DoubleCoinRewarded() {
+    if (!doubleCoins.Press()) return;
     MainManager::RewardNo = kDoubleCoinsReward;
     ResultScreen::HideAllBanners();
     if (AdsController::instance) AdsController::instance->ShowRewarded();
+    StartCoroutine("OfferAgainAfterVideo", doubleCoins.OfferAgainAfterVideo());
 }
 
 void LeaderBoardComplete::RewardedWatchedForDoubleCoins() {
-    ResultScreen::DoubleCoins(totalText);
+    ResultScreen::DoubleCoins(totalText, doubleCoins);
 }
 
 void LeaderBoardComplete::SetOwnCanvas(bool enabled) {

@@ -14,6 +14,7 @@
 #include "core/Component.h"
 #include "core/Routine.h"
 #include "core/Statics.h"
+#include "race/LevelCompleteScript.h"
 
 namespace engine {
 class Canvas;
@@ -29,7 +30,8 @@ public:
     /// Depth (z) the cup camera moves to while the cup shows.
     static constexpr float kCupCameraZ = -21.0f;
 
-    /// Starts the count-up (SetScoreValues) from 0; a count-up still running is dropped.
+    /// Opens a new result: the double-coins offer back, and the count-up (SetScoreValues) from 0;
+    /// a count-up still running is dropped.
     void SetScore();
     /// Shows the cup of the player's finishing position and plays its animation once.
     void CorvelCupShow();
@@ -39,7 +41,7 @@ public:
     void LevelSelectionClick();
     /// Opens a victory chest and takes 10 from "VictoryChest".
     void ClaimVictoryChest();
-    /// Asks for the double-coins video (reward kDoubleCoinsReward).
+    /// Asks for the double-coins video (reward kDoubleCoinsReward), once per result.
     void DoubleCoinRewarded();
     /// The video was watched: the race's coins doubled, paid and saved at once. Throws (changing
     /// nothing) without a DataManager, so the reward stays pending.
@@ -63,6 +65,7 @@ public:
     engine::Ref<engine::Text> woodBoxText;
     engine::Ref<engine::Text> timerText;
     engine::Ref<engine::Text> totalText;
+    ResultScreen::DoubleCoinsOffer doubleCoins;
     /// Victory-chest progress and its "n/10" label.
     engine::Ref<engine::Slider> chestSlider;
     engine::Ref<engine::Text> chestAmountText;

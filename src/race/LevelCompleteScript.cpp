@@ -19,6 +19,7 @@
 #include "services/Device.h"
 #include "services/Log.h"
 #include "services/Random.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
@@ -106,6 +107,8 @@ void LevelCompleteScript::Awake() {
 }
 
 void LevelCompleteScript::SetScore() {
+    for (const auto& star : starsOnCompleteObject) SetActive(star, true);
+    doubleCoins.Open();
     StopCoroutine("SetScoreValues");
     StartCoroutine("SetScoreValues", SetScoreValues());
 }
@@ -219,13 +222,15 @@ void LevelCompleteScript::LevelSelectionClick() {
 }
 
 void LevelCompleteScript::RewardedVideo() {
+    if (!doubleCoins.Press()) return;
     MainManager::RewardNo = kDoubleCoinsReward;
     ResultScreen::HideAllBanners();
     if (AdsController::instance) AdsController::instance->ShowRewarded();
+    StartCoroutine("OfferAgainAfterVideo", doubleCoins.OfferAgainAfterVideo());
 }
 
 void LevelCompleteScript::DoubleCoinRewarded() {
-    ResultScreen::DoubleCoins(totalText);
+    ResultScreen::DoubleCoins(totalText, doubleCoins);
 }
 
 void LevelCompleteScript::SkipLevelSuccessful() {
@@ -360,9 +365,30 @@ void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving
     if (race) race->LeaveGamePlayToHome();
 }
 
-void DoubleCoins(const engine::Ref<engine::Text>& totalText) {
+void DoubleCoinsOffer::Open() {
+    doubled = false;
+    if (!button) return;
+    button->gameObject().SetActive(true);
+    button->interactable = true;
+}
+
+bool DoubleCoinsOffer::Press() {
+    if (doubled) return false;
+    if (button) button->interactable = false;
+    return true;
+}
+
+engine::Routine DoubleCoinsOffer::OfferAgainAfterVideo() {
+    co_await AdsController::VideoOver();
+    if (button && !doubled) button->interactable = true;
+}
+
+void DoubleCoins(const engine::Ref<engine::Text>& totalText, DoubleCoinsOffer& offer) {
     DataManager* data = DataManager::Instance.get().get();
     if (!data) throw std::runtime_error("no DataManager to pay the doubled coins into");
+    if (offer.doubled) return;  // a second video for one result pays nothing
+    offer.doubled = true;
+    if (offer.button) offer.button->gameObject().SetActive(false);
     const int reward = GameplayManager::TotalReward;
     GameplayManager::TotalReward = engine::SaturatingAdd(reward, reward);
     if (totalText) totalText->text = std::to_string(GameplayManager::TotalReward.get());

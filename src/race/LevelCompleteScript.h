@@ -23,12 +23,32 @@
 
 namespace engine {
 class Animation;
+class Button;
 class Canvas;
 class Slider;
 class Text;
 }  // namespace engine
 
 class LeaderBoardComplete;
+
+namespace ResultScreen {
+
+/// The double-coins video of one result screen: offered once per result. Its button looks pressed
+/// and takes no press from the press until the video is over, and goes once the coins are doubled.
+struct DoubleCoinsOffer {
+    engine::Ref<engine::Button> button;
+    bool doubled = false;
+
+    /// A new result: offered again.
+    void Open();
+    /// The button was pressed: false (ask for nothing) when the coins are already doubled.
+    bool Press();
+    /// Once the video is over (AdsController::VideoOver), takes presses again unless the coins
+    /// were doubled meanwhile.
+    engine::Routine OfferAgainAfterVideo();
+};
+
+}  // namespace ResultScreen
 
 class LevelCompleteScript final : public engine::Behaviour {
 public:
@@ -51,7 +71,8 @@ public:
     static NextStep StepAfter(int mode, int level);
 
     // --- Called by the race controller ---
-    /// Starts the count-up (SetScoreValues) from 0; a count-up still running is dropped.
+    /// Opens a new result: the stars and the double-coins offer back, and the count-up
+    /// (SetScoreValues) from 0; a count-up still running is dropped.
     void SetScore();
     /// PvP: the winner's cup with "Sheild", or the loser's cup (and a later crash only respawns).
     void CheckRaceResult();
@@ -65,7 +86,7 @@ public:
     void RestartButtonClick();
     /// Back to the home scene's level selection, once the count-up has finished.
     void LevelSelectionClick();
-    /// Asks for the double-coins video (reward kDoubleCoinsReward).
+    /// Asks for the double-coins video (reward kDoubleCoinsReward), once per result.
     void RewardedVideo();
     /// Opens a victory chest and takes 10 from "VictoryChest".
     void ClaimVictoryChest();
@@ -95,8 +116,9 @@ public:
     engine::Ref<engine::GameObject> NextBtn;
     /// Shown values: [0] fruit coins, [1] wood coins, [2] time coins, [3] total.
     std::array<float, 4> _scoreValue{};
-    /// Decorations hidden when the screen is left.
+    /// Decorations hidden when the screen is left and shown again with the next result.
     std::vector<engine::Ref<engine::GameObject>> starsOnCompleteObject;
+    ResultScreen::DoubleCoinsOffer doubleCoins;
     /// The count-up has finished; Restart and Level Selection wait for it.
     bool _scoreCalculated = false;
     /// The first three values are done; the total is counting.
@@ -174,9 +196,10 @@ std::string Coins(float value);
 /// fail panel) goes before the load is asked for.
 void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving);
 
-/// Doubles TotalReward, shows it in `totalText`, pays the added half and saves the currency.
-/// Throws std::runtime_error, changing nothing, when there is no DataManager to pay into.
-void DoubleCoins(const engine::Ref<engine::Text>& totalText);
+/// Doubles TotalReward once per offer, shows it in `totalText`, pays the added half, saves the
+/// currency and takes the offer's button away. Throws std::runtime_error, changing nothing, when
+/// there is no DataManager to pay into.
+void DoubleCoins(const engine::Ref<engine::Text>& totalText, DoubleCoinsOffer& offer);
 
 /// Takes one chest's worth off "VictoryChest", opens the chest, and shows the rest on the bar.
 void ClaimVictoryChest(const engine::Ref<engine::GameObject>& claimButton,

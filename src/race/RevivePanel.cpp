@@ -4,6 +4,7 @@
 #include "ads/AdsController.h"
 #include "home/MainManager.h"
 #include "core/Runtime.h"
+#include "ui/Button.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
@@ -30,16 +31,22 @@ void RevivePanel::Awake() {
 }
 
 void RevivePanel::Start() {
-    _stopClick = false;
+    BlockTaps(false);
 }
 
 void RevivePanel::EnableStopClick() {
-    _stopClick = false;
+    BlockTaps(false);
+}
+
+void RevivePanel::BlockTaps(bool blocked) {
+    _stopClick = blocked;
+    for (const auto& button : {reviveButton, giveUpButton})
+        if (button) button->interactable = !blocked;
 }
 
 void RevivePanel::GiveReviveFromRewarded() {
     if (_stopClick) return;
-    _stopClick = true;
+    BlockTaps(true);
     PlayForward();
     MainManager::RewardNo = GameplayManager::kReviveReward;
     if (AdsController* ads = AdsController::instance.get().get()) {
@@ -53,7 +60,7 @@ void RevivePanel::GiveReviveFromRewarded() {
 
 void RevivePanel::GiveUpButtonClicked() {
     if (_stopClick) return;
-    _stopClick = true;
+    BlockTaps(true);
     StartCoroutine("GiveUp", GiveUp());
 }
 
@@ -80,5 +87,5 @@ engine::Routine RevivePanel::GiveUp() {
     }
     Checkpoint::IsCheckpointReached = false;
     if (race) race->LevelFailed();
-    _stopClick = false;
+    BlockTaps(false);
 }

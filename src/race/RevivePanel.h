@@ -6,7 +6,12 @@
 // respawns, the panel removes itself.
 
 #include "core/Component.h"
+#include "core/Object.h"
 #include "core/Routine.h"
+
+namespace engine {
+class Button;
+}
 
 class RevivePanel final : public engine::Behaviour {
 public:
@@ -31,6 +36,12 @@ public:
     void Awake() override;
     void Start() override;
 
-    /// While true, taps are ignored (a request is under way).
+    /// While true, taps are ignored (a request is under way); both buttons then look pressed.
     bool _stopClick = false;
+    engine::Ref<engine::Button> reviveButton;
+    engine::Ref<engine::Button> giveUpButton;
+
+private:
+    /// Sets _stopClick and greys both buttons with it, so a press shows at once.
+    void BlockTaps(bool blocked);
 };

@@ -12,19 +12,20 @@
 #include "home/TextChanger.h"
 #include "animation/Animation.h"
 #include "animation/Animator.h"
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "ui/FocusScope.h"
-#include "core/GameObject.h"
-#include "ui/Image.h"
-#include "ui/RectTransform.h"
-#include "ui/Slider.h"
-#include "ui/Text.h"
 #include "animation/Tween.h"
+#include "core/GameObject.h"
+#include "race/CoinBalance.h"
 #include "race/CountDownDisplay.h"
 #include "race/GameplayManager.h"
 #include "race/RevivePanel.h"
 #include "scenes/UiKit.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/FocusScope.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
 
 namespace content {
 
@@ -44,13 +45,17 @@ constexpr float kRotate = 148.0f;
 constexpr float kAction = 112.0f;  // missile, boost
 constexpr float kMenuButtonWidth = 400.0f;
 constexpr float kMenuButtonHeight = 72.0f;
+// Centred panels move left by this much, so their right edge keeps clear of the medium rectangle.
+constexpr float kClearOfBanner = -170.0f;
 
 // Draw order of the canvases.
 constexpr int kOverlayOrder = 12;
 constexpr int kHudOrder = 10;
 constexpr int kReviveOrder = 18;  // over the result screens (16), under the pause menu
 constexpr int kPauseOrder = 20;
-constexpr int kAdOrder = 22;
+// The banners' backdrops sit under the HUD, so a screen over the race dims them with the race and
+// never has a placeholder drawn over its title; the network draws the banner itself on top.
+constexpr int kAdOrder = 5;
 constexpr int kAcknowledgeOrder = 25;
 constexpr int kLoadingOrder = 30;
 
@@ -78,6 +83,15 @@ engine::Animation& ActionAnimation(GameObject& button, std::string clickClip, bo
     animation.AddClip(ScaleClip(std::move(clickClip), engine::WrapMode::Once,
                                 {{0.0f, 1.0f}, {0.08f, 0.85f}, {0.2f, 1.0f}}));
     return animation;
+}
+
+/// The canvas object of a panel over the race: dimmed, taking every press that misses its
+/// buttons, and marked as covering what is under it.
+GameObject& OverlayLayer(engine::Canvas& canvas) {
+    GameObject& layer = canvas.gameObject();
+    Paint(Fill("Dim", layer), kDim);
+    layer.AddComponent<Overlay>();
+    return layer;
 }
 
 void SetScale(GameObject& object, float scale) {
@@ -129,8 +143,8 @@ GameObject& BoostButtonRight(GameObject& parent, const Place& place, engine::Tex
         if (board) board->ApplyBoost();
     });
     Paint(Fill("Lit", button, 4.0f), kAccent, false);                                // 0
-    Label(button, "Icon", Centre({0.0f, 12.0f}, {96.0f, 52.0f}), "»", 52);           // 1
-    Label(button, "Caption", Centre({0.0f, -22.0f}, {104.0f, 24.0f}), "BOOST", 18);  // 2
+    Label(button, "Icon", Centre({-10.0f, 0.0f}, {60.0f, 40.0f}), "»", 52);          // 1
+    Label(button, "Caption", Centre({0.0f, -36.0f}, {104.0f, 24.0f}), "BOOST", 18);  // 2
     count =
         &Label(button, "Count", {{1.0f, 1.0f}, {1.0f, 1.0f}, {-6.0f, -4.0f}, {40.0f, 30.0f}}, "0", 24);  // 3
     Paint(Node("Ready", button, Centre({0.0f, 0.0f}, {place.size.x + 10.0f, place.size.y + 10.0f})),
@@ -147,7 +161,7 @@ GameObject& BoostButtonLeft(GameObject& parent, const Place& place, engine::Text
     Paint(Fill("Lit", button, 4.0f), kAccent, false);  // 0
     Paint(Node("Ready", button, Centre({0.0f, 0.0f}, {place.size.x + 10.0f, place.size.y + 10.0f})),
           {1.0f, 0.85f, 0.3f, 0.35f}, false);                               // 1
-    Label(button, "Icon", Centre({0.0f, 12.0f}, {96.0f, 52.0f}), "»", 52);  // 2
+    Label(button, "Icon", Centre({10.0f, 0.0f}, {60.0f, 40.0f}), "»", 52);  // 2
     count =
         &Label(button, "Count", {{0.0f, 1.0f}, {0.0f, 1.0f}, {6.0f, -4.0f}, {40.0f, 30.0f}}, "0", 24);  // 3
     return button;
@@ -219,7 +233,7 @@ engine::Slider& ProgressBar(GameObject& parent, const Place& place) {
 
 /// The checkpoint banner grows in when its animator's "CP" trigger fires, and goes again.
 engine::Animator& CheckpointBanner(GameObject& parent) {
-    GameObject& banner = Node("CheckpointText", parent, Centre({0.0f, 140.0f}, {520.0f, 64.0f}));
+    GameObject& banner = Node("CheckpointText", parent, Centre({0.0f, -8.0f}, {520.0f, 64.0f}));
     Write(banner, "CHECKPOINT!", 48, kAccent);
     SetScale(banner, 0.0f);
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -285,8 +299,7 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
         GameObject& readout = Panel(i == 0 ? "DistText1" : "DistText2", hudGroup,
                                     {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -160.0f}, {320.0f, 56.0f}});
         Label(readout, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {180.0f, 48.0f}},
-              i == 0 ? "RIVAL AHEAD" : "RIVAL BEHIND", kBodySize, kSoftText,
-              engine::TextAnchor::MiddleLeft);
+              i == 0 ? "RIVAL AHEAD" : "RIVAL BEHIND", kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
         engine::Text& metres =
             Label(readout, "Distance", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {110.0f, 48.0f}}, "0", 28,
                   kText, engine::TextAnchor::MiddleRight);
@@ -312,15 +325,17 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
         (i == 0 ? hud.LevelsHUD : i == 1 ? hud.FlipHUD : hud.CrushingHUD) = &task;
     }
 
-    // Voice-over banner: backdrop and text grow in one after the other.
-    GameObject& popUp = Node("MainPopUpImage", hudGroup, Centre({0.0f, 170.0f}, {640.0f, 96.0f}));
+    // The middle column, one under the other so no two meet: under the progress bar and the rival
+    // read-out the voice-over banner (backdrop and text grow in one after the other), then the
+    // checkpoint banner, then the flip count.
+    GameObject& popUp = Node("MainPopUpImage", hudGroup, Centre({0.0f, 80.0f}, {640.0f, 96.0f}));
     board.MainPopUpImage = &Paint(popUp, kPanel, false);
     SetScale(popUp, 0.0f);
-    GameObject& voice = Node("VoiceOverText", hudGroup, Centre({0.0f, 170.0f}, {620.0f, 88.0f}));
+    GameObject& voice = Node("VoiceOverText", hudGroup, Centre({0.0f, 80.0f}, {620.0f, 88.0f}));
     board.VoiceOverText = &Write(voice, "", 48, kAccent);
     SetScale(voice, 0.0f);
 
-    GameObject& flip = Node("FlipText", hudGroup, Centre({0.0f, 60.0f}, {400.0f, 64.0f}));
+    GameObject& flip = Node("FlipText", hudGroup, Centre({0.0f, -80.0f}, {400.0f, 64.0f}));
     board.flipText = &Write(flip, "", 48);
     SetScale(flip, 0.0f);
 
@@ -344,15 +359,22 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
 void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& hud,
                 const engine::Ref<LevelManager>& board) {
     engine::Canvas& canvas = MakeCanvas("PausePanel", root, kPauseOrder);
-    GameObject& layer = canvas.gameObject();
-    Paint(Fill("Dim", layer), kDim);
-    GameObject& menu = Panel("PauseMenu", layer, Centre({-170.0f, 0.0f}, {520.0f, 620.0f}));
+    GameObject& layer = OverlayLayer(canvas);
+    GameObject& menu = Panel("PauseMenu", layer, Centre({kClearOfBanner, 0.0f}, {520.0f, 664.0f}));
     Label(menu, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -24.0f}, {480.0f, 52.0f}}, "PAUSED", kTitleSize);
     ui.playerPositionText =
         &Label(menu, "LevelTitle", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -80.0f}, {480.0f, 36.0f}}, "Level 1",
                28, kAccent);
+    // The balance, for the coins offer below.
+    GameObject& balance = Panel("Balance", menu, Top(0.0f, -122.0f, {280.0f, 44.0f}), kPanelEdge);
+    Label(balance, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {100.0f, 40.0f}}, "COINS",
+          kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
+    balance.AddComponent<CoinBalance>().label =
+        &Label(balance, "Coins", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-14.0f, 0.0f}, {150.0f, 40.0f}}, "0",
+               kCaptionSize, kAccent, engine::TextAnchor::MiddleRight);
 
     GameObject& confirm = Fill("HomeConfirm", layer);
+    confirm.AddComponent<Overlay>();
     const engine::Ref<GameObject> confirmRef(&confirm);
 
     const auto menuButton = [&](int row, const char* name, const char* caption, std::function<void()> onClick,
@@ -360,7 +382,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
         return MenuButton(menu, name,
                           {{0.5f, 1.0f},
                            {0.5f, 1.0f},
-                           {0.0f, -140.0f - 92.0f * static_cast<float>(row)},
+                           {0.0f, -180.0f - 88.0f * static_cast<float>(row)},
                            {kMenuButtonWidth, kMenuButtonHeight}},
                           caption, std::move(onClick), colour);
     };
@@ -379,7 +401,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
     menuButton(3, "Home", "HOME", [confirmRef] {
         if (confirmRef) confirmRef->SetActive(true);
     });
-    menuButton(
+    board->freeCoinsButton = &menuButton(
         4, "FreeCoins", "+2500 COINS  ▶ AD",
         [board] {
             if (board) board->RewardedVideoForPause();
@@ -388,7 +410,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
 
     // Leaving asks first: the race in progress is lost.
     Paint(Fill("Dim", confirm), kDim);
-    GameObject& box = Panel("Box", confirm, Centre({}, {600.0f, 300.0f}));
+    GameObject& box = Panel("Box", confirm, Centre({kClearOfBanner, 0.0f}, {600.0f, 300.0f}));
     Label(box, "Question", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {560.0f, 52.0f}}, "LEAVE THE RACE?",
           kTitleSize);
     Label(box, "Detail", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {560.0f, 32.0f}},
@@ -415,9 +437,7 @@ void PausePanel(GameObject& root, GameplayUi& ui, const engine::Ref<GamePlay>& h
 
 void AcknowledgementPanel(GameObject& root, GameplayUi& ui) {
     engine::Canvas& canvas = MakeCanvas("AcknowledgementPanel", root, kAcknowledgeOrder);
-    GameObject& layer = canvas.gameObject();
-    Paint(Fill("Dim", layer), kDim);
-    GameObject& box = Panel("Box", layer, Centre({}, {640.0f, 300.0f}));
+    GameObject& box = Panel("Box", OverlayLayer(canvas), Centre({kClearOfBanner, 0.0f}, {640.0f, 300.0f}));
     ui.acknowledgementText =
         &Label(box, "Message", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {600.0f, 140.0f}}, "", 28);
     // The race controller is built after the UI: it is looked up when the button is pressed.
@@ -425,7 +445,7 @@ void AcknowledgementPanel(GameObject& root, GameplayUi& ui) {
         box, "Close", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 32.0f}, {240.0f, kMenuButtonHeight}}, "OK", [] {
             if (GameplayManager::Instance) GameplayManager::Instance->AcknowledgementPanelClose();
         });
-    engine::MakeMenu(layer, &close);
+    engine::MakeMenu(canvas.gameObject(), &close);
     canvas.SetEnabled(false);
     ui.acknowledgementPanel = &canvas;
 }
@@ -437,8 +457,7 @@ void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
     GameObject& layer = canvas.gameObject();
     auto& panel = layer.AddComponent<RevivePanel>();
     const engine::Ref<RevivePanel> panelRef(&panel);
-    Paint(Fill("Dim", layer), kDim);
-    GameObject& box = Panel("Box", layer, Centre({}, {640.0f, 420.0f}));
+    GameObject& box = Panel("Box", OverlayLayer(canvas), Centre({kClearOfBanner, 0.0f}, {640.0f, 420.0f}));
     Label(box, "Title", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -28.0f}, {600.0f, 52.0f}}, "CRASHED!", kTitleSize,
           kBrakeColour);
     Label(box, "Detail", {{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -92.0f}, {600.0f, 64.0f}},
@@ -457,6 +476,8 @@ void RevivePanelCanvas(GameObject& root, GameplayUi& ui) {
             if (panelRef) panelRef->GiveUpButtonClicked();
         },
         kBrakeColour);
+    panel.reviveButton = &revive;
+    panel.giveUpButton = &giveUp;
     // The video button beats while the offer stands.
     auto& pulse = revive.gameObject().AddComponent<engine::Animation>();
     pulse.playAutomatically = false;
@@ -496,7 +517,11 @@ void AdPlaceholders(GameObject& root, GameplayUi& ui) {
     Paint(small, {0.0f, 0.0f, 0.0f, 0.45f}, false);
     Label(small, "Caption", Centre({}, {468.0f, 60.0f}), "AD", kBodySize, kSoftText);
     small.SetActive(false);
-    GameObject& medium = Node("MediumBannerBG", layer, Centre({330.0f, 0.0f}, {300.0f, 250.0f}));
+    // The medium rectangle's backdrop, where the network draws it: the top right of the screen.
+    GameObject& medium = Fill("MediumBannerBG", layer);
+    auto& area = *medium.GetComponent<engine::RectTransform>();
+    area.anchorMin = {1.0f - kMediumRectangleShare.x, 1.0f - kMediumRectangleShare.y};
+    area.sizeDelta = {};
     Paint(medium, {0.0f, 0.0f, 0.0f, 0.45f}, false);
     Label(medium, "Caption", Centre({}, {300.0f, 250.0f}), "AD", kBodySize, kSoftText);
     medium.SetActive(false);

@@ -41,7 +41,8 @@ float Number(const Json& params, const char* key, float fallback, float lo, floa
     const Json& value = params[key];
     if (!value.is_number()) Fail(fmt::format("params.{}: needs a number", key));
     const auto number = value.get<double>();
-    if (!(number >= lo && number <= hi)) Fail(fmt::format("params.{}: {} is outside {}…{}", key, number, lo, hi));
+    if (!(number >= lo && number <= hi))
+        Fail(fmt::format("params.{}: {} is outside {}…{}", key, number, lo, hi));
     return static_cast<float>(number);
 }
 
@@ -158,7 +159,8 @@ std::vector<PieceBox> Pieces(const Json& params) {
             return p[k].is_number() && p[k].get<double>() >= lo && p[k].get<double>() <= hi;
         };
         if (!p.is_array() || p.size() != 4 || !in(0, -kMaxPieceOffset, kMaxPieceOffset) ||
-            !in(1, -kMaxPieceOffset, kMaxPieceOffset) || !in(2, 0.01f, kMaxPieceSize) || !in(3, 0.01f, kMaxPieceSize))
+            !in(1, -kMaxPieceOffset, kMaxPieceOffset) || !in(2, 0.01f, kMaxPieceSize) ||
+            !in(3, 0.01f, kMaxPieceSize))
             Fail(fmt::format("params.pieces[{}]: needs [dx, dy, width, height] with sizes in 0.01…{}", i,
                              kMaxPieceSize));
         boxes.push_back({{p[0].get<float>(), p[1].get<float>()}, {p[2].get<float>(), p[3].get<float>()}});
@@ -205,7 +207,8 @@ void RegisterLevelProps(LevelObjectFactories& factories) {
     factories.Register("Fence", [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
     factories.Register("Plank", DressShelfPlank);
     factories.Register("Roller", DressRoller);
-    factories.Register("Wood_Destroy", [](GameObject& zone, const Json&) { zone.AddComponent<Wood_Destroy>(); });
+    factories.Register("Wood_Destroy",
+                       [](GameObject& zone, const Json&) { zone.AddComponent<Wood_Destroy>(); });
 }
 
 }  // namespace content

@@ -9,13 +9,14 @@
 #include "ads/AdsController.h"
 #include "home/SceneLoader.h"
 #include "animation/Animation.h"
+#include "animation/SkeletonAnimation.h"
+#include "core/GameObject.h"
+#include "race/CoinBalance.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusScope.h"
-#include "core/GameObject.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
-#include "animation/SkeletonAnimation.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
 #include "race/LeaderBoardComplete.h"
@@ -33,28 +34,34 @@ using engine::GameObject;
 using engine::Vector2;
 using namespace ui;
 
-// Layout (canvas units at 1280×720). The score panel is 1040 × 590: it keeps 65 from the top and
-// bottom edges, clear of the 60-high banner at the top, and 120 from the sides.
+// Layout (canvas units at 1280×720). The score panel is 760 × 672 at the left edge, so it stays
+// clear of the medium-rectangle banner at the top right (from x 813), 24 from the other edges: the
+// coin rows down its left, the victory-chest block (and the cups) on its right, two rows of
+// buttons along its bottom.
 constexpr float kButtonHeight = 72.0f;
-constexpr float kButtonGap = 20.0f;
-constexpr float kInset = 40.0f;  // content from the panel's sides
+constexpr float kButtonGap = 16.0f;
+constexpr float kInset = 32.0f;  // content from the panel's sides
+constexpr float kEdge = 24.0f;
 constexpr int kValueSize = 32;
-constexpr Vector2 kScorePanel{1040.0f, 590.0f};
+constexpr Vector2 kScorePanel{760.0f, 672.0f};
 constexpr Vector2 kFailPanel{640.0f, 520.0f};
-constexpr float kRowWidth = 500.0f;
+constexpr float kRowWidth = 400.0f;
 constexpr float kRowHeight = 56.0f;
 constexpr float kRowPitch = 66.0f;
 constexpr float kFirstRowTop = -150.0f;
-constexpr float kSideWidth = 400.0f;
+constexpr float kSideWidth = 280.0f;
 constexpr float kCupSize = 140.0f;
+constexpr float kCupChestTop = -262.0f;  // the chest block under a cup and its caption
+// Centred panels move left by this much, so their right edge keeps clear of the banner.
+constexpr float kClearOfBanner = -180.0f;
 
-// Above the HUD (10) and its count-down (12), under the pause menu (20), the banners (22), the
+// Above the banners' backdrops (5), the HUD (10) and its count-down (12), under the pause menu (20), the
 // acknowledgement panel (25) and the loading cover (30).
 constexpr int kCupDisplayOrder = 15;
 constexpr int kResultOrder = 16;
 
 // The HUD's palette.
-constexpr Color kRow{0.15f, 0.18f, 0.26f, 0.95f};
+constexpr Color kRow{0.15f, 0.18f, 0.26f, 1.0f};
 constexpr Color kGo{0.22f, 0.74f, 0.36f, 1.0f};
 constexpr Color kStop{0.86f, 0.27f, 0.25f, 1.0f};
 constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
@@ -76,20 +83,32 @@ engine::Canvas& ScreenCanvas(std::string name, GameObject& root, int sortingOrde
     auto& canvas = object.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
     Paint(Fill("Dim", object), kDim);
+    object.AddComponent<Overlay>();
     canvas.SetEnabled(false);
     return canvas;
 }
 
 /// The cup of the PvP and line-up results, over the chest block on the right.
 Place CupPlace() {
-    return TopRight(kInset + (kSideWidth - kCupSize) * 0.5f, -90.0f, {kCupSize, kCupSize});
+    return TopRight(kInset + (kSideWidth - kCupSize) * 0.5f, -70.0f, {kCupSize, kCupSize});
 }
 
-/// One button in a row of `count` along the panel's bottom, 32 above its edge.
-Place BottomRowSlot(int index, int count, float width) {
-    const float span = static_cast<float>(count) * width + static_cast<float>(count - 1) * kButtonGap;
-    const float x = -span * 0.5f + width * 0.5f + static_cast<float>(index) * (width + kButtonGap);
-    return {{0.5f, 0.0f}, {0.5f, 0.0f}, {x, 32.0f}, {width, kButtonHeight}};
+/// The caption under a cup.
+Place CupCaption() {
+    return {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {kSideWidth, 36.0f}};
+}
+
+/// Button `index` of `count` in two columns along the panel's bottom, 32 above its edge; an odd
+/// last one spans both columns.
+Place ButtonSlot(int index, int count) {
+    const int rows = (count + 1) / 2;
+    const int row = index / 2;
+    const bool spans = index == count - 1 && count % 2 == 1;
+    const float width = (kScorePanel.x - 2.0f * kInset - kButtonGap) * 0.5f;
+    const float bottom = 32.0f + static_cast<float>(rows - 1 - row) * (kButtonHeight + kButtonGap);
+    const float x = spans ? 0.0f : (index % 2 == 0 ? -1.0f : 1.0f) * (width + kButtonGap) * 0.5f;
+    return {
+        {0.5f, 0.0f}, {0.5f, 0.0f}, {x, bottom}, {spans ? 2.0f * width + kButtonGap : width, kButtonHeight}};
 }
 
 std::shared_ptr<const engine::SkeletonData> CupData() {
@@ -119,12 +138,23 @@ struct ScoreParts {
     GameObject* claim = nullptr;
 };
 
+/// The player's balance under the title, with its own label kept up to date.
+void Balance(GameObject& panel) {
+    GameObject& row = Panel("Balance", panel, TopLeft(kInset, -84.0f, {220.0f, 48.0f}), kRow);
+    Icon(row, "Coin", {{0.0f, 0.5f}, {0.0f, 0.5f}, {10.0f, 0.0f}, {32.0f, 32.0f}}, "icon_coin", kGold);
+    row.AddComponent<CoinBalance>().label =
+        &Label(row, "Coins", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-14.0f, 0.0f}, {160.0f, 44.0f}}, "0", kCaptionSize,
+               kText, engine::TextAnchor::MiddleRight);
+}
+
 /// The four coin rows down the left; `chestTop` places the victory-chest block on the right.
 ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std::function<void()> claim) {
     ScoreParts parts;
-    GameObject& panel = Panel("Panel", layer, Centre({}, kScorePanel));
+    GameObject& panel = Panel("Panel", layer, {{0.0f, 0.5f}, {0.0f, 0.5f}, {kEdge, 0.0f}, kScorePanel});
     parts.panel = &panel;
-    Label(panel, "Title", Top(0.0f, -24.0f, {960.0f, 52.0f}), std::move(title), kTitleSize, kAccent);
+    Label(panel, "Title", Top(0.0f, -20.0f, {kScorePanel.x - 2.0f * kInset, 52.0f}), std::move(title),
+          kTitleSize, kAccent);
+    Balance(panel);
 
     const std::array<const char*, 4> captions = {"FRUIT CRATES", "WOODEN CRATES", "TIME BONUS", "TOTAL"};
     for (size_t i = 0; i < captions.size(); ++i) {
@@ -132,10 +162,10 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
         const float top = kFirstRowTop - kRowPitch * static_cast<float>(i) - (total ? 12.0f : 0.0f);
         GameObject& row = Panel(captions[i], panel, TopLeft(kInset, top, {kRowWidth, kRowHeight}), kRow);
         Icon(row, "Coin", {{0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {36.0f, 36.0f}}, "icon_coin", kGold);
-        Label(row, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {62.0f, 0.0f}, {260.0f, 44.0f}}, captions[i],
+        Label(row, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {62.0f, 0.0f}, {200.0f, 44.0f}}, captions[i],
               total ? kCaptionSize : kBodySize, total ? kText : kSoftText, engine::TextAnchor::MiddleLeft);
         parts.values[i] =
-            &Label(row, "Value", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-18.0f, 0.0f}, {170.0f, 50.0f}}, "0",
+            &Label(row, "Value", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {120.0f, 50.0f}}, "0",
                    total ? kTitleSize : kValueSize, total ? kGold : kText, engine::TextAnchor::MiddleRight);
     }
 
@@ -158,11 +188,13 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
     });
     parts.chestBar = &slider;
     // The count and the claim button share the line under the bar.
+    constexpr float kClaimWidth = 190.0f;
     parts.chestLabel =
-        &Label(panel, "ChestAmount", TopRight(kInset + 260.0f, chestTop - 84.0f, {140.0f, kButtonHeight}),
-               "0/10", kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
+        &Label(panel, "ChestAmount",
+               TopRight(kInset + kClaimWidth + 10.0f, chestTop - 84.0f, {80.0f, kButtonHeight}), "0/10",
+               kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
     GameObject& claimButton =
-        MenuButton(panel, "ClaimChest", TopRight(kInset, chestTop - 84.0f, {240.0f, kButtonHeight}),
+        MenuButton(panel, "ClaimChest", TopRight(kInset, chestTop - 84.0f, {kClaimWidth, kButtonHeight}),
                    "OPEN CHEST", std::move(claim), kGo)
             .gameObject();
     claimButton.SetActive(false);
@@ -205,7 +237,7 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
     auto& screen = layer.AddComponent<LevelCompleteScript>();
     const engine::Ref<LevelCompleteScript> ref(&screen);
 
-    const float chestTop = pvp ? -300.0f : kFirstRowTop;
+    const float chestTop = pvp ? kCupChestTop : kFirstRowTop;
     const ScoreParts parts = ScorePanel(layer, pvp ? "RACE OVER" : "LEVEL COMPLETE!", chestTop, [ref] {
         if (ref) ref->ClaimVictoryChest();
     });
@@ -215,47 +247,54 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
         const Place cupPlace = CupPlace();
         // A star burst behind the winner's cup, a little larger than it.
         GameObject& shine =
-            Icon(panel, "Shine", TopRight(kInset + (kSideWidth - 200.0f) * 0.5f, -60.0f, {200.0f, 200.0f}),
+            Icon(panel, "Shine", TopRight(kInset + (kSideWidth - 200.0f) * 0.5f, -40.0f, {200.0f, 200.0f}),
                  "icon_star", kGlow);
         GameObject& winner = Icon(panel, "WinnerCup", cupPlace, "icon_trophy", kGold);
-        Label(winner, "Caption", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {320.0f, 36.0f}}, "YOU WON!",
-              kCaptionSize, kGold);
+        Label(winner, "Caption", CupCaption(), "YOU WON!", kCaptionSize, kGold);
         GameObject& loser = Icon(panel, "LoserCup", cupPlace, "icon_trophy", kSilver);
-        Label(loser, "Caption", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {320.0f, 36.0f}}, "YOU LOST",
-              kCaptionSize, kStop);
+        Label(loser, "Caption", CupCaption(), "YOU LOST", kCaptionSize, kStop);
         loser.SetActive(false);
         screen.shine = &shine;
         screen.raceResultCup = {&winner, &loser};
     } else {
         for (int i = 0; i < 3; ++i) {
             GameObject& star =
-                Icon(panel, "Star", Top(-70.0f + 70.0f * static_cast<float>(i), -82.0f, {56.0f, 56.0f}),
+                Icon(panel, "Star", Top(-70.0f + 70.0f * static_cast<float>(i), -80.0f, {56.0f, 56.0f}),
                      "icon_star", kGold);
             screen.starsOnCompleteObject.emplace_back(&star);
         }
         screen.startOnComplete = &EntryAnimation(panel, ref);
     }
 
-    constexpr float kWidth = 220.0f;
     engine::Button& levels = MenuButton(
-        panel, "LevelSelection", BottomRowSlot(0, 4, kWidth), "LEVELS",
+        panel, "LevelSelection", ButtonSlot(0, 4), "LEVELS",
         [ref] {
             if (ref) ref->LevelSelectionClick();
         },
         kMenuButton);
-    MenuButton(panel, "Restart", BottomRowSlot(1, 4, kWidth), "RESTART", [ref] {
-        if (ref) ref->RestartButtonClick();
-    }, kMenuButton);
-    MenuButton(panel, "DoubleCoins", BottomRowSlot(2, 4, kWidth), "2X COINS  ▶", [ref] {
-        if (ref) ref->RewardedVideo();
-    }, kAccent);
-    GameObject& next = MenuButton(panel, "Next", BottomRowSlot(3, 4, kWidth), "NEXT  ►", [ref, pvp] {
-        if (!ref) return;
-        if (pvp)
-            ref->NextPVP();
-        else
-            ref->NextButtonClick();
-    }, kGo).gameObject();
+    MenuButton(
+        panel, "Restart", ButtonSlot(1, 4), "RESTART",
+        [ref] {
+            if (ref) ref->RestartButtonClick();
+        },
+        kMenuButton);
+    screen.doubleCoins.button = &MenuButton(
+        panel, "DoubleCoins", ButtonSlot(2, 4), "2X COINS  ▶",
+        [ref] {
+            if (ref) ref->RewardedVideo();
+        },
+        kAccent);
+    GameObject& next = MenuButton(
+                           panel, "Next", ButtonSlot(3, 4), "NEXT  ►",
+                           [ref, pvp] {
+                               if (!ref) return;
+                               if (pvp)
+                                   ref->NextPVP();
+                               else
+                                   ref->NextButtonClick();
+                           },
+                           kGo)
+                           .gameObject();
     next.SetActive(pvp);  // the level-complete entry animation shows it when it ends
     engine::MakeMenu(layer, &levels, next.GetComponent<engine::Button>());
 
@@ -271,27 +310,28 @@ engine::Canvas& MultiplayerResultScreen(GameObject& root) {
     auto& screen = layer.AddComponent<LeaderBoardComplete>();
     const engine::Ref<LeaderBoardComplete> ref(&screen);
 
-    const ScoreParts parts = ScorePanel(layer, "RACE RESULTS", -300.0f, [ref] {
+    const ScoreParts parts = ScorePanel(layer, "RACE RESULTS", kCupChestTop, [ref] {
         if (ref) ref->ClaimVictoryChest();
     });
     GameObject& panel = *parts.panel;
     engine::SkeletonAnimation& cup = Cup(panel, CupPlace());
-    Label(cup.gameObject(), "Caption", {{0.5f, 0.0f}, {0.5f, 1.0f}, {0.0f, -6.0f}, {320.0f, 36.0f}},
-          "YOUR FINISH", kCaptionSize, kGold);
+    Label(cup.gameObject(), "Caption", CupCaption(), "YOUR FINISH", kCaptionSize, kGold);
     cup.gameObject().SetActive(false);  // shown with its position's skin
 
-    constexpr float kWidth = 260.0f;
     engine::Button& levels = MenuButton(
-        panel, "LevelSelection", BottomRowSlot(0, 3, kWidth), "LEVELS",
+        panel, "LevelSelection", ButtonSlot(0, 3), "LEVELS",
         [ref] {
             if (ref) ref->LevelSelectionClick();
         },
         kMenuButton);
-    MenuButton(panel, "DoubleCoins", BottomRowSlot(1, 3, kWidth), "2X COINS  ▶", [ref] {
-        if (ref) ref->DoubleCoinRewarded();
-    }, kAccent);
+    screen.doubleCoins.button = &MenuButton(
+        panel, "DoubleCoins", ButtonSlot(1, 3), "2X COINS  ▶",
+        [ref] {
+            if (ref) ref->DoubleCoinRewarded();
+        },
+        kAccent);
     engine::Button& next = MenuButton(
-        panel, "Next", BottomRowSlot(2, 3, kWidth), "NEXT RACE  ►",
+        panel, "Next", ButtonSlot(2, 3), "NEXT RACE  ►",
         [ref] {
             if (ref) ref->NextButtonClick();
         },
@@ -312,7 +352,7 @@ engine::Canvas& FailScreen(GameObject& root) {
     auto& screen = layer.AddComponent<LevelFailScript>();
     const engine::Ref<LevelFailScript> ref(&screen);
 
-    GameObject& panel = Panel("Panel", layer, Centre({}, kFailPanel));
+    GameObject& panel = Panel("Panel", layer, Centre({kClearOfBanner, 0.0f}, kFailPanel));
     Label(panel, "Title", Top(0.0f, -24.0f, {560.0f, 52.0f}), "LEVEL FAILED", kTitleSize, kStop);
     Label(panel, "Detail", Top(0.0f, -82.0f, {560.0f, 32.0f}), "Try again, or skip ahead with a video.",
           kBodySize, kSoftText);

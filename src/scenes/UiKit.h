@@ -5,18 +5,19 @@
 #include <functional>
 #include <string>
 
+#include "core/Component.h"
+#include "core/GameObject.h"
+#include "core/Math.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "core/GameObject.h"
 #include "ui/Image.h"
-#include "core/Math.h"
 #include "ui/Text.h"
 
 namespace content::ui {
 
 // The palette: dark panels, a warm accent, a colour per kind of action.
-inline constexpr engine::Color kPanel{0.09f, 0.11f, 0.17f, 0.92f};
-inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.6f};
+inline constexpr engine::Color kPanel{0.09f, 0.11f, 0.17f, 1.0f};  // opaque: nothing shows through a message
+inline constexpr engine::Color kDim{0.0f, 0.0f, 0.0f, 0.7f};
 inline constexpr engine::Color kAccent{1.0f, 0.58f, 0.12f, 1.0f};
 inline constexpr engine::Color kMenuButton{0.18f, 0.46f, 0.86f, 1.0f};
 inline constexpr engine::Color kPanelEdge{0.20f, 0.24f, 0.34f, 1.0f};  // rims and empty bars
@@ -27,6 +28,18 @@ inline constexpr engine::Color kSoftText{0.80f, 0.84f, 0.92f, 1.0f};  // caption
 inline constexpr int kTitleSize = 40;
 inline constexpr int kBodySize = 22;
 inline constexpr int kCaptionSize = 28;
+
+/// The medium-rectangle banner's backdrop, as fractions of the screen: the top right, 36.5 % of its
+/// width by 63 % of its height. Screens that show the banner keep their controls out of it.
+inline constexpr engine::Vector2 kMediumRectangleShare{0.365f, 0.63f};
+/// Its area in canvas units at 1280×720 (bottom-left origin, as RectTransform::WorldRect).
+inline constexpr float kMediumRectangleLeft = 1280.0f * (1.0f - kMediumRectangleShare.x);
+inline constexpr float kMediumRectangleBottom = 720.0f * (1.0f - kMediumRectangleShare.y);
+
+/// Marks a panel that is meant to cover what is drawn under it (a pop-up, a confirmation, a screen
+/// over the race): what it covers is out of play while it shows, so nothing under it counts as
+/// overlapping it.
+class Overlay final : public engine::Component {};
 
 /// Where a rect sits: a point anchor on the parent, its pivot, the pivot's offset and its size.
 struct Place {

@@ -35,6 +35,7 @@ TEST_P(CountDownTest, ShowsThreeTwoOneZeroOneRealSecondApartThenTheAd) {
             shownAt = t;
             EXPECT_FALSE(Overlay().activeSelf());
             EXPECT_FLOAT_EQ(admob->adTime, 4.0f);
+            EXPECT_EQ(Screen().fullScreen->kind, AdFormat::Interstitial);
         }
     }
     ASSERT_EQ(seen.size(), 4u);
@@ -50,7 +51,6 @@ TEST_P(CountDownTest, ShowsThreeTwoOneZeroOneRealSecondApartThenTheAd) {
         expectAt(seen[i].second, static_cast<double>(i), seen[i].first);
     }
     expectAt(shownAt, 4.0, "shown");
-    EXPECT_EQ(Screen().fullScreen->kind, AdFormat::Interstitial);
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, CountDownTest, ::testing::Values(1.0f, 0.0f),

@@ -110,12 +110,15 @@ TEST_F(SceneTest, HeldControlsReachTheHudFlagsOnPressAndRelease) {
     EXPECT_FALSE(content::HoldControlOf(*hud.MissileBtn->GetComponent<engine::Button>()).has_value());
 }
 
+// The first session's app-open ad on the splash holds the game for its complete_seconds (settings).
+constexpr double kAppOpenAdSeconds = 6.0;
+
 TEST_F(SceneTest, StartupLeadsToCampaignLevelOne) {
     MainManager::CurrentLevel = 17;
     runtime().LoadSceneImmediately(SceneLoader::Loading);
     Frames(2);
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Splash);
-    Seconds(7.5);
+    Seconds(7.5 + kAppOpenAdSeconds);
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
     EXPECT_EQ(PrefKeys::Mode.Get(), 1);
     EXPECT_EQ(MainManager::CurrentLevel.get(), 1);
@@ -129,7 +132,7 @@ TEST_F(SceneTest, StartupLeadsToCampaignLevelOne) {
 
 TEST_F(SceneTest, LeavingARaceForHomeEndsTheRunWithAMessage) {
     runtime().LoadSceneImmediately(SceneLoader::Loading);
-    Seconds(8.0);
+    Seconds(8.0 + kAppOpenAdSeconds);
     ASSERT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
     GamePlay::ins->YesHome();
     Seconds(3.5);

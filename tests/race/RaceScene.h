@@ -5,16 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
 #include "analytics/FBAManager.h"
 #include "bike/CameraFollow2D.h"
 #include "scenes/Scenes.h"
 #include "home/MainManager.h"
-#include "sdk/AnalyticsSdk.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
+#include "sdk/AdNetworks.h"
+#include "sdk/AnalyticsSdk.h"
+#include "sdk/PrimaryAdNetworkSimulation.h"
+#include "sdk/SecondAdNetworkSimulation.h"
 #include "race/Checkpoint.h"
 #include "race/GameplayManager.h"
 #include "state/DataManager.h"
@@ -52,6 +58,14 @@ protected:
     /// The gameplay scene of `mode` at `level`, loaded and its race released (after 3 s). PvP plays
     /// "CurrentMultiplayer", which is set to `level` here.
     GameplayManager& Open(int mode, int level, int eventChanger = 3) {
+        Load(mode, level, eventChanger);
+        Seconds(3.0);
+        EXPECT_TRUE(race->raceHasStarted) << "the start routine has released the race";
+        return *race;
+    }
+
+    /// The same scene as Open, before its start routine has run.
+    GameplayManager& Load(int mode, int level, int eventChanger = 3) {
         PrefKeys::Mode.Set(mode);
         MainManager::CurrentLevel = level;
         MainManager::EventChanger = eventChanger;
@@ -61,8 +75,6 @@ protected:
         race = GameplayManager::Instance.get().get();
         for (int i = 0; i < kOpponentTemplates; ++i)
             race->enemyForRace.enemyBikes.push_back({"Opponent " + std::to_string(i), nullptr});
-        Seconds(3.0);
-        EXPECT_TRUE(race->raceHasStarted) << "the start routine has released the race";
         return *race;
     }
 
@@ -107,6 +119,19 @@ protected:
         }
         ADD_FAILURE() << "no respawn within " << seconds << " s";
         return {};
+    }
+
+    /// The ads object over two simulated networks set up as `config` says (loads settle in 0.1 s),
+    /// its start-up and first loads done.
+    void BuildAds(engine::SimulatedAdConfig config) {
+        config.minLoadSeconds = config.maxLoadSeconds = 0.1;
+        auto primary = engine::PrimaryAdNetworkSimulation::Create(config, 11);
+        auto second = engine::SecondAdNetworkSimulation::Create(config, 12);
+        engine::Services::Provide(std::make_unique<engine::AdNetworks>(primary, second));
+        engine::GameObject& ads = engine::GameObject::Create("Ads");
+        auto& admob = ads.AddComponent<AdmobController>();
+        ads.AddComponent<AdsController>().admobController = &admob;
+        Seconds(2.5);  // the ads start-up waits 2 s, then every load settles in 0.1 s
     }
 
     /// Funnel events the engine's analytics service received so far.

@@ -540,6 +540,66 @@ TEST_F(ResultScreenTest, RewardsAndTheVictoryCounterStopAtTheLimitInsteadOfWrapp
     }
 }
 
+TEST_F(ResultScreenTest, TheCoinsAreDoubledOncePerResultWithTheBalanceShownAndTheOfferComesBackWithTheNext) {
+    Open(1, 3, 5);
+    data->localCurrency.coins = 1000;
+    LevelCompleteScript& screen = Complete(2, 1, 42.0f);
+    Frames(kCountUpFrames);
+    engine::Button& button = *screen.doubleCoins.button;
+    ASSERT_TRUE(button.Press());
+    EXPECT_FALSE(button.IsInteractable()) << "the press shows at once, the video still to come";
+    const engine::Transform* balance = screen.canvasReference->transform().Find("Panel/Balance/Coins");
+    ASSERT_NE(balance, nullptr);
+    EXPECT_EQ(balance->gameObject().GetComponent<engine::Text>()->text, "1 460") << "the race paid";
+    ASSERT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Paid);
+    ASSERT_EQ(data->localCurrency.coins, 1920);
+    EXPECT_FALSE(button.gameObject().activeInHierarchy()) << "the offer goes once taken";
+    Frames(1);
+    EXPECT_EQ(balance->gameObject().GetComponent<engine::Text>()->text, "1 920") << "the balance follows";
+
+    // A second video for the same result (a reward delivered twice, a stale request) pays nothing.
+    MainManager::RewardNo = LevelCompleteScript::kDoubleCoinsReward;
+    RewardDispatch::Dispatch();
+    screen.RewardedVideo();
+    EXPECT_EQ(GameplayManager::TotalReward.get(), 920);
+    EXPECT_EQ(screen.totalText->text, "920");
+    EXPECT_EQ(data->localCurrency.coins, 1920);
+
+    race->AcknowledgementPanelClose();
+    screen.NextButtonClick();
+    Seconds(3.0);
+    Complete(0, 0, 42.0f);
+    EXPECT_TRUE(button.gameObject().activeInHierarchy()) << "the next result offers it again";
+    EXPECT_TRUE(button.IsInteractable());
+}
+
+TEST_F(ResultScreenTest, AnUnwatchedDoubleCoinsVideoLeavesTheOfferOpen) {
+    Open(1, 3, 5);
+    AdLayer();  // offline: no video comes
+    LevelCompleteScript& screen = Complete(2, 1, 42.0f);
+    Frames(kCountUpFrames);
+    engine::Button& button = *screen.doubleCoins.button;
+    ASSERT_TRUE(button.Press());
+    EXPECT_FALSE(button.Press()) << "one request at a time";
+    Seconds(AdsController::kRewardSettleSeconds + 0.1);
+    EXPECT_TRUE(button.IsInteractable());
+    EXPECT_TRUE(button.gameObject().activeInHierarchy());
+}
+
+TEST_F(ResultScreenTest, TheNextLevelsCompleteScreenHasItsStarsToo) {
+    Open(1, 3, 5);
+    for (const int level : {5, 6}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(MainManager::CurrentLevel.get(), level);
+        LevelCompleteScript& screen = Complete(0, 0, 42.0f);
+        Frames(kCountUpFrames);
+        ASSERT_EQ(screen.starsOnCompleteObject.size(), 3u);
+        for (const auto& star : screen.starsOnCompleteObject) EXPECT_TRUE(star->activeInHierarchy());
+        screen.NextButtonClick();
+        Seconds(3.0);
+    }
+}
+
 TEST_F(ResultScreenTest, AVideoForAScreenNotInTheSceneStaysPending) {
     Open(7, 7, 36);  // the line-up race: the level-complete screen removed itself
     data->localCurrency.coins = 100;

@@ -2,6 +2,8 @@
 // double taps, giving up leads to the fail screen, and the line-up race has no panel.
 #include <gtest/gtest.h>
 
+#include "ui/Button.h"
+
 #include "RaceScene.h"
 #include "animation/Animation.h"
 #include "ui/Canvas.h"
@@ -41,6 +43,23 @@ TEST_F(RevivePanelTest, VideoButtonSelectsTheReviveAndIgnoresTapsForAFifthOfASec
     panel.GiveReviveFromRewarded();
     EXPECT_EQ(MainManager::RewardNo.get(), GameplayManager::kReviveReward) << "taps count again";
     EXPECT_TRUE(race->revivePanel->enabled()) << "an unwatched video leaves the offer open";
+}
+
+TEST_F(RevivePanelTest, BothButtonsGreyOutAtTheTapAndComeBackWithTheTaps) {
+    for (const bool giveUp : {false, true}) {
+        SCOPED_TRACE(giveUp ? "give up" : "revive");
+        RevivePanel& panel = LostRace();
+        const auto pressable = [&] {
+            return panel.reviveButton->IsInteractable() && panel.giveUpButton->IsInteractable();
+        };
+        ASSERT_TRUE(pressable());
+        EXPECT_TRUE((giveUp ? panel.giveUpButton : panel.reviveButton)->Press());
+        EXPECT_FALSE(panel.reviveButton->IsInteractable()) << "the press shows at once";
+        EXPECT_FALSE(panel.giveUpButton->IsInteractable());
+        EXPECT_FALSE(panel.reviveButton->Press()) << "and takes no second press";
+        Seconds(giveUp ? RevivePanel::kGiveUpSeconds + 0.1 : RevivePanel::kTapBlockSeconds + 0.1);
+        EXPECT_TRUE(pressable()) << "ready for the next time the panel shows";
+    }
 }
 
 TEST_F(RevivePanelTest, GivingUpOpensTheFailScreenThreeSecondsLater) {

@@ -249,7 +249,8 @@ constexpr int kDuskTheme = 3, kNightTheme = 7;
 struct Marks {
     double ascent = 0.0;
     double lastPickup = 0.0, lastBoost = 0.0, lastPiece = -1e9;
-    bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false, push = false;
+    bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false,
+         push = false;
 };
 
 class LevelBuilder final {
@@ -269,12 +270,14 @@ public:
           // the trickier zones where the mode is about them.
           wantBridge_(number > series.firstLevel),
           wantRoller_((number - series.firstLevel) % 3 == 2),
-          moonFlats_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) && number % 4 == 2),
+          moonFlats_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) &&
+                     number % 4 == 2),
           pushZones_(series.style == LevelStyle::Fun),
           tiltZones_(series.style == LevelStyle::Pvp || series.style == LevelStyle::LineUp),
           heavyClimbs_(series.style == LevelStyle::SkyHigh || series.style == LevelStyle::Challenge),
           slowJumps_(number % 4 == 0),
-          lightJumps_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) && number % 3 == 0),
+          lightJumps_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) &&
+                      number % 3 == 0),
           coastJumps_(series.style == LevelStyle::Challenge && number % 2 == 1) {
         slope_ = std::tan(Radians(tuning_.slope.At(d_)));
         hill_ = tuning_.hill.At(d_);
@@ -480,7 +483,8 @@ private:
         for (int i = 0; i < count; ++i) {
             engine::Json params = engine::Json::object();
             if (Chance(0.3)) params["fruit"] = true;
-            Prop("Crate", "Untagged", BoxShape(size, size), false, x + pitch * i, Y() + size * 0.5, std::move(params));
+            Prop("Crate", "Untagged", BoxShape(size, size), false, x + pitch * i, Y() + size * 0.5,
+                 std::move(params));
         }
     }
 
@@ -603,7 +607,8 @@ private:
             if (tiltZones_) Zone(height > 0 ? "LerpLeft" : "LerpRight", "", {2, 20}, X() + 1.0, Y() + 10.0);
             const double crest = X() + length * 0.5;
             Curve(length, height, Bump, 3.0);
-            if (tiltZones_) Zone(height > 0 ? "LerpRight" : "LerpLeft", "", {2, 20}, crest, Y() + height + 10.0);
+            if (tiltZones_)
+                Zone(height > 0 ? "LerpRight" : "LerpLeft", "", {2, 20}, crest, Y() + height + 10.0);
         }
         if (tiltZones_) Zone("LerpReset", "", {2, 20}, X() - 1.0, Y() + 10.0);
     }
@@ -649,8 +654,8 @@ private:
         // Small and quick, so never steeper than 35° whatever the level.
         const double length = std::max(4.0, kPi * height / std::min(slope_ * 0.9, std::tan(Radians(35.0))));
         for (int i = 0; i < count; ++i) Curve(length, height, Bump, 3.0);
-        Zone("isGround", "", {static_cast<float>(X() - from), static_cast<float>(height + 3.0)}, (from + X()) * 0.5,
-             Y() + (height + 3.0) * 0.5 - 0.5);
+        Zone("isGround", "", {static_cast<float>(X() - from), static_cast<float>(height + 3.0)},
+             (from + X()) * 0.5, Y() + (height + 3.0) * 0.5 - 0.5);
         Flat(U(6, 12));
         CameraNormal(X() - 2.0);
     }

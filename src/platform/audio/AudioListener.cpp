@@ -14,11 +14,11 @@ void AudioListener::SetVolume(float volume) {
 }
 
 bool AudioListener::pause() {
-    return Services::Get<AudioSystem>().backend().masterPaused();
+    return Services::Get<AudioSystem>().listenerPaused();
 }
 
 void AudioListener::SetPause(bool paused) {
-    Services::Get<AudioSystem>().backend().SetMasterPause(paused);
+    Services::Get<AudioSystem>().SetListenerPause(paused);
 }
 
 }  // namespace engine

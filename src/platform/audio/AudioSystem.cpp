@@ -33,9 +33,19 @@ AudioSystem::AudioSystem()
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<SilentAudioBackend>();
     backend->SetMasterVolume(backend_->masterVolume());
-    backend->SetMasterPause(backend_->masterPaused());
     backend_ = std::move(backend);
+    ApplyPause();
     generation_ = NextGeneration();
+}
+
+void AudioSystem::SetListenerPause(bool paused) {
+    listenerPaused_ = paused;
+    ApplyPause();
+}
+
+void AudioSystem::SetApplicationPause(bool paused) {
+    applicationPaused_ = paused;
+    ApplyPause();
 }
 
 void AudioSystem::Install(Runtime& runtime) {

@@ -25,7 +25,7 @@ public:
 
     AudioBackend& backend() { return *backend_; }
 
-    /// Replaces the backend, carrying the master volume and pause over. Channels of the old backend are
+    /// Replaces the backend, carrying the master volume and the pauses over. Channels of the old backend are
     /// gone: sources that were playing read as stopped and get a new channel when played again, so
     /// switch before the first scene.
     void SetBackend(std::unique_ptr<AudioBackend> backend);
@@ -37,8 +37,18 @@ public:
     /// Adds the per-frame advance to `runtime` unless it is already there.
     static void Install(Runtime& runtime);
 
+    /// The listener's master pause, as the game sets it (AudioListener::SetPause).
+    bool listenerPaused() const { return listenerPaused_; }
+    void SetListenerPause(bool paused);
+    /// Held by the runtime while the application is paused, whatever the game set for the listener.
+    void SetApplicationPause(bool paused);
+
 private:
+    void ApplyPause() { backend_->SetMasterPause(listenerPaused_ || applicationPaused_); }
+
     std::unique_ptr<AudioBackend> backend_;
+    bool listenerPaused_ = false;
+    bool applicationPaused_ = false;
     uint64_t generation_;
 };
 

@@ -4,11 +4,13 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "audio/AudioSystem.h"
 #include "core/Component.h"
 #include "core/InvokeScheduler.h"
-#include "services/Log.h"
-#include "physics/PhysicsWorld.h"
 #include "core/RoutineScheduler.h"
+#include "core/Services.h"
+#include "physics/PhysicsWorld.h"
+#include "services/Log.h"
 
 namespace engine {
 
@@ -52,17 +54,23 @@ Runtime& Runtime::Current() {
     return *current_;
 }
 
-bool Runtime::Exists() { return current_ != nullptr; }
+bool Runtime::Exists() {
+    return current_ != nullptr;
+}
 
 // --- Frame loop ---------------------------------------------------------------------------------
 
 void Runtime::Frame(double unscaledSeconds) {
     unscaledSeconds = std::max(0.0, unscaledSeconds);
     auto& c = clock_;
-    if (!focused_) {
-        // An application without focus is paused: no game time passes, nothing is simulated.
+    UpdatePause();
+    if (paused_) {
+        // A paused application (no focus, a full-screen ad): no game time passes, nothing is
+        // simulated; only what lives on real time outside the game moves on.
         c.unscaledDeltaTime = 0.0;
         c.deltaTime = 0.0;
+        for (auto& system : systems_)
+            if (system.runsWhilePaused) system.run(unscaledSeconds);
         if (drawHook_) drawHook_();
         return;
     }
@@ -75,7 +83,8 @@ void Runtime::Frame(double unscaledSeconds) {
     RunPendingStarts();
 
     c.accumulator += c.deltaTime;
-    const int maxSteps = static_cast<int>(std::ceil(c.maximumDeltaTime / std::max(c.fixedDeltaTime, 1e-6))) + 1;
+    const int maxSteps =
+        static_cast<int>(std::ceil(c.maximumDeltaTime / std::max(c.fixedDeltaTime, 1e-6))) + 1;
     FixedStepPlan plan = PlanFixedSteps(c.accumulator, c.fixedDeltaTime, maxSteps);
     c.accumulator = plan.remainder;
     for (int i = 0; i < plan.steps; ++i) RunFixedStep();
@@ -83,7 +92,7 @@ void Runtime::Frame(double unscaledSeconds) {
     ForEachLiveBehaviour([](Behaviour& b) { SafeCall(b, "Update", [&] { b.Update(); }); });
     routines_->ResumeUpdatePhase();
     invokes_->RunDue();
-    for (auto& system : systems_) system();
+    for (auto& system : systems_) system.run(unscaledSeconds);
     ForEachLiveBehaviour([](Behaviour& b) { SafeCall(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 
     if (drawHook_) drawHook_();
@@ -113,8 +122,9 @@ void Runtime::Frame(double unscaledSeconds) {
 }
 
 void Runtime::RunFor(double seconds, double frameSeconds) {
-    const double end = clock_.unscaledTime + seconds - 1e-9;
-    while (clock_.unscaledTime < end) Frame(frameSeconds);
+    if (frameSeconds <= 0.0) return;
+    // Counted here, not on the clock: the clock stands still in paused frames.
+    for (double passed = 0.0; passed < seconds - 1e-9; passed += frameSeconds) Frame(frameSeconds);
 }
 
 void Runtime::RunFixedStep() {
@@ -274,7 +284,9 @@ void Runtime::Construct(const std::function<void()>& build) {
 
 // --- Objects ------------------------------------------------------------------------------------
 
-void Runtime::Adopt(std::unique_ptr<GameObject> root) { roots_.push_back(std::move(root)); }
+void Runtime::Adopt(std::unique_ptr<GameObject> root) {
+    roots_.push_back(std::move(root));
+}
 
 std::unique_ptr<GameObject> Runtime::Release(GameObject& root) {
     auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &root; });
@@ -306,7 +318,9 @@ void Runtime::Destroy(Object& target, float delaySeconds) {
     destroyQueue_.push_back(target.id());
 }
 
-void Runtime::DestroyImmediate(Object& target) { DestroyNow(target); }
+void Runtime::DestroyImmediate(Object& target) {
+    DestroyNow(target);
+}
 
 void Runtime::FlushDestroys() {
     // Destroy handlers may destroy more; a few rounds settle any chain.
@@ -356,7 +370,8 @@ void Runtime::DestroyNow(Object& target) {
         std::unique_ptr<GameObject> owned;
         if (object->parent_) {
             auto& siblings = object->parent_->children_;
-            auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == object; });
+            auto it = std::find_if(siblings.begin(), siblings.end(),
+                                   [&](const auto& c) { return c.get() == object; });
             if (it != siblings.end()) {
                 owned = std::move(*it);
                 siblings.erase(it);
@@ -392,7 +407,8 @@ void Runtime::DestroyNow(Object& target) {
 
 void Runtime::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     if (buildIndex < 0) return;
-    if (static_cast<size_t>(buildIndex) >= scenes_.size()) scenes_.resize(static_cast<size_t>(buildIndex) + 1);
+    if (static_cast<size_t>(buildIndex) >= scenes_.size())
+        scenes_.resize(static_cast<size_t>(buildIndex) + 1);
     scenes_[static_cast<size_t>(buildIndex)] = {std::move(name), std::move(builder)};
 }
 
@@ -437,9 +453,10 @@ void Runtime::SwitchScene(int buildIndex) {
         if (root->sceneIndex_ >= 0) doomed.push_back(root->id());
     for (ObjectId id : doomed)
         if (Object* o = ObjectTable::Resolve(id)) DestroyNow(*o);
-    delayedDestroys_.erase(std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
-                                          [](const DelayedDestroy& d) { return !ObjectTable::Resolve(d.target); }),
-                           delayedDestroys_.end());
+    delayedDestroys_.erase(
+        std::remove_if(delayedDestroys_.begin(), delayedDestroys_.end(),
+                       [](const DelayedDestroy& d) { return !ObjectTable::Resolve(d.target); }),
+        delayedDestroys_.end());
     activeScene_ = buildIndex;
     Log::Info("scene {} '{}' loaded", buildIndex, activeSceneName());
     const SceneBuilder builder = scenes_[static_cast<size_t>(buildIndex)].builder;
@@ -460,9 +477,34 @@ void Runtime::SetFocus(bool hasFocus) {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i];
-        if (!b || !b->enableCalled_) continue;
-        SafeCall(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); });
-        SafeCall(*b, "OnApplicationPause", [&] { b->OnApplicationPause(!hasFocus); });
+        if (b && b->enableCalled_)
+            SafeCall(*b, "OnApplicationFocus", [&] { b->OnApplicationFocus(hasFocus); });
+    }
+    UpdatePause();
+}
+
+void Runtime::AddPauseSource(std::function<bool()> holds) {
+    pauseSources_.push_back(std::move(holds));
+}
+
+void Runtime::AddFrameSystem(std::function<void()> system) {
+    systems_.push_back({[system = std::move(system)](double) { system(); }, false});
+}
+
+void Runtime::AddRealTimeSystem(std::function<void(double realSeconds)> system) {
+    systems_.push_back({std::move(system), true});
+}
+
+void Runtime::UpdatePause() {
+    bool paused = !focused_;
+    for (const auto& holds : pauseSources_) paused = holds() || paused;
+    if (paused == paused_) return;
+    paused_ = paused;
+    Services::Get<AudioSystem>().SetApplicationPause(paused);
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->enableCalled_) SafeCall(*b, "OnApplicationPause", [&] { b->OnApplicationPause(paused); });
     }
 }
 

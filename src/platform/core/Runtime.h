@@ -13,6 +13,8 @@
 //   5. draw (front end hook), end-of-frame routines;
 //   6. deferred and due delayed destroys;
 //   7. a pending scene load.
+// While the application is paused (no focus, or a pause source such as a full-screen ad holds) a
+// frame only runs the real-time systems and draws: no clock, physics step or routine moves.
 
 #include <functional>
 #include <memory>
@@ -68,7 +70,7 @@ public:
 
     /// Runs one frame of `unscaledSeconds` of real time.
     void Frame(double unscaledSeconds);
-    /// Runs frames of `frameSeconds` until `seconds` of unscaled time have passed.
+    /// Runs frames of `frameSeconds` until `seconds` of real time have passed (paused frames count).
     void RunFor(double seconds, double frameSeconds);
 
     // --- Scenes ---
@@ -110,13 +112,22 @@ public:
     }
 
     // --- Application ---
-    /// Focus and pause notifications to every behaviour. Without focus the application is paused:
-    /// frames only draw, no game or real time passes for the game.
+    /// Sends the focus notification to every behaviour. Without focus the application is paused.
     void SetFocus(bool hasFocus);
     bool hasFocus() const { return focused_; }
+    /// Holds the application paused while `holds()` returns true, as focus loss does (a full-screen
+    /// ad). Asked at the start of every frame; kept for the runtime's life.
+    void AddPauseSource(std::function<bool()> holds);
+    /// No focus, or a pause source holds: frames only run the real-time systems and draw, no game or
+    /// real time passes for the game, and the audio is held. Behaviours hear OnApplicationPause
+    /// when this changes.
+    bool paused() const { return paused_; }
     /// Adds an engine system run once per frame after the delayed calls and before LateUpdate
     /// (tweens, animation). Systems run in the order added; they are kept for the runtime's life.
-    void AddFrameSystem(std::function<void()> system) { systems_.push_back(std::move(system)); }
+    void AddFrameSystem(std::function<void()> system);
+    /// Adds a system that also runs in paused frames, given each frame's real seconds: what lives
+    /// outside the game's clocks (the simulated ad networks count their ads' seconds with it).
+    void AddRealTimeSystem(std::function<void(double realSeconds)> system);
     /// A hook run in the draw slot of every frame (the desktop renderer).
     void SetDrawHook(std::function<void()> draw) { drawHook_ = std::move(draw); }
 
@@ -155,8 +166,14 @@ private:
         ObjectId target;
         double dueTime;
     };
+    struct FrameSystem {
+        std::function<void(double realSeconds)> run;
+        bool runsWhilePaused = false;
+    };
 
-    static bool Live(const Component& c) { return !c.destroyRequested() && c.gameObject().activeInHierarchy(); }
+    static bool Live(const Component& c) {
+        return !c.destroyRequested() && c.gameObject().activeInHierarchy();
+    }
 
     // Called by GameObject / Behaviour.
     void Adopt(std::unique_ptr<GameObject> root);
@@ -177,6 +194,8 @@ private:
     void DestroyNow(Object& target);
     void TearDown(GameObject& object);
     void SwitchScene(int buildIndex);
+    /// Re-reads focus and the pause sources; on a change holds or releases the audio and notifies.
+    void UpdatePause();
 
     static Runtime* current_;
 
@@ -194,20 +213,26 @@ private:
     int constructionDepth_ = 0;
     std::vector<ObjectId> constructed_;
     bool focused_ = true;
+    bool paused_ = false;
+    std::vector<std::function<bool()>> pauseSources_;
     bool listsHaveHoles_ = false;
     std::function<void()> drawHook_;
-    std::vector<std::function<void()>> systems_;
+    std::vector<FrameSystem> systems_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeScheduler> invokes_;
 };
 
 // Free functions in the style of the engines we follow.
-inline GameObject& Instantiate(const Template& blueprint, const Vector3& position = {}, float rotationZ = 0.0f,
-                               Transform* parent = nullptr) {
+inline GameObject& Instantiate(const Template& blueprint, const Vector3& position = {},
+                               float rotationZ = 0.0f, Transform* parent = nullptr) {
     return Runtime::Current().Instantiate(blueprint, position, rotationZ, parent);
 }
-inline void Destroy(Object& target, float delaySeconds = 0.0f) { Runtime::Current().Destroy(target, delaySeconds); }
-inline void DontDestroyOnLoad(GameObject& root) { Runtime::Current().DontDestroyOnLoad(root); }
+inline void Destroy(Object& target, float delaySeconds = 0.0f) {
+    Runtime::Current().Destroy(target, delaySeconds);
+}
+inline void DontDestroyOnLoad(GameObject& root) {
+    Runtime::Current().DontDestroyOnLoad(root);
+}
 
 }  // namespace engine

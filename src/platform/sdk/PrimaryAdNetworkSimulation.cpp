@@ -106,10 +106,7 @@ PrimaryAdNetworkSimulation::PrimaryAdNetworkSimulation(SimulatedAdConfig config,
 PrimaryAdNetworkSimulation::~PrimaryAdNetworkSimulation() = default;
 
 void PrimaryAdNetworkSimulation::KeepPumped() {
-    std::weak_ptr<PrimaryAdNetworkSimulation> self = weak_from_this();
-    queue_.KeepPumped([self](double seconds) {
-        if (auto network = self.lock()) network->Pump(seconds);
-    });
+    queue_.KeepPumpedBy(weak_from_this());
 }
 
 void PrimaryAdNetworkSimulation::Initialize(std::function<void()> onComplete) {

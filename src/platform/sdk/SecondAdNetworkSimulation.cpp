@@ -17,10 +17,7 @@ SecondAdNetworkSimulation::SecondAdNetworkSimulation(SimulatedAdConfig config, s
 SecondAdNetworkSimulation::~SecondAdNetworkSimulation() = default;
 
 void SecondAdNetworkSimulation::KeepPumped() {
-    std::weak_ptr<SecondAdNetworkSimulation> self = weak_from_this();
-    queue_.KeepPumped([self](double seconds) {
-        if (auto network = self.lock()) network->Pump(seconds);
-    });
+    queue_.KeepPumpedBy(weak_from_this());
 }
 
 void SecondAdNetworkSimulation::PostTo(const Listener& listener,

@@ -2,19 +2,20 @@
 
 #include <exception>
 
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 namespace engine {
 
-void SimulatedAdQueue::KeepPumped(std::function<void(double)> pump) {
+void SimulatedAdQueue::KeepPumped(std::function<void(double)> pump, std::function<bool()> holdsScreen) {
     if (!Runtime::Exists() || !attachedRuntime_.expired()) return;
-    // The token lives inside the frame system, so it dies with the Runtime that holds it.
+    // The token lives inside the runtime's systems, so it dies with the Runtime that holds it.
     auto token = std::make_shared<char>(0);
     attachedRuntime_ = token;
-    Runtime::Current().AddFrameSystem(
-        [token, pump = std::move(pump)] { pump(static_cast<double>(Time::unscaledDeltaTime())); });
+    Runtime& runtime = Runtime::Current();
+    runtime.AddRealTimeSystem([token, pump = std::move(pump)](double realSeconds) { pump(realSeconds); });
+    runtime.AddPauseSource([token, holdsScreen = std::move(holdsScreen)] { return holdsScreen(); });
 }
 
 void SimulatedAdQueue::Deliver() {
