@@ -183,6 +183,9 @@ TEST(SettingsTextTest, DeepKeysAndNestingAreRefusedBeforeParsing) {
         {"letter outside ASCII as a key", "\xc9\x9b = 1\n", false},
         {"letter outside ASCII after a value", "a = 1 \xc3\xa9\n", false},
         {"letters outside ASCII in strings and comments", "s = \"\xc3\xa9\"\n# \xc9\x9b\n", true},
+        {"control character after a value", std::string("a = 12\x02\n", 8), false},
+        {"string never closed", "a = \"open\nb = 2\n", false},
+        {"tabs and line ends", "a = 1\t\r\nb = \"x\ty\"\r\n", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

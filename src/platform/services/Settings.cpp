@@ -25,6 +25,12 @@ constexpr std::size_t kMaxFileBytes = 1u << 20;
 constexpr int kMaxKeyDots = 16;
 constexpr int kMaxNesting = 16;
 
+/// TOML allows no control character but tab and the line ends, in strings or out of them.
+bool IsForbiddenControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7f;
+}
+
 /// Index just past the string that opens at `start`: basic ("...", with escapes) or literal ('...'),
 /// each also in a multi-line form. Counts the lines it passes into `line`.
 std::size_t StringEnd(std::string_view text, std::size_t start, std::size_t& line) {
@@ -40,17 +46,22 @@ std::size_t StringEnd(std::string_view text, std::size_t start, std::size_t& lin
 }
 
 /// Why `text` is refused before parsing (too many dots in one key or table header, arrays and
-/// inline tables nested too deep, or a byte outside ASCII where only a key or value may stand), or
-/// nullopt. Looks only outside strings and comments; text that is malformed otherwise is left to the
-/// parser. TOML allows no such byte there, and the parser we link misbehaves on some of them.
+/// inline tables nested too deep, a byte outside ASCII where only a key or value may stand, a
+/// control character, or a string left open), or nullopt. Looks only outside strings and comments; text that
+/// is malformed otherwise is left to the parser. TOML allows no such byte there, and the parser we link
+/// misbehaves on some of them.
 std::optional<std::string> RefusedBeforeParsing(std::string_view text) {
     int dots = 0;
     int depth = 0;
     std::size_t line = 1;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '"' || c == '\'') {
-            i = StringEnd(text, i, line) - 1;  // the loop's step passes the closing quote
+        if (IsForbiddenControl(c)) {
+            return fmt::format("line {} holds a control character", line);
+        } else if (c == '"' || c == '\'') {
+            const std::size_t end = StringEnd(text, i, line);
+            if (end > text.size()) return fmt::format("a string on line {} is never closed", line);
+            i = end - 1;  // the loop's step passes the closing quote
         } else if (c == '#') {
             while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
         } else if (c == '.') {
