@@ -182,7 +182,9 @@ TEST(SettingsTextTest, DeepKeysAndNestingAreRefusedBeforeParsing) {
         // The parser reaches undefined behaviour on some letters outside ASCII where a key may stand.
         {"letter outside ASCII as a key", "\xc9\x9b = 1\n", false},
         {"letter outside ASCII after a value", "a = 1 \xc3\xa9\n", false},
-        {"letters outside ASCII in strings and comments", "s = \"\xc3\xa9\"\n# \xc9\x9b\n", true},
+        {"letter outside ASCII in a string", "s = \"\xc3\xa9\"\n", false},
+        {"letter outside ASCII in a string after a bad value", "s = -&\"2\xd1\x81\"\n", false},
+        {"letters outside ASCII in a comment", "# \xc9\x9b \xc3\xa9\na = 1\n", true},
         {"control character after a value", std::string("a = 12\x02\n", 8), false},
         {"string never closed", "a = \"open\nb = 2\n", false},
         {"tabs and line ends", "a = 1\t\r\nb = \"x\ty\"\r\n", true},

@@ -31,6 +31,10 @@ bool IsForbiddenControl(char c) {
     return (byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7f;
 }
 
+bool IsOutsideAscii(char c) {
+    return static_cast<unsigned char>(c) >= 0x80;
+}
+
 /// Index just past the string that opens at `start`: basic ("...", with escapes) or literal ('...'),
 /// each also in a multi-line form. Counts the lines it passes into `line`.
 std::size_t StringEnd(std::string_view text, std::size_t start, std::size_t& line) {
@@ -46,10 +50,11 @@ std::size_t StringEnd(std::string_view text, std::size_t start, std::size_t& lin
 }
 
 /// Why `text` is refused before parsing (too many dots in one key or table header, arrays and
-/// inline tables nested too deep, a byte outside ASCII where only a key or value may stand, a
-/// control character, or a string left open), or nullopt. Looks only outside strings and comments; text that
-/// is malformed otherwise is left to the parser. TOML allows no such byte there, and the parser we link
-/// misbehaves on some of them.
+/// inline tables nested too deep, a control character, a string left open, or a character outside
+/// ASCII anywhere but in a comment), or nullopt. Dots and brackets count only outside strings and
+/// comments; text that is malformed otherwise is left to the parser. Every setting is ASCII (ids,
+/// numbers, addresses), and the TOML parser we link reaches undefined behaviour when it meets some
+/// letters outside ASCII, even inside a string that follows a malformed value.
 std::optional<std::string> RefusedBeforeParsing(std::string_view text) {
     int dots = 0;
     int depth = 0;
@@ -61,6 +66,9 @@ std::optional<std::string> RefusedBeforeParsing(std::string_view text) {
         } else if (c == '"' || c == '\'') {
             const std::size_t end = StringEnd(text, i, line);
             if (end > text.size()) return fmt::format("a string on line {} is never closed", line);
+            const std::string_view string = text.substr(i, end - i);
+            if (std::any_of(string.begin(), string.end(), [](char b) { return IsOutsideAscii(b); }))
+                return fmt::format("a string on line {} holds a character outside ASCII", line);
             i = end - 1;  // the loop's step passes the closing quote
         } else if (c == '#') {
             while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
@@ -77,8 +85,8 @@ std::optional<std::string> RefusedBeforeParsing(std::string_view text) {
         } else if (c == '\n' || c == '=' || c == ',') {
             if (c == '\n') ++line;
             dots = 0;
-        } else if (static_cast<unsigned char>(c) >= 0x80) {
-            return fmt::format("line {} has a character outside ASCII outside a string or comment", line);
+        } else if (IsOutsideAscii(c)) {
+            return fmt::format("line {} has a character outside ASCII", line);
         }
     }
     return std::nullopt;
