@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "core/Object.h"
+#include "core/Statics.h"
 
 namespace engine {
 namespace {
@@ -28,6 +33,21 @@ public:
 
 private:
     std::vector<Reported> reported_;
+    ScopedAssertHandler guard_;
+};
+
+struct AssertThrown : std::logic_error {
+    explicit AssertThrown(const AssertFailure& failure)
+        : std::logic_error(failure.message), reported(Copy(failure)) {}
+    Reported reported;
+};
+
+/// Turns every failed check into an AssertThrown while alive, so code past it never runs.
+class AssertThrower final {
+public:
+    AssertThrower() : guard_([](const AssertFailure& failure) { throw AssertThrown(failure); }) {}
+
+private:
     ScopedAssertHandler guard_;
 };
 
@@ -71,6 +91,55 @@ TEST(AssertDeathTest, AnEmptyHandlerRestoresTheDefault) {
     AssertRecorder recorder;
     SetAssertHandler({});
     EXPECT_DEATH(RR_ASSERT(false, "back to the default"), "assertion failed: back to the default");
+}
+
+struct Target final : Object {
+    int value = 7;
+};
+
+TEST(AssertTest, DereferencingAnEmptyRefReachesTheHandlerWithThePlace) {
+    AssertThrower thrower;
+    const Ref<Target> empty;
+    try {
+        static_cast<void>(empty->value);
+        FAIL() << "an empty Ref was dereferenced without a failed check";
+    } catch (const AssertThrown& thrown) {
+        EXPECT_TRUE(EndsWith(thrown.reported.file, "core/Object.h")) << thrown.reported.file;
+        EXPECT_GT(thrown.reported.line, 0u);
+        EXPECT_EQ(thrown.reported.message, "dereferenced an empty or destroyed Ref");
+    }
+    EXPECT_THROW(static_cast<void>(*empty), AssertThrown);
+}
+
+TEST(AssertTest, ADestroyedObjectsRefAssertsOnDereferenceButReadsEmptyThroughGet) {
+    AssertThrower thrower;
+    auto target = std::make_unique<Target>();
+    const Ref<Target> ref(*target);
+    EXPECT_EQ(ref->value, 7);
+    EXPECT_EQ(&*ref, target.get());
+    target.reset();
+    EXPECT_EQ(ref.get(), nullptr);
+    EXPECT_FALSE(ref);
+    EXPECT_THROW(static_cast<void>(ref->value), AssertThrown);
+    EXPECT_THROW(static_cast<void>(*ref), AssertThrown);
+}
+
+struct Singleton {
+    static inline Static<Ref<Target>> instance;
+};
+
+TEST(AssertTest, ASingletonReadsAsAPointerThatIsNullAfterItsTargetIsDestroyed) {
+    AssertThrower thrower;
+    EXPECT_EQ(Singleton::instance.ptr(), nullptr);
+    auto target = std::make_unique<Target>();
+    Singleton::instance = target.get();
+    EXPECT_EQ(Singleton::instance.ptr(), target.get());
+    EXPECT_EQ(Singleton::instance->value, 7);
+    target.reset();
+    EXPECT_EQ(Singleton::instance.ptr(), nullptr);
+    EXPECT_FALSE(Singleton::instance);
+    EXPECT_THROW(static_cast<void>(Singleton::instance->value), AssertThrown);
+    Statics::ResetAll();
 }
 
 }  // namespace
