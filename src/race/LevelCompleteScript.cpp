@@ -36,7 +36,7 @@ using engine::Log;
 namespace {
 
 GameplayManager* Race() {
-    return GameplayManager::Instance.get().get();
+    return GameplayManager::Instance.ptr();
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -46,7 +46,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 /// The screen the dispatch pays into; throws when it is not in the loaded scene, so the dispatch
 /// keeps the reward for a later try.
 LevelCompleteScript& LiveScreen() {
-    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get()) return *screen;
+    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr()) return *screen;
     throw std::runtime_error("LevelCompleteScript is not in the loaded scene");
 }
 
@@ -284,7 +284,7 @@ void Links::LineUpSetData() {
 }
 
 bool CanDoNextReplay() {
-    const AdsController* ads = AdsController::instance.get().get();
+    const AdsController* ads = AdsController::instance.ptr();
     if (!ads || !ads->admobController) return true;
     return ads->admobController->canDoNextReplay;
 }
@@ -340,7 +340,7 @@ std::string Coins(float value) {
 }
 
 void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving) {
-    LevelManager* board = LevelManager::instance.get().get();
+    LevelManager* board = LevelManager::instance.ptr();
     if (board) board->ResetRaceValues();
     GameplayManager* race = Race();
     if (race && !(board && board->Comp)) {
@@ -361,7 +361,7 @@ void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving
 }
 
 void DoubleCoins(const engine::Ref<engine::Text>& totalText) {
-    DataManager* data = DataManager::Instance.get().get();
+    DataManager* data = DataManager::Instance.ptr();
     if (!data) throw std::runtime_error("no DataManager to pay the doubled coins into");
     const int reward = GameplayManager::TotalReward;
     GameplayManager::TotalReward = engine::SaturatingAdd(reward, reward);
