@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Object.h"
+#include "core/Runtime.h"
 #include "core/Statics.h"
 
 namespace engine {
@@ -140,6 +141,15 @@ TEST(AssertTest, ASingletonReadsAsAPointerThatIsNullAfterItsTargetIsDestroyed) {
     EXPECT_FALSE(Singleton::instance);
     EXPECT_THROW(static_cast<void>(Singleton::instance->value), AssertThrown);
     Statics::ResetAll();
+}
+
+TEST(AssertTest, TheEngineRunsUnderExactlyOneRuntime) {
+    AssertThrower thrower;
+    ASSERT_FALSE(Runtime::Exists());
+    EXPECT_THROW(Runtime::Current(), AssertThrown);
+    Runtime first;
+    EXPECT_THROW(Runtime second, AssertThrown);
+    EXPECT_EQ(&Runtime::Current(), &first);
 }
 
 }  // namespace
