@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <source_location>
+#include <utility>
 
 namespace engine {
 
@@ -20,8 +21,8 @@ struct AssertFailure {
     std::source_location where;
 };
 
-/// Handles a failed check. If it returns, execution goes on past the check, so a handler that lets
-/// code go on must be one whose caller can survive it (a test that records and stops).
+/// Handles a failed check. If it returns, execution goes on past the check: a recording handler
+/// suits checks whose code survives that (a test's own); a throwing one suits any.
 using AssertHandler = std::function<void(const AssertFailure&)>;
 
 /// Installs `handler` for the checks that fail from now on (empty restores the default); returns the
