@@ -147,7 +147,7 @@ bool ReviveRun(const fs::path& out, uint64_t seed) {
         return false;
     // Counted up, and the entry has ended with Next showing.
     const auto countedUp = [] {
-        const LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get();
+        const LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr();
         return screen && screen->_scoreCalculated && screen->NextBtn && screen->NextBtn->activeInHierarchy();
     };
     if (!Step(journey.RunUntil(countedUp, kScreenSeconds), "the count-up did not finish")) return false;

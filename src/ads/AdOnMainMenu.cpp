@@ -16,7 +16,7 @@ void AdOnMainMenu::Start() {
 
 engine::Routine AdOnMainMenu::FirstAd() {
     co_await engine::Wait(2.0);
-    auto* ads = AdsController::instance.get().get();
+    auto* ads = AdsController::instance.ptr();
     if (!ads) co_return;
     if (engine::PlayerPrefs::GetInt("isFirstSession", 0) != 0) {
         ads->ShowInterstitialWithoutTimer();

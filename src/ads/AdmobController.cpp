@@ -471,7 +471,7 @@ void AdmobController::ReActivateBanners() {
 
 void AdmobController::CloseAdCanvasOnMainMenu() {
     if (isClosed) return;
-    auto* menu = AdOnMainMenu::instance.get().get();
+    auto* menu = AdOnMainMenu::instance.ptr();
     auto* panel = menu ? menu->Panel.get() : nullptr;
     // Only a canvas that is really up counts; an ad that ends before the home scene exists must
     // leave the home scene's own canvas to be closed later.

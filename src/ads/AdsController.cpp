@@ -62,7 +62,7 @@ AdsController::AdsController() {
 AdsController::~AdsController() = default;
 
 void AdsController::Awake() {
-    if (instance && instance.get().get() != this) {
+    if (instance && instance.ptr() != this) {
         // A later scene brought its own copy: the first one stays in charge, with its state.
         engine::Destroy(gameObject());
         return;
@@ -78,7 +78,7 @@ void AdsController::Awake() {
 }
 
 void AdsController::Start() {
-    if (instance.get().get() != this) return;
+    if (instance.ptr() != this) return;
     StartCoroutine("StartUp", StartUp());
 }
 
@@ -172,7 +172,7 @@ void AdsController::ShowRewarded() {
 
 engine::Routine AdsController::VideoOver() {
     co_await engine::WaitWhile([] {
-        const AdsController* ads = instance.get().get();
+        const AdsController* ads = instance.ptr();
         return ads && ads->admobController && ads->admobController->IsCountingDown();
     });
     co_await engine::WaitRealtime(kRewardSettleSeconds);

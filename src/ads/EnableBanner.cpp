@@ -21,7 +21,7 @@ engine::Routine EnableBanner::ShowWhenFree() {
     while (AdsController::instance && AdsController::instance->isInterstitialShowing)
         co_await engine::Wait(0.25);
     co_await engine::Wait(delay);
-    if (auto* ads = AdsController::instance.get().get()) {
+    if (auto* ads = AdsController::instance.ptr()) {
         ads->HideAllBanners();
         Log::Info("Interstitial Over, Showing Ad");
         if (isDown) {

@@ -60,7 +60,7 @@ BotDriver::Buttons BotDriver::Decide(const View& view) {
 }
 
 void BotDriver::Update() {
-    Bike_Controller* bike = Bike_Controller::instance.get().get();
+    Bike_Controller* bike = Bike_Controller::instance.ptr();
     const bool finished = LevelManager::instance && LevelManager::instance->Comp;
     if (!bike || !bike->rb || finished) {
         Apply({});
@@ -87,7 +87,7 @@ void BotDriver::OnDisable() {
 }
 
 void BotDriver::Apply(const Buttons& wanted) {
-    GamePlay* hud = GamePlay::ins.get().get();
+    GamePlay* hud = GamePlay::ins.ptr();
     if (!hud) return;
     // Compared with the HUD's own flags: the race may have released a button behind the bot's back.
     if (wanted.forward != hud->isForward) hud->speedF(wanted.forward);

@@ -68,7 +68,7 @@ int RunMonitor::CutOff() {
 }
 
 int RunMonitor::Finish(int status) {
-    DataManager* data = DataManager::Instance.get().get();
+    DataManager* data = DataManager::Instance.ptr();
     if (!data || data->SaveUnsaved()) return status;
     engine::Log::Error("progress could not be saved; exit status {}", kUnsavedProgressStatus);
     return kUnsavedProgressStatus;

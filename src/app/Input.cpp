@@ -123,7 +123,7 @@ HudOp OpOf(content::HudControl control) {
 
 /// The press feedback on the on-screen control a key or pad button stands for, so every press shows.
 void PunchOnScreenControl(content::HudControl control) {
-    const GamePlay* hud = GamePlay::ins.get().get();
+    const GamePlay* hud = GamePlay::ins.ptr();
     if (!hud) return;
     for (const auto& layout : {hud->ControlRight, hud->ControlLeft}) {
         if (!layout || !layout->activeInHierarchy()) continue;
@@ -177,7 +177,7 @@ std::optional<MenuOp> MenuOpForButton(SDL_GameControllerButton button) {
 }
 
 void ApplyHudOp(HudOp op, bool pressed) {
-    GamePlay* hud = GamePlay::ins.get().get();
+    GamePlay* hud = GamePlay::ins.ptr();
     switch (op) {
         case HudOp::Accelerate:
         case HudOp::Brake:

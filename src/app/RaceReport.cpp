@@ -22,7 +22,7 @@ bool CountsDown(int mode) {
 }
 
 double RaceClock() {
-    const CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    const CameraFollow2D* rig = CameraFollow2D::instance.ptr();
     return rig && !rig->timeRemaining.empty() ? rig->timeRemaining[0] : 0.0;
 }
 
@@ -60,7 +60,7 @@ RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
     result.level = MainManager::CurrentLevel;
     result.outcome = outcome;
     result.clock = RaceClock();
-    if (const DataManager* data = DataManager::Instance.get().get()) {
+    if (const DataManager* data = DataManager::Instance.ptr()) {
         result.coins = data->localCurrency.coins;
         result.progressSaved = data->ProgressSaved();
     }
@@ -73,13 +73,13 @@ std::optional<RaceResult> RaceWatcher::Poll() {
         ended_ = true;
         return Snapshot(RaceOutcome::Failed);
     }
-    const GameplayManager* race = GameplayManager::Instance.get().get();
+    const GameplayManager* race = GameplayManager::Instance.ptr();
     if (!race) return std::nullopt;
     if (race->id() != race_) {
         race_ = race->id();
         started_ = ended_ = false;
     }
-    const LevelManager* board = LevelManager::instance.get().get();
+    const LevelManager* board = LevelManager::instance.ptr();
     const bool finished = board && board->Comp;
     if (ended_) {
         // Restart or next level: the same scene runs a new race.

@@ -187,7 +187,7 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
     time_ = engine::Runtime::Exists() ? static_cast<float>(engine::Runtime::Current().clock().unscaledTime)
                                       : 0.0f;
 
-    const ParallaxBG* parallax = ParallaxBG::Instance.get().get();
+    const ParallaxBG* parallax = ParallaxBG::Instance.ptr();
     const engine::Material* far = parallax && parallax->material[0] ? parallax->material[0].get() : nullptr;
     const engine::Material* near = parallax && parallax->material[1] ? parallax->material[1].get() : nullptr;
     const ThemeLook& theme = looks_.Theme(far ? ThemeIndexOf(far->mainTexture) : 0);
@@ -641,8 +641,8 @@ void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
     const PictureFrame axle{rs, axisX, {axisX.y, -axisX.x}};
 
     // Boost flame behind the exhaust while a boost runs.
-    const LevelManager* board = LevelManager::instance.get().get();
-    const Bike_Body_script* body = Bike_Body_script::instance.get().get();
+    const LevelManager* board = LevelManager::instance.ptr();
+    const Bike_Body_script* body = Bike_Body_script::instance.ptr();
     const bool boosting =
         (board && board->boostApplied) || (body && body->collector && body->collector->activeSelf());
     if (boosting) {

@@ -111,7 +111,7 @@ constexpr std::string_view kUnstoppablePlain = "Unstoppable";
 
 /// A voice-over banner: text and colour, its voice, then the notice board animates it.
 void ShowBanner(const Banner& banner, std::string_view text) {
-    LevelManager* board = LevelManager::instance.get().get();
+    LevelManager* board = LevelManager::instance.ptr();
     if (board && board->VoiceOverText) {
         board->VoiceOverText->text = std::string(text);
         board->VoiceOverText->color = banner.colour;
@@ -133,7 +133,7 @@ void UpdateStreaks(bool playerFirst) {
 
 /// The registered opponent has not crossed the finish: the player came first.
 void DecideAgainstOpponent() {
-    Bike_Controller_enemy* enemy = Bike_Controller_enemy::instance.get().get();
+    Bike_Controller_enemy* enemy = Bike_Controller_enemy::instance.ptr();
     if (enemy && !enemy->RaceEnd) Bike_Controller_enemy::RaceResult = 1;
 }
 
@@ -175,7 +175,7 @@ void Bike_Body_script::AfterStart() {
 }
 
 void Bike_Body_script::StopSound() {
-    GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get();
+    GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr();
     if (!audio) return;
     for (const char* name : {"Unstoppable", "YourOnFire", "NoFreakingWay"}) audio->SetVolume(name, 0.0f);
 }
@@ -183,7 +183,7 @@ void Bike_Body_script::StopSound() {
 // --- Boost ---
 
 void Bike_Body_script::SetCameraShake(bool on) {
-    CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    CameraFollow2D* rig = CameraFollow2D::instance.ptr();
     if (!rig || !rig->Maincam) return;
     if (auto* shake = rig->Maincam->gameObject().GetComponent<Camera_Shake>()) shake->SetEnabled(on);
 }
@@ -266,7 +266,7 @@ void Bike_Body_script::ShakeScript_off() {
 }
 
 void Bike_Body_script::SetWheelMass(bool front, float kilograms) {
-    Bike_Controller* bike = Bike_Controller::instance.get().get();
+    Bike_Controller* bike = Bike_Controller::instance.ptr();
     if (!bike) return;
     engine::Rigidbody2D* rb = front ? bike->frontWheelRB2D.get() : bike->rearWheelRB2D.get();
     if (rb) rb->SetMass(kilograms);
@@ -287,7 +287,7 @@ void Bike_Body_script::MissileArrow() {
 
 void Bike_Body_script::MissilePickup() {
     GamePlay::MissileCount = GamePlay::MissileCount + 1;
-    if (GamePlay* hud = GamePlay::ins.get().get()) {
+    if (GamePlay* hud = GamePlay::ins.ptr()) {
         hud->ShowMissileCount();
         for (const auto* button : {&hud->MissileBtn, &hud->MissileBtn2}) {
             if (!*button) continue;
@@ -315,7 +315,7 @@ void Bike_Body_script::OnTriggerEnter2D(engine::Collider2D& other) {
     if (overlaps_[Key(other)]++ > 0) return;
     const engine::GameObject& zone = other.gameObject();
     const std::string& tag = zone.tag;
-    Bike_Controller* bike = Bike_Controller::instance.get().get();
+    Bike_Controller* bike = Bike_Controller::instance.ptr();
     if (tag == "Camera_Zoom_in") {
         CameraFollow2D::CamType = CameraMode::ZoomIn;
     } else if (tag == "Camera_Zoom_Out") {
@@ -416,12 +416,12 @@ void Bike_Body_script::Finish(engine::Collider2D& finishTrigger) {
         GamePlay::ins->isLeft = false;
         GamePlay::ins->isRight = false;
     }
-    GameplayManager* race = GameplayManager::Instance.get().get();
+    GameplayManager* race = GameplayManager::Instance.ptr();
     if (race) race->raceHasStarted = false;
     StopSound();
 
-    CameraFollow2D* rig = CameraFollow2D::instance.get().get();
-    Progress* progress = Progress::Instance.get().get();
+    CameraFollow2D* rig = CameraFollow2D::instance.ptr();
+    Progress* progress = Progress::Instance.ptr();
     if (rig && rig->particlesOnComplete.build && progress && progress->FinishPoint) {
         const engine::Transform& at = progress->FinishPoint->transform();
         engine::Destroy(engine::Instantiate(rig->particlesOnComplete, at.position(), at.eulerZ()),
@@ -470,7 +470,7 @@ void Bike_Body_script::FinishResult() {
 void Bike_Body_script::CompleteBOOL() {
     // The engine has no multi-touch switch: input is single-pointer already.
     islevelComplete = true;
-    GameplayManager* race = GameplayManager::Instance.get().get();
+    GameplayManager* race = GameplayManager::Instance.ptr();
     if (!race) return;
     if (ModeIn({GameModes::kPvp, GameModes::kSkyHigh, GameModes::kMissileAttack, GameModes::kMultiplayer}))
         race->ReleaseAllEnemyFromMemory();

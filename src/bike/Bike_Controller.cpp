@@ -53,7 +53,7 @@ struct HudInput {
 };
 
 HudInput ReadHud() {
-    const GamePlay* hud = GamePlay::ins.get().get();
+    const GamePlay* hud = GamePlay::ins.ptr();
     if (!hud) return {};
     return {hud->isForward, hud->isBrake, hud->isLeft, hud->isRight};
 }
@@ -67,7 +67,7 @@ bool PausePanelShown(const GameplayManager& race) {
 }
 
 bool RaceFinished() {
-    const LevelManager* level = LevelManager::instance.get().get();
+    const LevelManager* level = LevelManager::instance.ptr();
     return level && level->Comp;
 }
 
@@ -180,7 +180,7 @@ void Bike_Controller::AccelerationIncrease() {
 }
 
 void Bike_Controller::BackgroundMoving() {
-    ParallaxBG* background = ParallaxBG::Instance.get().get();
+    ParallaxBG* background = ParallaxBG::Instance.ptr();
     const auto* body = GetComponent<engine::Rigidbody2D>();
     if (!background || !body) return;
     const float v = body->velocity().x;
@@ -246,9 +246,9 @@ void Bike_Controller::FixedUpdate() {
 }
 
 void Bike_Controller::EngineSound() {
-    const Bike_Body_script* bodyScript = Bike_Body_script::instance.get().get();
-    const GameplayManager* race = GameplayManager::Instance.get().get();
-    GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get();
+    const Bike_Body_script* bodyScript = Bike_Body_script::instance.ptr();
+    const GameplayManager* race = GameplayManager::Instance.ptr();
+    GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr();
     if (!bodyScript || bodyScript->islevelComplete) return;
     if (!race || !race->raceHasStarted || PausePanelShown(*race)) return;
     if (!audio || audio->GameInAppOpen) return;

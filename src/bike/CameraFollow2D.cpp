@@ -85,7 +85,7 @@ void CameraFollow2D::Start() {
     } else {
         engine::AudioListener::SetVolume(0.0f);
     }
-    if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get()) {
+    if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr()) {
         if (AudioManager::Sound) {
             audio->SetVolume("Theme", kThemeVolume);
             audio->Play("Theme");
@@ -117,7 +117,7 @@ void CameraFollow2D::FixedUpdate() {
 }
 
 engine::GameObject* CameraFollow2D::FindClosestEnemy() {
-    const GameplayManager* race = GameplayManager::Instance.get().get();
+    const GameplayManager* race = GameplayManager::Instance.ptr();
     if (!race) return closest.get();
     engine::GameObject* nearestBike = nullptr;
     float nearestDistance = 0.0f;
@@ -136,7 +136,7 @@ engine::GameObject* CameraFollow2D::FindClosestEnemy() {
 }
 
 void CameraFollow2D::ShakeOnOppoDie() {
-    if (Camera_Shake* shake = Camera_Shake::instance.get().get()) {
+    if (Camera_Shake* shake = Camera_Shake::instance.ptr()) {
         shake->SetEnabled(true);
         shake->shakeDuration = kDeathShakeDuration;
         shake->shakeAmount = kDeathShakeAmount;

@@ -6,7 +6,7 @@
 
 void CameraZoomAndOffset::OnTriggerStay2D(engine::Collider2D& other) {
     if (!other.gameObject().CompareTag("Player")) return;
-    if (CameraFollow2D* rig = CameraFollow2D::instance.get().get()) {
+    if (CameraFollow2D* rig = CameraFollow2D::instance.ptr()) {
         rig->xOffset = offSet.x;
         rig->yOffset = offSet.y;
         rig->zoomAmount = zoomAmount;

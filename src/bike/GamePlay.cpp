@@ -65,11 +65,11 @@ int Mode() {
 }
 
 GameplayManager* Race() {
-    return GameplayManager::Instance.get().get();
+    return GameplayManager::Instance.ptr();
 }
 
 AdsController* Ads() {
-    return AdsController::instance.get().get();
+    return AdsController::instance.ptr();
 }
 
 AdmobController* Admob() {
@@ -133,7 +133,7 @@ void GamePlay::MissileShoot() {
 
 void GamePlay::FireMissile() {
     if (Bike_Body_script::instance) Bike_Body_script::instance->MissileShoot();
-    if (CameraFollow2D* rig = CameraFollow2D::instance.get().get(); rig && rig->rocket_Attack) {
+    if (CameraFollow2D* rig = CameraFollow2D::instance.ptr(); rig && rig->rocket_Attack) {
         rig->rocket_Attack->SetClip(rig->rocket_Hit);
         rig->rocket_Attack->Play();
     }

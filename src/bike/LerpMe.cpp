@@ -37,7 +37,7 @@ void LerpMe::OnDestroy() {
 
 void LerpMe::Update() {
     if (Bike_Body_script::instance && Bike_Body_script::instance->islevelComplete) return;
-    const Progress* progress = Progress::Instance.get().get();
+    const Progress* progress = Progress::Instance.ptr();
     // Each frame with a flag set schedules its clear, so the first of them ends the turn.
     if (LerpLeft) {
         if (progress) {

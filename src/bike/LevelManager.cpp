@@ -73,7 +73,7 @@ void LevelManager::BoostText() {
 }
 
 void LevelManager::ShowBoostCount() {
-    GamePlay* hud = GamePlay::ins.get().get();
+    GamePlay* hud = GamePlay::ins.ptr();
     if (!hud) return;
     const std::string count = std::to_string(BoostCount.get());
     if (hud->BoostText) hud->BoostText->text = count;
@@ -123,11 +123,11 @@ void LevelManager::ResetRaceValues() {
 
 void LevelManager::PauseReward() {
     if (AdsController::instance) AdsController::instance->ShowMedBanner();
-    if (DataManager* data = DataManager::Instance.get().get()) {
+    if (DataManager* data = DataManager::Instance.ptr()) {
         engine::AddSaturating(data->localCurrency.coins, kPauseRewardCoins);
         data->SaveCurrency();
     }
-    if (GameplayManager* race = GameplayManager::Instance.get().get()) {
+    if (GameplayManager* race = GameplayManager::Instance.ptr()) {
         if (race->acknowledgementText)
             race->acknowledgementText->text = "YOU HAVE GOT \"2500 COINS\" SUCCESSFULLY";
         race->OpenAcknowledgePanel();
@@ -145,7 +145,7 @@ void LevelManager::FlipTextPopUp(int flip) {
 void LevelManager::RewardedVideoForPause() {
     MainManager::RewardNo = 5;
     if (freeCoinsButton) freeCoinsButton->interactable = false;
-    if (AdsController* ads = AdsController::instance.get().get()) {
+    if (AdsController* ads = AdsController::instance.ptr()) {
         ads->HideAllBanners();
         ads->ShowRewarded();
     }

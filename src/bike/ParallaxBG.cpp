@@ -40,9 +40,9 @@ void ParallaxBG::StartBackgroundMotion() {
 
 engine::Routine ParallaxBG::MoveParallax() {
     for (;;) {
-        const GameplayManager* race = GameplayManager::Instance.get().get();
+        const GameplayManager* race = GameplayManager::Instance.ptr();
         if (!race || !race->raceHasStarted) co_return;
-        if (const Bike_Controller* bike = Bike_Controller::instance.get().get()) {
+        if (const Bike_Controller* bike = Bike_Controller::instance.ptr()) {
             if (const auto* body = bike->GetComponent<engine::Rigidbody2D>()) {
                 Scroll(body->velocity().x, engine::Time::deltaTime());
             }

@@ -23,7 +23,7 @@ constexpr float kCrashCameraX = 5.0f;
 constexpr float kCrashCameraY = 0.0f;
 
 GameplayManager* Race() {
-    return GameplayManager::Instance.get().get();
+    return GameplayManager::Instance.ptr();
 }
 
 bool RaceRunning() {
@@ -111,7 +111,7 @@ void Rider::FailFromAttack() {
     if (!RaceRunning()) return;
     isPlayerDead = true;
     StopHudPulses();
-    if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get();
+    if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr();
         audio && !audio->Playing("Explosion"))
         audio->Play("Explosion");
     if (auto* box = GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
@@ -145,7 +145,7 @@ void Rider::Wreck(float wheelDrag, bool followChest) {
     }
 
     CameraFollow2D::CamType = CameraMode::ZoomIn;
-    if (CameraFollow2D* rig = CameraFollow2D::instance.get().get()) {
+    if (CameraFollow2D* rig = CameraFollow2D::instance.ptr()) {
         if (followChest && _ragdollChest) rig->target = &_ragdollChest->gameObject();
         rig->xOffset = kCrashCameraX;
         rig->yOffset = kCrashCameraY;

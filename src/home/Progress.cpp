@@ -28,7 +28,7 @@ void Progress::StartProgress() {
             FinishPoint = point ? &point->gameObject() : trigger;
         }
     }
-    const CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    const CameraFollow2D* rig = CameraFollow2D::instance.ptr();
     if (rig && rig->SliderImage && rig->StartPoint && FinishPoint) {
         rig->SliderImage->SetMinValue(0.0f);
         rig->SliderImage->SetMaxValue(Distance(*rig->StartPoint.get(), *FinishPoint.get()));
@@ -38,8 +38,8 @@ void Progress::StartProgress() {
 
 engine::Routine Progress::ProgressControl() {
     while (GameplayManager::Instance && GameplayManager::Instance->raceHasStarted) {
-        const CameraFollow2D* rig = CameraFollow2D::instance.get().get();
-        const Bike_Body_script* body = Bike_Body_script::instance.get().get();
+        const CameraFollow2D* rig = CameraFollow2D::instance.ptr();
+        const Bike_Body_script* body = Bike_Body_script::instance.ptr();
         if (rig && rig->StartPoint && body && body->bikeTransform) {
             tempDistance = Distance(*body->bikeTransform.get(), *rig->StartPoint.get());
             current = tempDistance;

@@ -21,7 +21,7 @@ engine::Routine SplashScene::Splash() {
 
     SetActive(Panel, true);
     SetActive(icon, false);
-    AdsController* ads = AdsController::instance.get().get();
+    AdsController* ads = AdsController::instance.ptr();
     AdmobController* admob = ads ? ads->admobController.get() : nullptr;
     if (admob) admob->RequestBannerAd();
     co_await engine::WaitRealtime(kStepWait);

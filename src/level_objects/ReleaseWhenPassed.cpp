@@ -9,7 +9,7 @@ void ReleaseWhenPassed::Awake() {
 }
 
 void ReleaseWhenPassed::FixedUpdate() {
-    const Bike_Body_script* bike = Bike_Body_script::instance.get().get();
+    const Bike_Body_script* bike = Bike_Body_script::instance.ptr();
     if (!bike || !bike->bikeTransform || bike->bikeTransform->transform().position().x < releaseX) return;
     if (auto* body = GetComponent<engine::Rigidbody2D>()) body->SetIsKinematic(false);
     SetEnabled(false);

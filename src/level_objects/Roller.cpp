@@ -13,7 +13,7 @@ namespace {
 
 /// The shake component on the rig's main camera, or nullptr.
 Camera_Shake* MainCameraShake() {
-    const CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    const CameraFollow2D* rig = CameraFollow2D::instance.ptr();
     if (!rig || !rig->Maincam) return nullptr;
     return rig->Maincam->gameObject().GetComponent<Camera_Shake>();
 }

@@ -19,9 +19,9 @@ void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
     if (!other || gameObject().destroyRequested()) return;
 
     if (other->CompareTag("Player")) {
-        const Bike_Body_script* body = Bike_Body_script::instance.get().get();
+        const Bike_Body_script* body = Bike_Body_script::instance.ptr();
         if (!body || !body->islevelComplete) {
-            if (GameplayManager* race = GameplayManager::Instance.get().get()) {
+            if (GameplayManager* race = GameplayManager::Instance.ptr()) {
                 if (Fruits)
                     race->BreakFruitBox();
                 else

@@ -40,12 +40,12 @@ void Checkpoint::OnTriggerEnter2D(engine::Collider2D& other) {
     if (trigger) trigger->SetEnabled(false);
 
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Checkpoint");
-    if (const LevelManager* board = LevelManager::instance.get().get(); board && board->CPText)
+    if (const LevelManager* board = LevelManager::instance.ptr(); board && board->CPText)
         board->CPText->SetTrigger("CP");
 
     // The opponents ease off for the run-in once the player is through the last gate.
     if (LastCP) {
-        if (Bike_Controller_enemy* opponent = Bike_Controller_enemy::instance.get().get())
+        if (Bike_Controller_enemy* opponent = Bike_Controller_enemy::instance.ptr())
             opponent->LastStop = true;
     }
     num_of_checkPoints = num_of_checkPoints + 1;

@@ -22,7 +22,7 @@ std::string Grouped(std::int32_t coins) {
 }  // namespace
 
 void CoinBalance::Update() {
-    const DataManager* data = DataManager::Instance.get().get();
+    const DataManager* data = DataManager::Instance.ptr();
     if (!data || !label) return;
     const std::int32_t coins = data->localCurrency.coins;
     if (shown_ == coins) return;

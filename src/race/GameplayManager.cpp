@@ -137,7 +137,7 @@ void GameplayManager::BuildForMode() {
 
 void GameplayManager::LoadLevelIntoMemory() {
     if (!InstantiateLevel()) return;
-    if (const CameraFollow2D* rig = CameraFollow2D::instance.get().get()) {
+    if (const CameraFollow2D* rig = CameraFollow2D::instance.ptr()) {
         const int level = MainManager::CurrentLevel;
         if (bgMaterial[0])
             bgMaterial[0]->mainTexture =
@@ -171,8 +171,8 @@ void GameplayManager::CreatePlayer() {
     playerObject = &engine::Instantiate(playerReference, Checkpoint::lastPoint.get(), 0.0f);
     Rider::isPlayerDead = false;
 
-    CameraFollow2D* rig = CameraFollow2D::instance.get().get();
-    Bike_Body_script* body = Bike_Body_script::instance.get().get();
+    CameraFollow2D* rig = CameraFollow2D::instance.ptr();
+    Bike_Body_script* body = Bike_Body_script::instance.ptr();
     if (rig && body && body->bikeTransform) {
         rig->target = body->bikeTransform;
         // Jump there at once: the follow would otherwise sweep across the level to the new bike.
@@ -306,7 +306,7 @@ bool GameplayManager::CountsUp(int mode) {
 }
 
 float* GameplayManager::Clock() {
-    CameraFollow2D* rig = CameraFollow2D::instance.get().get();
+    CameraFollow2D* rig = CameraFollow2D::instance.ptr();
     if (!rig || rig->timeRemaining.empty()) return nullptr;
     return &rig->timeRemaining[0];
 }
@@ -397,7 +397,7 @@ void GameplayManager::SetLoadingCover(bool visible) {
 
 void GameplayManager::ResetMissileAndBoost() {
     GamePlay::MissileCount = 1;
-    if (GamePlay* hud = GamePlay::ins.get().get()) {
+    if (GamePlay* hud = GamePlay::ins.ptr()) {
         hud->ShowMissileCount();
         for (const auto& button : {hud->MissileBtn, hud->MissileBtn2}) {
             if (!button) continue;
@@ -407,8 +407,8 @@ void GameplayManager::ResetMissileAndBoost() {
         }
     }
     LevelManager::BoostCount = 0;
-    if (LevelManager* board = LevelManager::instance.get().get()) {
-        if (GamePlay* hud = GamePlay::ins.get().get()) {
+    if (LevelManager* board = LevelManager::instance.ptr()) {
+        if (GamePlay* hud = GamePlay::ins.ptr()) {
             SetText(hud->BoostText, "0");
             SetText(hud->BoostText2, "0");
         }
@@ -509,7 +509,7 @@ std::optional<FunnelEvent> FunnelEventFor(FunnelStage stage, int mode) {
 
 void SendFunnelEvent(FunnelStage stage) {
     const std::optional<FunnelEvent> event = FunnelEventFor(stage, PrefKeys::Mode.Get());
-    FBAManager* analytics = FBAManager::Instance.get().get();
+    FBAManager* analytics = FBAManager::Instance.ptr();
     if (!event || !analytics) return;
     try {
         analytics->CustomEvent(event->eventName, event->parameterName, event->parameter);
@@ -575,14 +575,14 @@ void GameplayManager::LevelCompleted() {
         ShowLineUpCup();
         return;
     }
-    if (AdsController* ads = AdsController::instance.get().get()) {
+    if (AdsController* ads = AdsController::instance.ptr()) {
         ads->ShowMedBanner();
         ads->ShowInterstitial();
     }
     StopRaceSound("Explosion");
     PrefKeys::VictoryChest.Add(1);
 
-    LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get();
+    LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr();
     if (PrefKeys::Mode.Get() == GameModes::kPvp) {
         if (screen) {
             screen->SetScore();
@@ -621,7 +621,7 @@ void GameplayManager::OpenLeaderBoardCanvas() {
     }
     ShowCanvas(cupDisplayPanel, false);
     // What the results canvas runs when it comes up: its count-up and its own cup.
-    if (LeaderBoardComplete* results = LeaderBoardComplete::Instance.get().get()) {
+    if (LeaderBoardComplete* results = LeaderBoardComplete::Instance.ptr()) {
         results->SetScore();
         results->CorvelCupShow();
     }
@@ -637,7 +637,7 @@ void GameplayManager::FinalizeScore() {
     FruitBoxBroken = FruitBoxBroken * kFruitBoxCoins;
     TimeReward = clock ? static_cast<int>(std::floor(*clock * kCoinsPerClockSecond)) : 0;
     TotalReward = WoodenBoxBroken + FruitBoxBroken + TimeReward;
-    if (DataManager* data = DataManager::Instance.get().get()) {
+    if (DataManager* data = DataManager::Instance.ptr()) {
         engine::AddSaturating(data->localCurrency.coins, TotalReward.get());
         data->SaveCurrency();
     } else {
@@ -673,7 +673,7 @@ engine::Routine GameplayManager::DelayCheckIfFailed() {
 }
 
 void GameplayManager::CheckIfFailed() {
-    const Bike_Body_script* body = Bike_Body_script::instance.get().get();
+    const Bike_Body_script* body = Bike_Body_script::instance.ptr();
     const bool finished = body && body->islevelComplete;
     if (LivesLeft != 1 || finished) {
         LivesLeft = 1;
@@ -714,7 +714,7 @@ void GameplayManager::LosePvpRace() {
     Checkpoint::ResetLastPoint();
     ReleaseAllDataForLevel();
     ReleaseAllEnemyFromMemory();
-    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get()) {
+    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr()) {
         screen->CheckRaceResult();
         screen->SetScore();
     }
@@ -735,7 +735,7 @@ void GameplayManager::RespawnPlayer() {
     }
     if (!InstantiateLevel()) return;
 
-    if (GamePlay* hud = GamePlay::ins.get().get()) {
+    if (GamePlay* hud = GamePlay::ins.ptr()) {
         hud->isRight = false;
         hud->isLeft = false;
     }
@@ -809,7 +809,7 @@ void GameplayManager::Awake() {
     Instance = this;
     RegisterInvokable("OpenLeaderBoardCanvas", [this] { OpenLeaderBoardCanvas(); });
     RewardDispatch::Register(kReviveReward, [] {
-        GameplayManager* race = Instance.get().get();
+        GameplayManager* race = Instance.ptr();
         if (!race) throw std::runtime_error("GameplayManager is not in the loaded scene");
         race->GiveRewardedRevive();
     });

@@ -20,13 +20,13 @@
 namespace {
 
 GameplayManager* Race() {
-    return GameplayManager::Instance.get().get();
+    return GameplayManager::Instance.ptr();
 }
 
 /// The screen the dispatch pays into; throws when it is not in the loaded scene, so the dispatch
 /// keeps the reward for a later try.
 LeaderBoardComplete& LiveScreen() {
-    if (LeaderBoardComplete* screen = LeaderBoardComplete::Instance.get().get()) return *screen;
+    if (LeaderBoardComplete* screen = LeaderBoardComplete::Instance.ptr()) return *screen;
     throw std::runtime_error("LeaderBoardComplete is not in the loaded scene");
 }
 
@@ -52,7 +52,7 @@ engine::Routine LeaderBoardComplete::SetScoreValues() {
 }
 
 void LeaderBoardComplete::CorvelCupShow() {
-    if (const CameraFollow2D* rig = CameraFollow2D::instance.get().get(); rig && rig->camera_orthographic) {
+    if (const CameraFollow2D* rig = CameraFollow2D::instance.ptr(); rig && rig->camera_orthographic) {
         engine::Transform& camera = rig->camera_orthographic->transform();
         const engine::Vector3 at = camera.position();
         camera.SetPosition({at.x, at.y, kCupCameraZ});

@@ -37,7 +37,7 @@ using engine::Log;
 namespace {
 
 GameplayManager* Race() {
-    return GameplayManager::Instance.get().get();
+    return GameplayManager::Instance.ptr();
 }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
@@ -47,7 +47,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 /// The screen the dispatch pays into; throws when it is not in the loaded scene, so the dispatch
 /// keeps the reward for a later try.
 LevelCompleteScript& LiveScreen() {
-    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get()) return *screen;
+    if (LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr()) return *screen;
     throw std::runtime_error("LevelCompleteScript is not in the loaded scene");
 }
 
@@ -289,7 +289,7 @@ void Links::LineUpSetData() {
 }
 
 bool CanDoNextReplay() {
-    const AdsController* ads = AdsController::instance.get().get();
+    const AdsController* ads = AdsController::instance.ptr();
     if (!ads || !ads->admobController) return true;
     return ads->admobController->canDoNextReplay;
 }
@@ -345,7 +345,7 @@ std::string Coins(float value) {
 }
 
 void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving) {
-    LevelManager* board = LevelManager::instance.get().get();
+    LevelManager* board = LevelManager::instance.ptr();
     if (board) board->ResetRaceValues();
     GameplayManager* race = Race();
     if (race && !(board && board->Comp)) {
@@ -384,7 +384,7 @@ engine::Routine DoubleCoinsOffer::OfferAgainAfterVideo() {
 }
 
 void DoubleCoins(const engine::Ref<engine::Text>& totalText, DoubleCoinsOffer& offer) {
-    DataManager* data = DataManager::Instance.get().get();
+    DataManager* data = DataManager::Instance.ptr();
     if (!data) throw std::runtime_error("no DataManager to pay the doubled coins into");
     if (offer.doubled) return;  // a second video for one result pays nothing
     offer.doubled = true;

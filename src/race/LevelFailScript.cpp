@@ -16,7 +16,7 @@
 namespace {
 
 GameplayManager* Race() {
-    return GameplayManager::Instance.get().get();
+    return GameplayManager::Instance.ptr();
 }
 
 void HideFailPanel() {
@@ -35,7 +35,7 @@ void LevelFailScript::Awake() {
 void LevelFailScript::RestartButtonClick() {
     if (!_clickAble || !ResultScreen::CanDoNextReplay()) return;
     _clickAble = false;
-    GamePlay* hud = GamePlay::ins.get().get();
+    GamePlay* hud = GamePlay::ins.ptr();
     if (hud) hud->canPauseGameplay = false;
     ResultScreen::StopRaceSoundsButTheme();
     engine::Time::SetTimeScale(1.0f);

@@ -19,7 +19,7 @@ void PlayForward() {
 }
 
 AdmobController* Admob() {
-    const AdsController* ads = AdsController::instance.get().get();
+    const AdsController* ads = AdsController::instance.ptr();
     return ads ? ads->admobController.get() : nullptr;
 }
 
@@ -49,7 +49,7 @@ void RevivePanel::GiveReviveFromRewarded() {
     BlockTaps(true);
     PlayForward();
     MainManager::RewardNo = GameplayManager::kReviveReward;
-    if (AdsController* ads = AdsController::instance.get().get()) {
+    if (AdsController* ads = AdsController::instance.ptr()) {
         ads->HideAllBanners();
         // The small banner comes back once the video closes.
         if (AdmobController* admob = Admob()) admob->bannerShowStatus = true;
@@ -74,9 +74,9 @@ engine::Routine RevivePanel::GiveUp() {
     co_await engine::Wait(kGiveUpSeconds);
 
     PlayForward();
-    GameplayManager* race = GameplayManager::Instance.get().get();
+    GameplayManager* race = GameplayManager::Instance.ptr();
     if (race) race->raceHasStarted = false;
-    if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get()) {
+    if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr()) {
         audio->Stop("BikeEngine");
         audio->Stop("BikeIdel");
     }

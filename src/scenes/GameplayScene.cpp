@@ -81,7 +81,7 @@ void RegisterLevelObjectFactories() {
 /// The rewarded-video rewards paid by components of this scene that do not register their own.
 void RegisterRewards() {
     RewardDispatch::Register(kPauseCoinsReward, [] {
-        LevelManager* board = LevelManager::instance.get().get();
+        LevelManager* board = LevelManager::instance.ptr();
         if (!board) throw std::runtime_error("LevelManager is not in the loaded scene");
         board->PauseReward();
     });

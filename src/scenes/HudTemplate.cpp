@@ -616,7 +616,7 @@ std::optional<HudControl> HoldControlOf(const engine::Button& button) {
 }
 
 void PressHudControl(HudControl control, bool pressed) {
-    GamePlay* hud = GamePlay::ins.get().get();
+    GamePlay* hud = GamePlay::ins.ptr();
     if (!hud) return;
     switch (control) {
         case HudControl::Accelerate:

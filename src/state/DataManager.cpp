@@ -85,7 +85,7 @@ void DataManager::Awake() {
 }
 
 void DataManager::OnDestroy() {
-    if (Instance.get().get() == this) SaveUnsaved();
+    if (Instance.ptr() == this) SaveUnsaved();
 }
 
 void DataManager::Load(SaveFile& file, void (DataManager::*load)()) {

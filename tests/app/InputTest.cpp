@@ -97,7 +97,7 @@ protected:
         engine::GameObject::Create("GameplayManager").AddComponent<GameplayManager>().pausePanel =
             ui.pausePanel;
         Frames(1);
-        hud = GamePlay::ins.get().get();
+        hud = GamePlay::ins.ptr();
         ASSERT_NE(hud, nullptr);
     }
 

@@ -40,11 +40,11 @@ void RaceSceneTest::Enter(const std::string& tag) {
 }
 
 Bike_Body_script& RaceSceneTest::Body() {
-    return *Bike_Body_script::instance.get().get();
+    return *Bike_Body_script::instance.ptr();
 }
 
 GameplayManager& RaceSceneTest::Manager() {
-    return *GameplayManager::Instance.get().get();
+    return *GameplayManager::Instance.ptr();
 }
 
 }  // namespace bike_test

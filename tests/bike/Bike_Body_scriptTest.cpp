@@ -32,7 +32,7 @@ namespace {
 using bike_test::RaceSceneTest;
 
 Bike_Controller& Bike() {
-    return *Bike_Controller::instance.get().get();
+    return *Bike_Controller::instance.ptr();
 }
 
 bool ShakeOn() {

@@ -53,7 +53,7 @@ protected:
         return bike;
     }
 
-    static GamePlay& Hud() { return *GamePlay::ins.get().get(); }
+    static GamePlay& Hud() { return *GamePlay::ins.ptr(); }
 };
 
 // --- Mode table -----------------------------------------------------------------------------------
@@ -134,7 +134,7 @@ TEST_F(BikeControllerTest, BeforeTheFirstFrameTheBodyBalancesOnTheFrontAxle) {
     EXPECT_EQ(bike.bikeRB2D.get(), bike.bike_body->GetComponent<engine::Rigidbody2D>());
     EXPECT_EQ(bike.frontWheelRB2D.get(), bike.front_wheel->GetComponent<engine::Rigidbody2D>());
     EXPECT_EQ(bike.rearWheelRB2D.get(), bike.rearWheel->GetComponent<engine::Rigidbody2D>());
-    EXPECT_EQ(Bike_Controller::instance.get().get(), &bike);
+    EXPECT_EQ(Bike_Controller::instance.ptr(), &bike);
 }
 
 TEST_F(BikeControllerTest, AcceleratingOnTheGroundDrivesTheRearMotorWithoutDrag) {

@@ -61,7 +61,7 @@ TEST_F(CameraFollowTest, CreationSetsTheDefaultsAndFindsTheCamera) {
     CameraFollow2D::CamType = CameraMode::Finish;
     MakeRig();
     EXPECT_EQ(CameraFollow2D::CamType.get(), CameraMode::None);
-    EXPECT_EQ(CameraFollow2D::instance.get().get(), follow_);
+    EXPECT_EQ(CameraFollow2D::instance.ptr(), follow_);
     EXPECT_EQ(follow_->OrthoCam.get(), camera_);
     EXPECT_EQ(follow_->xOffset, 10.0f);
     EXPECT_EQ(follow_->yOffset, 4.0f);

@@ -44,10 +44,10 @@ protected:
         MainManager::CurrentLevel = level;
         runtime().LoadSceneImmediately(scene);
         Seconds(0.5);
-        return *GamePlay::ins.get().get();
+        return *GamePlay::ins.ptr();
     }
 
-    static GameplayManager& Manager() { return *GameplayManager::Instance.get().get(); }
+    static GameplayManager& Manager() { return *GameplayManager::Instance.ptr(); }
 };
 
 struct LayoutCase {
@@ -66,7 +66,7 @@ TEST_F(GamePlayTest, LayoutFollowsFlipControlsAndBrakesOnlyInChallenge) {
         PrefKeys::flipControls.Set(c.flip);
         PrefKeys::Mode.Set(c.mode);
         runtime().LoadSceneImmediately(c.scene);
-        const GamePlay& hud = *GamePlay::ins.get().get();
+        const GamePlay& hud = *GamePlay::ins.ptr();
         SCOPED_TRACE("flip " + std::to_string(c.flip) + " mode " + std::to_string(c.mode));
         EXPECT_EQ(hud.ControlLeft->activeSelf(), c.left);
         EXPECT_EQ(hud.ControlRight->activeSelf(), !c.left);

@@ -24,7 +24,7 @@ protected:
         MainManager::CurrentLevel = 1;
         runtime().LoadSceneImmediately(scene);
         Seconds(0.5);
-        return *LevelManager::instance.get().get();
+        return *LevelManager::instance.ptr();
     }
     static bool Part(const engine::Ref<engine::GameObject>& button, int child) {
         return button->transform().GetChild(child).gameObject().activeSelf();

@@ -18,7 +18,7 @@
 namespace {
 
 Rider& TheRider() {
-    return *Rider::instance.get().get();
+    return *Rider::instance.ptr();
 }
 
 class RiderTest : public bike_test::RaceSceneTest {
@@ -109,8 +109,8 @@ TEST_F(RiderTest, AttackCrashWithTheFreeRespawnLeftStillFails) {
 
 TEST_F(RiderTest, GroundPropKeepsTheFrontTyreGroundedUntilItLeavesTheGround) {
     Race(GameModes::kCampaign);
-    bodypartstrgger_frtyre& tyre = *bodypartstrgger_frtyre::instance.get().get();
-    Bike_Controller& bike = *Bike_Controller::instance.get().get();
+    bodypartstrgger_frtyre& tyre = *bodypartstrgger_frtyre::instance.ptr();
+    Bike_Controller& bike = *Bike_Controller::instance.ptr();
     bike.isgrounded_fr = false;
     tyre.OnCollisionEnter2D(Contact("GroundProp"));
     tyre.OnCollisionExit2D(Contact("GroundProp"));

@@ -38,7 +38,7 @@ protected:
 TEST_F(SceneTest, GameplayHudHasThePartsTheRaceCodeAddressesByIndex) {
     PrefKeys::Mode.Set(1);
     runtime().LoadSceneImmediately(SceneLoader::Campaign);
-    const GamePlay& hud = *GamePlay::ins.get().get();
+    const GamePlay& hud = *GamePlay::ins.ptr();
     const LevelManager& board = *engine::Runtime::Current().FindObjectOfType<LevelManager>();
 
     EXPECT_EQ(&hud.HudCanvas->transform().GetChild(0).gameObject(), hud.hUD.get());
@@ -90,7 +90,7 @@ TEST_F(SceneTest, EveryButtonIsLargeEnoughAndClearOfTheScreenEdges) {
 TEST_F(SceneTest, HeldControlsReachTheHudFlagsOnPressAndRelease) {
     PrefKeys::Mode.Set(1);
     runtime().LoadSceneImmediately(SceneLoader::Campaign);
-    const GamePlay& hud = *GamePlay::ins.get().get();
+    const GamePlay& hud = *GamePlay::ins.ptr();
     struct Case {
         const char* button;
         const bool GamePlay::*flag;

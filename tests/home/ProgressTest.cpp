@@ -31,8 +31,8 @@ protected:
 };
 
 TEST_F(ProgressTest, RangeIsStartToFinishAndTheValueFollowsTheBike) {
-    const Progress& progress = *Progress::Instance.get().get();
-    const CameraFollow2D& rig = *CameraFollow2D::instance.get().get();
+    const Progress& progress = *Progress::Instance.ptr();
+    const CameraFollow2D& rig = *CameraFollow2D::instance.ptr();
     ASSERT_TRUE(progress.FinishPoint);
     const float length =
         engine::Vector2::Distance(Flat(*rig.StartPoint.get()), Flat(*progress.FinishPoint.get()));
@@ -50,7 +50,7 @@ TEST_F(ProgressTest, RangeIsStartToFinishAndTheValueFollowsTheBike) {
 }
 
 TEST_F(ProgressTest, StopsFollowingOnceTheRaceIsOver) {
-    Progress& progress = *Progress::Instance.get().get();
+    Progress& progress = *Progress::Instance.ptr();
     ASSERT_TRUE(progress.IsRunning("ProgressControl"));
     GameplayManager::Instance->raceHasStarted = false;
     Seconds(0.2);

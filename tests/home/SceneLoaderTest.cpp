@@ -27,7 +27,7 @@ protected:
         runtime().LoadSceneImmediately(0);
         Frames(1);
     }
-    SceneLoader& loader() { return *SceneLoader::Instance.get().get(); }
+    SceneLoader& loader() { return *SceneLoader::Instance.ptr(); }
 
     std::vector<int> built;
 };

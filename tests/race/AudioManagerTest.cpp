@@ -63,7 +63,7 @@ TEST_F(AudioManagerTest, SwitchesComeFromThePreferencesAtCreation) {
 
 TEST_F(AudioManagerTest, EachRecordGetsItsOwnSourceSetFromIt) {
     AudioManager& manager = Create();
-    EXPECT_EQ(AudioManager::instance.get().get(), &manager);
+    EXPECT_EQ(AudioManager::instance.ptr(), &manager);
     EXPECT_EQ(manager.gameObject().sceneIndex(), -1);  // survives scene loads
     const auto sources = manager.gameObject().GetComponents<AudioSource>();
     ASSERT_EQ(sources.size(), manager.sounds.size());
@@ -106,7 +106,7 @@ TEST_F(AudioManagerTest, ASecondPlayerFromALaterSceneDestroysItselfAndTheFirstKe
     for (int scene : {0, 1})
         runtime().RegisterScene(scene, "Scene" + std::to_string(scene), [] { Create(); });
     runtime().LoadSceneImmediately(0);
-    AudioManager* first = AudioManager::instance.get().get();
+    AudioManager* first = AudioManager::instance.ptr();
     ASSERT_NE(first, nullptr);
     first->Play("Theme");
     Seconds(0.5);
@@ -114,7 +114,7 @@ TEST_F(AudioManagerTest, ASecondPlayerFromALaterSceneDestroysItselfAndTheFirstKe
 
     runtime().LoadScene(1);
     Frames(2);
-    EXPECT_EQ(AudioManager::instance.get().get(), first);
+    EXPECT_EQ(AudioManager::instance.ptr(), first);
     EXPECT_EQ(runtime().FindObjectsOfType<AudioManager>().size(), 1u);
     EXPECT_EQ(runtime().FindObjectsOfType<AudioSource>().size(), first->sounds.size());
     EXPECT_TRUE(AudioManager::Music.get());

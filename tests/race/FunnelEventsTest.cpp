@@ -118,7 +118,7 @@ TEST_F(FunnelEventsTest, LineUpRaceEndRaisesModeSevenEvenWithoutAnalytics) {
     race->FunnelEventEnd();
     EXPECT_EQ(PrefKeys::ModeSeven.Get(), 2);
 
-    engine::Destroy(*FBAManager::Instance.get().get());
+    engine::Destroy(*FBAManager::Instance.ptr());
     Frames(1);
     race->FunnelEventEnd();
     EXPECT_EQ(PrefKeys::ModeSeven.Get(), 3);

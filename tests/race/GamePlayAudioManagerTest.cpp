@@ -158,7 +158,7 @@ TEST_F(GamePlayAudioManagerTest, TheFirstRecordOfANameIsTheOneUsed) {
 TEST_F(GamePlayAudioManagerTest, ADuplicateDestroysItselfAndEachSceneGetsAFreshPlayer) {
     auto& duplicate = GameObject::Create("Second").AddComponent<GamePlayAudioManager>(RaceTable());
     Frames(1);
-    EXPECT_EQ(GamePlayAudioManager::instance.get().get(), manager);
+    EXPECT_EQ(GamePlayAudioManager::instance.ptr(), manager);
     EXPECT_EQ(runtime().FindObjectsOfType<GamePlayAudioManager>().size(), 1u);
     EXPECT_EQ(runtime().FindObjectsOfType<AudioSource>().size(), manager->sounds.size());
     (void)duplicate;
@@ -177,7 +177,7 @@ TEST_F(GamePlayAudioManagerTest, ADuplicateDestroysItselfAndEachSceneGetsAFreshP
     runtime().LoadScene(4);
     Frames(1);
     // The old player took every source (and channel) with it.
-    GamePlayAudioManager* fresh = GamePlayAudioManager::instance.get().get();
+    GamePlayAudioManager* fresh = GamePlayAudioManager::instance.ptr();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(old);  // gone with its scene (the new one may reuse its address)
     EXPECT_FALSE(fresh->GameInAppOpen);

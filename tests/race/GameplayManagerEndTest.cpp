@@ -142,7 +142,7 @@ TEST_F(RaceSceneTest, SecondPvpCrashLosesTheRaceWithoutPaying) {
 
     EXPECT_TRUE(Showing(manager.levelRaceComplete));
     EXPECT_TRUE(GamePlayAudioManager::instance->Playing("YouLose"));
-    const LevelCompleteScript& screen = *LevelCompleteScript::Instance.get().get();
+    const LevelCompleteScript& screen = *LevelCompleteScript::Instance.ptr();
     EXPECT_TRUE(screen.raceResultCup[1]->activeSelf()) << "the loser's cup";
     EXPECT_FALSE(screen.raceResultCup[0]->activeSelf());
     EXPECT_FALSE(manager.raceHasStarted);
@@ -381,8 +381,8 @@ TEST_F(RaceSceneTest, RewardsWhoseComponentIsGoneStayPending) {
     };
     const Case cases[] = {
         {GameplayManager::kReviveReward,
-         [] { return static_cast<engine::Object*>(GameplayManager::Instance.get().get()); }},
-        {5, [] { return static_cast<engine::Object*>(LevelManager::instance.get().get()); }},
+         [] { return static_cast<engine::Object*>(GameplayManager::Instance.ptr()); }},
+        {5, [] { return static_cast<engine::Object*>(LevelManager::instance.ptr()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rewardNo);

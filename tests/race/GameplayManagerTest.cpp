@@ -50,7 +50,7 @@ protected:
         // A PvP launcher has always numbered the PvP level by now.
         if (!PrefKeys::CurrentMultiplayer.Exists()) PrefKeys::CurrentMultiplayer.Set(level);
         runtime().LoadSceneImmediately(scene);
-        return *GameplayManager::Instance.get().get();
+        return *GameplayManager::Instance.ptr();
     }
 
     /// Runs frames until `seconds` of scaled time have passed since `from`.

@@ -72,7 +72,7 @@ protected:
         if (mode == GameModes::kPvp) PrefKeys::CurrentMultiplayer.Set(level);
         PrefKeys::OpponentNumber.Set(0);
         runtime().LoadSceneImmediately(static_cast<int>(GameModes::Find(mode)->scene));
-        race = GameplayManager::Instance.get().get();
+        race = GameplayManager::Instance.ptr();
         for (int i = 0; i < kOpponentTemplates; ++i)
             race->enemyForRace.enemyBikes.push_back({"Opponent " + std::to_string(i), nullptr});
         return *race;

@@ -80,7 +80,7 @@ protected:
         MainManager::CurrentLevel = level;
         MainManager::EventChanger = mode == 7 ? 5 : 3;
         runtime().LoadSceneImmediately(scene);
-        race = GameplayManager::Instance.get().get();
+        race = GameplayManager::Instance.ptr();
         lineUpCanvas = &GameObject::Create("LineUpCanvas").AddComponent<engine::Canvas>();
         lineUpCanvas->SetEnabled(false);
         race->multiplayerSelectionCanvas = lineUpCanvas;
@@ -108,14 +108,14 @@ protected:
             race->timeIsPaused = false;
             race->StartTimer();
         }
-        return *LevelCompleteScript::Instance.get().get();
+        return *LevelCompleteScript::Instance.ptr();
     }
 
     /// A line-up race finished, and its results up after the cup (3 s).
     LeaderBoardComplete& CompleteLineUp(int wooden, int fruit, float clockSeconds) {
         Finish(wooden, fruit, clockSeconds);
         Seconds(3.2);
-        return *LeaderBoardComplete::Instance.get().get();
+        return *LeaderBoardComplete::Instance.ptr();
     }
 
     /// The race given up on the revive panel, and the fail screen up.
@@ -454,7 +454,7 @@ TEST_F(ResultScreenTest, ThePvpResultShowsTheWinnersOrTheLosersCup) {
         SCOPED_TRACE(result);
         Open(2, 4, 1);
         Bike_Controller_enemy::RaceResult = result;
-        LevelCompleteScript& screen = *LevelCompleteScript::Instance.get().get();
+        LevelCompleteScript& screen = *LevelCompleteScript::Instance.ptr();
         screen.CheckRaceResult();
         const bool won = result == 1;
         EXPECT_EQ(screen.raceResultCup[0]->activeSelf(), won);
@@ -759,7 +759,7 @@ TEST_F(ResultScreenTest, TheLineUpCupShowsThePlayersPosition) {
     LevelManager::playerPosition = 3;
     GameObject& camera = *CameraFollow2D::instance->camera_orthographic;
     const engine::Vector3 at = camera.transform().position();
-    LeaderBoardComplete& screen = *LeaderBoardComplete::Instance.get().get();
+    LeaderBoardComplete& screen = *LeaderBoardComplete::Instance.ptr();
     screen.CorvelCupShow();
     EXPECT_TRUE(screen.cup->activeSelf());
     EXPECT_EQ(screen.corvelCup->skeleton().skinName(), "3");
@@ -781,7 +781,7 @@ TEST_F(ResultScreenTest, LineUpNextTakesTheLevelFromTheRaceCounter) {
     };
     const Case cases[] = {{5, 39, 5}, {20, 54, 20}, {21, 35, 1}};
     Open(7, 7, 36);
-    LeaderBoardComplete& screen = *LeaderBoardComplete::Instance.get().get();
+    LeaderBoardComplete& screen = *LeaderBoardComplete::Instance.ptr();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.races);
         PrefKeys::ModeSeven.Set(c.races);

@@ -275,13 +275,13 @@ TEST_F(DataManagerTest, ReenteringTheFirstSceneKeepsTheOneDataManagerAndItsStats
 
     runtime().LoadSceneImmediately(0);
     ASSERT_TRUE(DataManager::Instance);
-    DataManager* dm = DataManager::Instance.get().get();
+    DataManager* dm = DataManager::Instance.ptr();
     const std::vector<SeralizedBikes> bikes = dm->Bikes;
     for (int scene : {2, 0, 2}) {
         runtime().LoadScene(scene);
         Frames(2);
         ASSERT_TRUE(DataManager::Instance);
-        EXPECT_EQ(DataManager::Instance.get().get(), dm);
+        EXPECT_EQ(DataManager::Instance.ptr(), dm);
         EXPECT_EQ(runtime().FindObjectsOfType<DataManager>().size(), 1u);
         EXPECT_EQ(dm->Bikes, bikes);
     }

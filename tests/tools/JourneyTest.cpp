@@ -56,7 +56,7 @@ float Clock() {
 }
 
 float BikeX() {
-    const Bike_Controller* bike = Bike_Controller::instance.get().get();
+    const Bike_Controller* bike = Bike_Controller::instance.ptr();
     return bike && bike->rb ? bike->rb->position().x : NAN;
 }
 
@@ -187,7 +187,7 @@ TEST_F(JourneyTest, ReviveWithAVideoFinishCountTheCoinsAndGoOnToLevelTwo) {
     ASSERT_TRUE(journey->RunUntil([this] { return Journey::Showing(race->levelComplete); }, kToFinishSeconds))
         << (Journey::Showing(race->revivePanel) ? "the bot crashed on its own" : "the bot did not finish")
         << " (bike at x " << BikeX() << ", clock " << Clock() << ")";
-    const LevelCompleteScript& screen = *LevelCompleteScript::Instance.get().get();
+    const LevelCompleteScript& screen = *LevelCompleteScript::Instance.ptr();
     std::vector<std::string> totals{screen.totalText->text};
     ASSERT_TRUE(journey->RunUntil(
         [&] {

@@ -86,7 +86,7 @@ TEST_F(MenuKeysTest, EscPausesAndTheKeysAloneResume) {
     // Riding on until the pause's interstitial has loaded, so that it comes over the menu.
     ASSERT_TRUE(journey->RunUntil(
         [] {
-            const AdsController* ads = AdsController::instance.get().get();
+            const AdsController* ads = AdsController::instance.ptr();
             return ads && ads->admobController && ads->admobController->IsInterstitialAdLoaded();
         },
         kAdSeconds));
@@ -210,7 +210,7 @@ TEST_F(RaceScreensTest, EveryMenuOpensOnItsDefaultWithItsBackInReach) {
             Seconds(3.0);  // loaded, the cover gone
             loaded = c.scene;
         }
-        engine::Canvas& canvas = *(GameplayManager::Instance.get().get()->*c.screen);
+        engine::Canvas& canvas = *(GameplayManager::Instance.ptr()->*c.screen);
         EXPECT_EQ(engine::FocusNavigator::TopMenu(), nullptr) << "no menu before it opens";
         canvas.SetEnabled(true);
         const engine::Button* first = focus.Focused();

@@ -87,7 +87,7 @@ std::optional<engine::Vector3> Journey::RunUntilNewBike(double seconds) {
 }
 
 GameplayManager* Journey::Race() {
-    return GameplayManager::Instance.get().get();
+    return GameplayManager::Instance.ptr();
 }
 
 bool Journey::Racing() {
@@ -125,7 +125,7 @@ bool Journey::AdShowing() {
     if (engine::Services::Has<engine::AdNetworks>() &&
         engine::Services::Get<engine::AdNetworks>().Screen().fullScreen)
         return true;
-    const AdsController* ads = AdsController::instance.get().get();
+    const AdsController* ads = AdsController::instance.ptr();
     const AdmobController* admob = ads ? ads->admobController.get() : nullptr;
     return admob && admob->IsCountingDown();
 }
@@ -142,7 +142,7 @@ bool Journey::Tap(const engine::Button& button) {
 }
 
 bool Journey::Crash() {
-    Rider* rider = Rider::instance.get().get();
+    Rider* rider = Rider::instance.ptr();
     if (!rider || rider->OneTimeFail) return false;
     rider->failOnCollision();
     return rider->OneTimeFail;

@@ -1,7 +1,5 @@
 #include "core/Object.h"
 
-#include <cassert>
-
 namespace engine {
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
@@ -31,9 +29,11 @@ ObjectId ObjectTable::Register(Object* object) {
 
 void ObjectTable::Unregister(ObjectId id) {
     auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size()) return;
+    const bool registered =
+        id.index != 0 && id.index < slots.size() && slots[id.index].generation == id.generation;
+    RR_ASSERT(registered, "an object left the object table twice, or was never in it");
+    if (!registered) return;
     Slot& slot = slots[id.index];
-    if (slot.generation != id.generation) return;
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
     FreeList().push_back(id.index);

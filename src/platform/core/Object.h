@@ -11,6 +11,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/Assert.h"
+
 namespace engine {
 
 class Object;
@@ -65,6 +67,7 @@ private:
 
 /// Weak reference to an Object of type T (or a subclass). Reads as empty once the target is destroyed.
 /// Test it like an optional: `if (auto* bike = bikeRef.get()) ...` or `if (bikeRef) bikeRef->Go();`.
+/// `->` and `*` assert that the target is there; `get()` is the read for when it may be gone.
 template <class T>
 class Ref {
 public:
@@ -78,8 +81,8 @@ public:
 
     /// The target, or nullptr once destroyed.
     T* get() const { return static_cast<T*>(ObjectTable::Resolve(id_)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    T* operator->() const { return Checked(); }
+    T& operator*() const { return *Checked(); }
     explicit operator bool() const { return get() != nullptr; }
     ObjectId id() const { return id_; }
     void reset() { id_ = {}; }
@@ -94,6 +97,12 @@ public:
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
 private:
+    T* Checked() const {
+        T* target = get();
+        RR_ASSERT(target, "dereferenced an empty or destroyed Ref");
+        return target;
+    }
+
     ObjectId id_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "core/Assert.h"
 #include "core/Component.h"
 #include "services/Log.h"
 #include "core/Runtime.h"
@@ -85,6 +86,7 @@ RoutineId RoutineScheduler::Start(Behaviour& owner, std::string name, Routine ro
 
 void RoutineScheduler::Run(RoutineTask& task) {
     if (task.state != RoutineTask::State::Running) return;
+    RR_ASSERT(ObjectTable::Resolve(task.owner), "a routine resumed after its owner was destroyed");
     task.wait = {};
     task.executing = true;
     task.current.resume();

@@ -1,10 +1,9 @@
 #include "core/Runtime.h"
 
 #include <algorithm>
-#include <cassert>
-#include <stdexcept>
 
 #include "audio/AudioSystem.h"
+#include "core/Assert.h"
 #include "core/Component.h"
 #include "core/InvokeScheduler.h"
 #include "core/RoutineScheduler.h"
@@ -34,7 +33,7 @@ Runtime::Runtime()
     : physics_(std::make_unique<PhysicsWorld>()),
       routines_(std::make_unique<RoutineScheduler>()),
       invokes_(std::make_unique<InvokeScheduler>()) {
-    if (current_) throw std::logic_error("only one engine Runtime may exist at a time");
+    RR_ASSERT(!current_, "only one engine Runtime may exist at a time");
     current_ = this;
 }
 
@@ -50,7 +49,7 @@ Runtime::~Runtime() {
 }
 
 Runtime& Runtime::Current() {
-    assert(current_ && "no engine Runtime exists");
+    RR_ASSERT(current_, "no engine Runtime exists");
     return *current_;
 }
 

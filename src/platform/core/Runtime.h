@@ -59,12 +59,13 @@ struct AsyncOperation {
 
 class Runtime final {
 public:
+    /// Becomes the current runtime; a check fails while another exists.
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    /// The current runtime. Only valid while one exists.
+    /// The current runtime; a check fails when there is none.
     static Runtime& Current();
     static bool Exists();
 

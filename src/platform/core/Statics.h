@@ -6,7 +6,8 @@
 //   MainManager::CurrentLevel = 5;  int level = MainManager::CurrentLevel;
 //
 // A `Static<Ref<T>>` forwards `->` to the referenced object, so `Bike_Controller::instance->Go()`
-// reads like a plain singleton; test it first (`if (Bike_Controller::instance) ...`).
+// reads like a plain singleton and asserts when it is gone; where it may be gone, read it as a
+// pointer that may be null: `if (auto* bike = Bike_Controller::instance.ptr()) bike->Go();`.
 
 #include <functional>
 #include <type_traits>
@@ -62,10 +63,16 @@ public:
 
     auto operator->() {
         if constexpr (IsRef<T>::value) {
-            return value_.get();
+            return value_.operator->();
         } else {
             return &value_;
         }
+    }
+    /// The referenced object, or nullptr once it is gone.
+    auto ptr() const
+        requires IsRef<T>::value
+    {
+        return value_.get();
     }
     explicit operator bool() const
         requires IsRef<T>::value

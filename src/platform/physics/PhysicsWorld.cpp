@@ -5,6 +5,7 @@
 
 #include "physics/Box2DConversions.h"
 #include "physics/Collider2D.h"
+#include "core/Assert.h"
 #include "core/GameObject.h"
 #include "physics/Joint2D.h"
 #include "services/Log.h"
@@ -67,7 +68,8 @@ void PhysicsWorld::SetSubsteps(int count) {
 // --- Step ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float seconds) {
-    if (!(seconds > 0.0f) || world_.IsLocked()) return;
+    RR_ASSERT(!world_.IsLocked(), "the physics world stepped from inside its own step");
+    if (!(seconds > 0.0f)) return;
     SyncMovedTransforms();
     BuildPending();
     StartMoves(seconds);

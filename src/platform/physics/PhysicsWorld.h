@@ -53,7 +53,8 @@ public:
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     /// One physics step of `seconds`: sync moved transforms, build what is new, simulate in
-    /// `substeps()` equal Box2D steps, write poses back, then deliver contact messages.
+    /// `substeps()` equal Box2D steps, write poses back, then deliver contact messages. Never from
+    /// inside a step (a check fails).
     void Step(float seconds);
 
     /// Units per second squared; (0, -9.81) by default.
