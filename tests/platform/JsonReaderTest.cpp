@@ -15,116 +15,90 @@ Json Parsed(std::string_view text) {
     return json.value_or(Json());
 }
 
+using Read = std::function<bool(const JsonNode& v)>;
+
+// The reads each case makes of its value; true when the read gave one.
+const Read kInt = [](const JsonNode& v) { return v.Int().has_value(); };
+const Read kTier = [](const JsonNode& v) { return v.Int(1, 4).has_value(); };
+const Read kFloat = [](const JsonNode& v) { return v.Float().has_value(); };
+const Read kShare = [](const JsonNode& v) { return v.Float(0, 1).has_value(); };
+const Read kShortString = [](const JsonNode& v) { return v.String(3).has_value(); };
+const Read kBool = [](const JsonNode& v) { return v.Bool().has_value(); };
+const Read kPoint = [](const JsonNode& v) { return v.Point().has_value(); };
+const Read kPair = [](const JsonNode& v) { return v.IsArray(1, 2); };
+
 struct ReadCase {
     const char* name;
-    const char* document;
-    /// Reads the document; true when the read gave a value.
-    std::function<bool(JsonNode root)> read;
+    /// The value read, as member "v" of the document.
+    std::string value;
+    Read read;
     /// The one fault expected as "path: message" (a prefix of it), or nullptr for a clean read.
     const char* fault;
 };
 
 const ReadCase kReadCases[] = {
     // Whole numbers.
-    {"int in range", R"({"n": 4})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int(1, 4).has_value(); }, nullptr},
-    {"int above range", R"({"n": 5})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int(1, 4).has_value(); },
-     "$.n: must be a whole number from 1 to 4, got 5"},
-    {"int of one value", R"({"id": 2})",
-     [](JsonNode r) { return r.Member("id", JsonNeed::Required)->Int(3, 3).has_value(); },
-     "$.id: must be 3, got 2"},
-    {"int given a fraction", R"({"n": 2.5})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int().has_value(); },
-     "$.n: must be a whole number, got 2.5"},
-    {"int given a whole float", R"({"n": 2.0})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int().has_value(); },
-     "$.n: must be a whole number, got 2.0"},
-    {"int given text", R"({"n": "7"})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int().has_value(); },
-     "$.n: must be a whole number, got \"7\""},
-    {"int beyond 32 bits", R"({"n": 5000000000})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int().has_value(); },
-     "$.n: must be a whole number, got 5000000000"},
-    {"int beyond 64 bits", R"({"n": 18446744073709551615})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int().has_value(); },
-     "$.n: must be a whole number"},
-    {"lowest int", R"({"n": -2147483648})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int().has_value(); }, nullptr},
+    {"int in range", "4", kTier, nullptr},
+    {"int above range", "5", kTier, "$.v: must be a whole number from 1 to 4, got 5"},
+    {"int of one value", "2", [](const JsonNode& v) { return v.Int(3, 3).has_value(); },
+     "$.v: must be 3, got 2"},
+    {"int given a fraction", "2.5", kInt, "$.v: must be a whole number, got 2.5"},
+    {"int given a whole float", "2.0", kInt, "$.v: must be a whole number, got 2.0"},
+    {"int given text", "\"7\"", kInt, "$.v: must be a whole number, got \"7\""},
+    {"int beyond 32 bits", "5000000000", kInt, "$.v: must be a whole number, got 5000000000"},
+    {"int beyond 64 bits", "18446744073709551615", kInt, "$.v: must be a whole number"},
+    {"lowest int", "-2147483648", kInt, nullptr},
     // Finite numbers.
-    {"float in range", R"({"x": 0.5})",
-     [](JsonNode r) { return r.Member("x", JsonNeed::Required)->Float(0, 1).has_value(); }, nullptr},
-    {"float below range", R"({"x": -0.5})",
-     [](JsonNode r) { return r.Member("x", JsonNeed::Required)->Float(0, 1).has_value(); },
-     "$.x: must be a number from 0 to 1, got -0.5"},
-    {"float beyond float range", R"({"x": 1e39})",
-     [](JsonNode r) { return r.Member("x", JsonNeed::Required)->Float().has_value(); },
-     "$.x: must be a finite number, got 1e+39"},
-    {"float given a bool", R"({"x": true})",
-     [](JsonNode r) { return r.Member("x", JsonNeed::Required)->Float().has_value(); },
-     "$.x: must be a finite number, got true"},
+    {"float in range", "0.5", kShare, nullptr},
+    {"float below range", "-0.5", kShare, "$.v: must be a number from 0 to 1, got -0.5"},
+    {"float beyond float range", "1e39", kFloat, "$.v: must be a finite number, got 1e+39"},
+    {"float given a bool", "true", kFloat, "$.v: must be a finite number, got true"},
     // Text and flags.
-    {"string", R"({"s": "abc"})",
-     [](JsonNode r) { return r.Member("s", JsonNeed::Required)->String(3).has_value(); }, nullptr},
-    {"string too long", R"({"s": "abcd"})",
-     [](JsonNode r) { return r.Member("s", JsonNeed::Required)->String(3).has_value(); },
-     "$.s: must be 0 to 3 bytes long, got 4: \"abcd\""},
-    {"string empty", R"({"s": ""})",
-     [](JsonNode r) { return r.Member("s", JsonNeed::Required)->String(9, 1).has_value(); },
-     "$.s: must not be empty"},
-    {"string given a number", R"({"s": 3})",
-     [](JsonNode r) { return r.Member("s", JsonNeed::Required)->String(9).has_value(); },
-     "$.s: must be a string, got number"},
-    {"bool", R"({"b": false})",
-     [](JsonNode r) { return r.Member("b", JsonNeed::Required)->Bool().has_value(); }, nullptr},
-    {"bool given 1", R"({"b": 1})",
-     [](JsonNode r) { return r.Member("b", JsonNeed::Required)->Bool().has_value(); },
-     "$.b: must be true or false, got number"},
+    {"string", "\"abc\"", kShortString, nullptr},
+    {"string too long", "\"abcd\"", kShortString, "$.v: must be 0 to 3 bytes long, got 4: \"abcd\""},
+    {"string empty", "\"\"", [](const JsonNode& v) { return v.String(9, 1).has_value(); },
+     "$.v: must not be empty"},
+    {"string given a number", "3", kShortString, "$.v: must be a string, got number"},
+    {"bool", "false", kBool, nullptr},
+    {"bool given 1", "1", kBool, "$.v: must be true or false, got number"},
     // Points.
-    {"point", R"({"p": [1, -2.5]})",
-     [](JsonNode r) { return r.Member("p", JsonNeed::Required)->Point().has_value(); }, nullptr},
-    {"point of three", R"({"p": [1, 2, 3]})",
-     [](JsonNode r) { return r.Member("p", JsonNeed::Required)->Point().has_value(); },
-     "$.p: must be a point [x, y], got [1,2,3]"},
-    {"point with text", R"({"p": [1, "2"]})",
-     [](JsonNode r) { return r.Member("p", JsonNeed::Required)->Point().has_value(); },
-     "$.p[1]: must be a finite number, got \"2\""},
+    {"point", "[1, -2.5]", kPoint, nullptr},
+    {"point of three", "[1, 2, 3]", kPoint, "$.v: must be a point [x, y], got [1,2,3]"},
+    {"point with text", "[1, \"2\"]", kPoint, "$.v[1]: must be a finite number, got \"2\""},
     // Shapes and members.
-    {"not an object", "[1]", [](JsonNode r) { return r.IsObject(); }, "$: must be an object, got array"},
+    {"not an object", "[1]", [](const JsonNode& v) { return v.IsObject(); },
+     "$.v: must be an object, got array"},
     {"missing required member", "{}",
-     [](JsonNode r) { return r.Member("gems", JsonNeed::Required).has_value(); },
-     "$.gems: missing required field"},
+     [](const JsonNode& v) { return v.Member("gems", JsonNeed::Required).has_value(); },
+     "$.v.gems: missing required field"},
     {"missing optional member", "{}",
-     [](JsonNode r) { return !r.Member("gems", JsonNeed::Optional).has_value(); }, nullptr},
-    {"array in bounds", "[1, 2]", [](JsonNode r) { return r.IsArray(1, 2); }, nullptr},
-    {"array too long", "[1, 2, 3]", [](JsonNode r) { return r.IsArray(1, 2); },
-     "$: must hold 1 to 2 items, got 3"},
-    {"array too short", "[1, 2]", [](JsonNode r) { return r.IsArray(3); },
-     "$: must hold at least 3 items, got 2"},
-    {"array given an object", "{}", [](JsonNode r) { return r.IsArray(); }, "$: must be a list, got object"},
+     [](const JsonNode& v) { return !v.Member("gems", JsonNeed::Optional).has_value(); }, nullptr},
+    {"array in bounds", "[1, 2]", kPair, nullptr},
+    {"array too long", "[1, 2, 3]", kPair, "$.v: must hold 1 to 2 items, got 3"},
+    {"array too short", "[1, 2]", [](const JsonNode& v) { return v.IsArray(3); },
+     "$.v: must hold at least 3 items, got 2"},
+    {"array given an object", "{}", kPair, "$.v: must be a list, got object"},
     // Paths and excerpts.
     {"deep path", R"({"terrain": [{}, {}, {}, {"points": [[0, 0], [1, "x"]]}]})",
-     [](JsonNode r) {
+     [](const JsonNode& v) {
          bool read = true;
-         r.Member("terrain", JsonNeed::Required)->Items([&](std::size_t, const JsonNode& chain) {
+         v.Member("terrain", JsonNeed::Required)->Items([&](std::size_t, const JsonNode& chain) {
              if (const auto points = chain.Member("points", JsonNeed::Optional))
                  points->Items([&](std::size_t, const JsonNode& point) { read = point.Point() && read; });
          });
          return read;
      },
-     "$.terrain[3].points[1][1]: must be a finite number, got \"x\""},
-    {"long value cut short",
-     R"({"n": "0123456789012345678901234567890123456789012345678901234567890123456789"})",
-     [](JsonNode r) { return r.Member("n", JsonNeed::Required)->Int().has_value(); },
-     "$.n: must be a whole number, got \"012345678901234567890123456789012345678\u2026"},
+     "$.v.terrain[3].points[1][1]: must be a finite number, got \"x\""},
+    {"long value cut short", "\"" + std::string(70, '7') + "\"", kInt,
+     "$.v: must be a whole number, got \"777777777777777777777777777777777777777\u2026"},
 };
 
 TEST(JsonReaderTest, EachReadTakesItsTypeAndRangeAndReportsThePathOfAFault) {
     for (const ReadCase& c : kReadCases) {
         SCOPED_TRACE(c.name);
-        const Json document = Parsed(c.document);
+        const Json document = Parsed("{\"v\": " + c.value + "}");
         JsonReader reader(document);
-        const bool read = c.read(reader.Root());
+        const bool read = c.read(*reader.Root().Member("v", JsonNeed::Required));
         if (!c.fault) {
             EXPECT_TRUE(read);
             EXPECT_TRUE(reader.ok()) << reader.Messages().front();

@@ -107,6 +107,10 @@ std::optional<JsonNode> JsonNode::Member(std::string_view key, JsonNeed need) co
     return Child(*it, JsonMemberPath(path_, key));
 }
 
+std::optional<JsonNode> JsonNode::Item(std::size_t index) const {
+    return Child((*value_)[index], JsonItemPath(path_, index));
+}
+
 std::optional<int32_t> JsonNode::Int(int32_t min, int32_t max) const {
     // Integers only, as our serialisers write them: 2.0 or "2" is not a count.
     std::optional<int64_t> wide;

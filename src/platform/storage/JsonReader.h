@@ -55,6 +55,8 @@ public:
     /// Member `key` of this object (check IsObject first); nullopt when it is absent, reported when
     /// it is required.
     std::optional<JsonNode> Member(std::string_view key, JsonNeed need) const;
+    /// Item `index` of this array (check IsArray and the size first); nullopt past the depth bound.
+    std::optional<JsonNode> Item(std::size_t index) const;
     /// Calls `visit(index, item)` for each item of this array (check IsArray first).
     template <class Visit>
     void Items(Visit visit) const;
@@ -128,7 +130,7 @@ std::string JsonItemPath(std::string_view base, std::size_t index);
 template <class Visit>
 void JsonNode::Items(Visit visit) const {
     for (std::size_t i = 0; i < value_->size(); ++i) {
-        const std::optional<JsonNode> item = Child((*value_)[i], JsonItemPath(path_, i));
+        const std::optional<JsonNode> item = Item(i);
         if (!item) return;
         visit(i, *item);
     }
