@@ -4,10 +4,10 @@
 #include <string>
 
 #include "services/Log.h"
-#include "storage/BoundedFile.h"
-#include "storage/Json.h"
 #include "state/DataManager.h"
 #include "state/SaveFields.h"
+#include "storage/BoundedFile.h"
+#include "storage/Json.h"
 
 using engine::Json;
 using engine::Log;
@@ -180,14 +180,14 @@ BikeCatalogue::Defaults BikeCatalogue::LoadDefaults(const std::filesystem::path&
         return fallBack("is not an object with \"localCurrency\" and \"bikeData\"");
     }
     // The same readers as the save files, but nothing may need mending: a default is authored once.
-    const Currency::Read currency = Currency::FromJson(json->at("localCurrency"), Currency{});
-    if (currency.wrongShape || !currency.faults.empty()) {
-        return fallBack(fmt::format("\"localCurrency\" {}", fmt::join(currency.faults, "; ")));
-    }
-    const BikeData::Read bikeData = BikeData::FromJson(json->at("bikeData"), BikeData{}, kBikeCount);
-    if (bikeData.wrongShape || !bikeData.faults.empty()) {
-        return fallBack(fmt::format("\"bikeData\" {}", fmt::join(bikeData.faults, "; ")));
-    }
+    const Currency::Read currency =
+        Currency::FromJson(json->at("localCurrency"), Currency{}, "$.localCurrency");
+    if (currency.wrongShape || !currency.faults.empty())
+        return fallBack(fmt::format("{}", fmt::join(currency.faults, "; ")));
+    const BikeData::Read bikeData =
+        BikeData::FromJson(json->at("bikeData"), BikeData{}, kBikeCount, "$.bikeData");
+    if (bikeData.wrongShape || !bikeData.faults.empty())
+        return fallBack(fmt::format("{}", fmt::join(bikeData.faults, "; ")));
     if (const std::string problem = DefaultsProblem(bikeData.value); !problem.empty())
         return fallBack(problem);
     return Defaults{bikeData.value, currency.value};
