@@ -77,6 +77,8 @@ const ReadCase kReadCases[] = {
     {"array too long", "[1, 2, 3]", kPair, "$.v: must hold 1 to 2 items, got 3"},
     {"array too short", "[1, 2]", [](const JsonNode& v) { return v.IsArray(3); },
      "$.v: must hold at least 3 items, got 2"},
+    {"array of the wrong size", "[1, 2, 3]", [](const JsonNode& v) { return v.IsArray(2, 2); },
+     "$.v: must hold exactly 2 items, got 3"},
     {"array given an object", "{}", kPair, "$.v: must be a list, got object"},
     // Paths and excerpts.
     {"deep path", R"({"terrain": [{}, {}, {}, {"points": [[0, 0], [1, "x"]]}]})",

@@ -91,7 +91,9 @@ bool JsonNode::IsArray(std::size_t minItems, std::size_t maxItems) const {
     }
     const std::size_t size = value_->size();
     if (size >= minItems && size <= maxItems) return true;
-    if (maxItems == std::numeric_limits<std::size_t>::max())
+    if (minItems == maxItems)
+        Fail(fmt::format("must hold exactly {} items, got {}", minItems, size));
+    else if (maxItems == std::numeric_limits<std::size_t>::max())
         Fail(fmt::format("must hold at least {} items, got {}", minItems, size));
     else
         Fail(fmt::format("must hold {} to {} items, got {}", minItems, maxItems, size));
