@@ -52,7 +52,7 @@ const ReadCase kReadCases[] = {
     {"float in range", "0.5", kShare, nullptr},
     {"float below range", "-0.5", kShare, "$.v: must be a number from 0 to 1, got -0.5"},
     {"float beyond float range", "1e39", kFloat, "$.v: must be a finite number, got 1e+39"},
-    {"float given a bool", "true", kFloat, "$.v: must be a finite number, got true"},
+    {"float given a bool", "true", kFloat, "$.v: must be a number, got true"},
     // Text and flags.
     {"string", "\"abc\"", kShortString, nullptr},
     {"string too long", "\"abcd\"", kShortString, "$.v: must be 0 to 3 bytes long, got 4: \"abcd\""},
@@ -64,7 +64,7 @@ const ReadCase kReadCases[] = {
     // Points.
     {"point", "[1, -2.5]", kPoint, nullptr},
     {"point of three", "[1, 2, 3]", kPoint, "$.v: must be a point [x, y], got [1,2,3]"},
-    {"point with text", "[1, \"2\"]", kPoint, "$.v[1]: must be a finite number, got \"2\""},
+    {"point with text", "[1, \"2\"]", kPoint, "$.v[1]: must be a number, got \"2\""},
     // Shapes and members.
     {"not an object", "[1]", [](const JsonNode& v) { return v.IsObject(); },
      "$.v: must be an object, got array"},
@@ -90,7 +90,7 @@ const ReadCase kReadCases[] = {
          });
          return read;
      },
-     "$.v.terrain[3].points[1][1]: must be a finite number, got \"x\""},
+     "$.v.terrain[3].points[1][1]: must be a number, got \"x\""},
     {"long value cut short", "\"" + std::string(70, '7') + "\"", kInt,
      "$.v: must be a whole number, got \"777777777777777777777777777777777777777\u2026"},
 };

@@ -24,10 +24,10 @@ std::string IntExpected(int32_t min, int32_t max) {
     return fmt::format("must be a whole number from {} to {}", min, max);
 }
 
-std::string FloatExpected(float min, float max) {
-    if (min == -std::numeric_limits<float>::max() && max == std::numeric_limits<float>::max())
-        return "must be a finite number";
-    return fmt::format("must be a number from {} to {}", min, max);
+std::string FloatExpected(const Json& value, float min, float max) {
+    if (min != -std::numeric_limits<float>::max() || max != std::numeric_limits<float>::max())
+        return fmt::format("must be a number from {} to {}", min, max);
+    return value.is_number() ? "must be a finite number" : "must be a number";
 }
 
 }  // namespace
@@ -134,7 +134,7 @@ std::optional<float> JsonNode::Float(float min, float max) const {
         // Compared as a double first: a value beyond float range has no float to convert to.
         if (std::isfinite(number) && number >= min && number <= max) return static_cast<float>(number);
     }
-    Fail(fmt::format("{}, got {}", FloatExpected(min, max), Quoted(*value_)));
+    Fail(fmt::format("{}, got {}", FloatExpected(*value_, min, max), Quoted(*value_)));
     return std::nullopt;
 }
 
