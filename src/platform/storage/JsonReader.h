@@ -52,10 +52,11 @@ public:
     bool IsArray(std::size_t minItems = 0,
                  std::size_t maxItems = std::numeric_limits<std::size_t>::max()) const;
 
-    /// Member `key` of this object (check IsObject first); nullopt when it is absent, reported when
-    /// it is required.
+    /// Member `key` of this object (check IsObject first); nullopt when it is absent (reported when
+    /// it is required) or past the depth bound.
     std::optional<JsonNode> Member(std::string_view key, JsonNeed need) const;
-    /// Item `index` of this array (check IsArray and the size first); nullopt past the depth bound.
+    /// Item `index` of this array (check IsArray and the size first); nullopt past the depth bound,
+    /// which a walk of a fixed schema a few levels deep never reaches.
     std::optional<JsonNode> Item(std::size_t index) const;
     /// Calls `visit(index, item)` for each item of this array (check IsArray first).
     template <class Visit>
