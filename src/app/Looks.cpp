@@ -7,12 +7,12 @@
 #include "services/Log.h"
 #include "storage/BoundedFile.h"
 #include "storage/Json.h"
+#include "storage/JsonReader.h"
 
 namespace app {
 
 namespace {
 
-using engine::Json;
 using engine::Vector2;
 
 int HexDigit(char c) {
@@ -32,193 +32,194 @@ std::string Lower(std::string_view text) {
     return out;
 }
 
-/// Collects the faults of one file as "file: path: message".
-class Reader final {
-public:
-    Reader(const std::filesystem::path& file, std::vector<std::string>& errors)
-        : file_(file.string()), errors_(errors) {}
+using engine::JsonNeed;
+using engine::JsonNode;
 
-    std::optional<Json> Open() {
-        const engine::FileReadResult read = engine::ReadBoundedFile(file_, engine::kMaxJsonFileBytes);
-        if (!read.ok()) {
-            Fail("$", "cannot be read: " + read.error);
-            return std::nullopt;
-        }
-        std::string error;
-        auto json = engine::ParseJson(read.text, &error);
-        if (!json) Fail("$", "is not valid JSON: " + error);
-        return json;
+// Names of styles, roles, sprites and tags are a word or two.
+constexpr std::size_t kMaxNameBytes = 100;
+
+/// Reads `file` and hands its root to `read`; every fault goes to `errors` as "file: path: message".
+template <class ReadFn>
+void ReadLookFile(const std::filesystem::path& file, std::vector<std::string>& errors, ReadFn read) {
+    const std::string name = file.string();
+    const engine::FileReadResult text = engine::ReadBoundedFile(file, engine::kMaxJsonFileBytes);
+    if (!text.ok()) {
+        errors.push_back(name + ": $: cannot be read: " + text.error);
+        return;
     }
-
-    void Fail(const std::string& path, const std::string& message) {
-        errors_.push_back(file_ + ": " + path + ": " + message);
+    std::string parseError;
+    const auto json = engine::ParseJson(text.text, &parseError);
+    if (!json) {
+        errors.push_back(name + ": $: is not valid JSON: " + parseError);
+        return;
     }
+    engine::JsonReader reader(*json);
+    read(reader.Root());
+    for (const std::string& message : reader.Messages()) errors.push_back(name + ": " + message);
+}
 
-    std::optional<Rgba> Colour(const Json& value, const std::string& path) {
-        if (value.is_string())
-            if (auto colour = ParseColour(value.get<std::string>())) return colour;
-        Fail(path, "is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+std::optional<Rgba> Colour(const JsonNode& value) {
+    if (value.json().is_string())
+        if (auto colour = ParseColour(value.json().get<std::string>())) return colour;
+    value.Fail("is not a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    return std::nullopt;
+}
+
+void ColourInto(const JsonNode& object, const char* key, Rgba& out) {
+    if (const auto member = object.Member(key, JsonNeed::Optional))
+        if (auto colour = Colour(*member)) out = *colour;
+}
+
+/// Member `key` of `object`, a list of at least `minPoints` points.
+std::optional<std::vector<Vector2>> Points(const JsonNode& object, const char* key, std::size_t minPoints,
+                                           std::size_t maxPoints) {
+    const auto list = object.Member(key, JsonNeed::Required);
+    if (!list || !list->IsArray(minPoints, maxPoints)) return std::nullopt;
+    std::vector<Vector2> points;
+    list->Items([&](std::size_t, const JsonNode& item) {
+        if (const auto point = item.Point()) points.push_back(*point);
+    });
+    if (points.size() != list->json().size()) return std::nullopt;
+    return points;
+}
+
+/// Member `key` of `object`, a number above 0.
+std::optional<float> Positive(const JsonNode& object, const char* key) {
+    const auto member = object.Member(key, JsonNeed::Required);
+    if (!member) return std::nullopt;
+    const auto number = member->Float();
+    if (number && *number <= 0.0f) member->Fail("must be above 0");
+    if (!number || *number <= 0.0f) return std::nullopt;
+    return number;
+}
+
+/// The outline of `part` from the member that names its shape; false when it is missing or faulty.
+bool ReadOutline(const JsonNode& value, LookPart& part) {
+    if (value.json().contains("poly")) {
+        part.shape = PartShape::Polygon;
+        auto points = Points(value, "poly", 3, std::numeric_limits<std::size_t>::max());
+        if (!points) return false;
+        part.points = std::move(*points);
+        part.triangles = engine::PolygonCollider2D::Triangulate(part.points);
+        if (part.triangles.empty()) value.Member("poly", JsonNeed::Required)->Fail("is not a simple polygon");
+        return !part.triangles.empty();
+    }
+    if (value.json().contains("circle")) {
+        part.shape = PartShape::Circle;
+        const bool centred = value.Read("circle", JsonNeed::Required, part.centre);
+        const auto radius = Positive(value, "r");
+        if (radius) part.radius = *radius;
+        return centred && radius;
+    }
+    if (value.json().contains("line")) {
+        part.shape = PartShape::Line;
+        auto ends = Points(value, "line", 2, 2);
+        const auto width = Positive(value, "w");
+        if (!ends || !width) return false;
+        part.points = std::move(*ends);
+        part.width = *width;
+        return true;
+    }
+    value.Fail("needs one of \"poly\", \"circle\" or \"line\"");
+    return false;
+}
+
+std::optional<LookPart> Part(const JsonNode& value) {
+    if (!value.IsObject()) return std::nullopt;
+    LookPart part;
+    if (!ReadOutline(value, part)) return std::nullopt;
+    const auto fillNode = value.Member("fill", JsonNeed::Required);
+    const auto fill = fillNode ? fillNode->String(kMaxNameBytes) : std::nullopt;
+    if (!fill) return std::nullopt;
+    if (!fill->empty() && (*fill)[0] == '#') {
+        auto colour = Colour(*fillNode);
+        if (!colour) return std::nullopt;
+        part.colour = *colour;
+    } else {
+        part.role = *fill;
+    }
+    value.Read("outline", JsonNeed::Optional, part.outline);
+    return part;
+}
+
+Picture Parts(const JsonNode& value) {
+    Picture picture;
+    if (!value.IsArray()) return picture;
+    value.Items([&](std::size_t, const JsonNode& item) {
+        if (auto part = Part(item)) picture.push_back(std::move(*part));
+    });
+    return picture;
+}
+
+/// Every member of `value`, an object of named pictures.
+void NamedPictures(const JsonNode& value, std::map<std::string, Picture, std::less<>>& out) {
+    if (!value.IsObject()) return;
+    value.Members([&](const std::string& name, const JsonNode& parts) { out[name] = Parts(parts); });
+}
+
+/// A sprite name that `sprites` holds.
+std::optional<std::string> SpriteName(const JsonNode& value,
+                                      const std::map<std::string, Picture, std::less<>>& sprites) {
+    auto name = value.String(kMaxNameBytes);
+    if (name && !sprites.count(*name)) {
+        value.Fail("names no sprite \"" + engine::Excerpt(*name) + "\"");
         return std::nullopt;
     }
-    void ColourInto(const Json& object, const char* key, const std::string& path, Rgba& out) {
-        if (!object.contains(key)) return;
-        if (auto colour = Colour(object[key], path + "." + key)) out = *colour;
-    }
-    std::optional<float> Number(const Json& value, const std::string& path) {
-        if (value.is_number()) return value.get<float>();
-        Fail(path, "is not a number");
-        return std::nullopt;
-    }
-    void NumberInto(const Json& object, const char* key, const std::string& path, float& out) {
-        if (!object.contains(key)) return;
-        if (auto number = Number(object[key], path + "." + key)) out = *number;
-    }
-    std::optional<Vector2> Point(const Json& value, const std::string& path) {
-        if (value.is_array() && value.size() == 2 && value[0].is_number() && value[1].is_number())
-            return Vector2{value[0].get<float>(), value[1].get<float>()};
-        Fail(path, "is not a point [x, y]");
-        return std::nullopt;
-    }
+    return name;
+}
 
-    std::optional<LookPart> Part(const Json& value, const std::string& path) {
-        if (!value.is_object()) {
-            Fail(path, "is not a shape object");
-            return std::nullopt;
-        }
-        LookPart part;
-        if (value.contains("poly")) {
-            part.shape = PartShape::Polygon;
-            const Json& points = value["poly"];
-            if (!points.is_array() || points.size() < 3) {
-                Fail(path + ".poly", "needs at least 3 points");
-                return std::nullopt;
-            }
-            for (size_t i = 0; i < points.size(); ++i) {
-                auto p = Point(points[i], path + ".poly[" + std::to_string(i) + "]");
-                if (!p) return std::nullopt;
-                part.points.push_back(*p);
-            }
-            part.triangles = engine::PolygonCollider2D::Triangulate(part.points);
-            if (part.triangles.empty()) {
-                Fail(path + ".poly", "is not a simple polygon");
-                return std::nullopt;
-            }
-        } else if (value.contains("circle")) {
-            part.shape = PartShape::Circle;
-            auto centre = Point(value["circle"], path + ".circle");
-            if (!centre) return std::nullopt;
-            part.centre = *centre;
-            auto radius = value.contains("r") ? Number(value["r"], path + ".r") : std::nullopt;
-            if (!radius || *radius <= 0.0f) {
-                if (radius) Fail(path + ".r", "must be above 0");
-                if (!value.contains("r")) Fail(path, "a circle needs \"r\"");
-                return std::nullopt;
-            }
-            part.radius = *radius;
-        } else if (value.contains("line")) {
-            part.shape = PartShape::Line;
-            const Json& ends = value["line"];
-            if (!ends.is_array() || ends.size() != 2) {
-                Fail(path + ".line", "needs exactly 2 points");
-                return std::nullopt;
-            }
-            for (size_t i = 0; i < 2; ++i) {
-                auto p = Point(ends[i], path + ".line[" + std::to_string(i) + "]");
-                if (!p) return std::nullopt;
-                part.points.push_back(*p);
-            }
-            auto width = value.contains("w") ? Number(value["w"], path + ".w") : std::nullopt;
-            if (!width || *width <= 0.0f) {
-                Fail(path + ".w", "a line needs a width above 0");
-                return std::nullopt;
-            }
-            part.width = *width;
-        } else {
-            Fail(path, "needs one of \"poly\", \"circle\" or \"line\"");
-            return std::nullopt;
-        }
-        if (!value.contains("fill") || !value["fill"].is_string()) {
-            Fail(path + ".fill", "needs a colour or a colour role");
-            return std::nullopt;
-        }
-        const std::string fill = value["fill"].get<std::string>();
-        if (!fill.empty() && fill[0] == '#') {
-            auto colour = Colour(value["fill"], path + ".fill");
-            if (!colour) return std::nullopt;
-            part.colour = *colour;
-        } else {
-            part.role = fill;
-        }
-        if (value.contains("outline")) {
-            if (value["outline"].is_boolean())
-                part.outline = value["outline"].get<bool>();
-            else
-                Fail(path + ".outline", "is not true or false");
-        }
-        return part;
-    }
+/// A list of [word, sprite] pairs, the words in lower case.
+std::vector<std::pair<std::string, std::string>> Pairs(
+    const JsonNode& value, const std::map<std::string, Picture, std::less<>>& sprites) {
+    std::vector<std::pair<std::string, std::string>> out;
+    if (!value.IsArray()) return out;
+    value.Items([&](std::size_t, const JsonNode& pair) {
+        if (!pair.IsArray(2, 2)) return;
+        const auto word = pair.Item(0)->String(kMaxNameBytes);
+        const auto sprite = SpriteName(*pair.Item(1), sprites);
+        if (word && sprite) out.emplace_back(Lower(*word), *sprite);
+    });
+    return out;
+}
 
-    Picture Parts(const Json& value, const std::string& path) {
-        Picture picture;
-        if (!value.is_array()) {
-            Fail(path, "is not a list of shapes");
-            return picture;
-        }
-        for (size_t i = 0; i < value.size(); ++i)
-            if (auto part = Part(value[i], path + "[" + std::to_string(i) + "]"))
-                picture.push_back(std::move(*part));
-        return picture;
-    }
-
-    /// A list of [word, sprite] pairs.
-    std::vector<std::pair<std::string, std::string>> Pairs(const Json& value, const std::string& path) {
-        std::vector<std::pair<std::string, std::string>> out;
-        if (!value.is_array()) {
-            Fail(path, "is not a list of [word, sprite] pairs");
-            return out;
-        }
-        for (size_t i = 0; i < value.size(); ++i) {
-            const Json& pair = value[i];
-            if (pair.is_array() && pair.size() == 2 && pair[0].is_string() && pair[1].is_string())
-                out.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
-            else
-                Fail(path + "[" + std::to_string(i) + "]", "is not a [word, sprite] pair");
-        }
-        return out;
-    }
-
-private:
-    std::string file_;
-    std::vector<std::string>& errors_;
-};
-
-LayerLook ReadLayer(Reader& reader, const Json& value, const std::string& path) {
+LayerLook ReadLayer(const JsonNode& value) {
     LayerLook layer;
-    if (!value.is_object()) {
-        reader.Fail(path, "is not an object");
-        return layer;
-    }
-    if (value.contains("shape")) {
+    if (!value.IsObject()) return layer;
+    if (const auto shape = value.Member("shape", JsonNeed::Optional)) {
         static constexpr std::string_view kShapes[] = {"mountains", "hills", "dunes",
                                                        "city",      "pines", "mesas"};
-        const std::string shape = value["shape"].is_string() ? value["shape"].get<std::string>() : "";
-        if (std::find(std::begin(kShapes), std::end(kShapes), shape) == std::end(kShapes))
-            reader.Fail(path + ".shape", "is not one of mountains, hills, dunes, city, pines, mesas");
+        const std::string name = shape->json().is_string() ? shape->json().get<std::string>() : "";
+        if (std::find(std::begin(kShapes), std::end(kShapes), name) == std::end(kShapes))
+            shape->Fail("is not one of mountains, hills, dunes, city, pines, mesas");
         else
-            layer.shape = shape;
+            layer.shape = name;
     }
-    reader.ColourInto(value, "fill", path, layer.fill);
-    reader.ColourInto(value, "detail", path, layer.detail);
-    reader.NumberInto(value, "base", path, layer.base);
-    reader.NumberInto(value, "height", path, layer.height);
-    if (value.contains("repeats")) {
-        if (value["repeats"].is_number_integer() && value["repeats"].get<int>() >= 1 &&
-            value["repeats"].get<int>() <= 16)
-            layer.repeats = value["repeats"].get<int>();
-        else
-            reader.Fail(path + ".repeats", "is not a whole number from 1 to 16");
-    }
+    ColourInto(value, "fill", layer.fill);
+    ColourInto(value, "detail", layer.detail);
+    value.Read("base", JsonNeed::Optional, layer.base);
+    value.Read("height", JsonNeed::Optional, layer.height);
+    value.Read("repeats", JsonNeed::Optional, layer.repeats, 1, 16);
     return layer;
+}
+
+ThemeLook ReadTheme(const JsonNode& entry) {
+    ThemeLook theme;
+    entry.Read("name", JsonNeed::Optional, theme.name, kMaxNameBytes);
+    if (const auto sky = entry.Member("sky", JsonNeed::Optional); sky && sky->IsArray(2, 2)) {
+        if (auto top = Colour(*sky->Item(0))) theme.skyTop = *top;
+        if (auto bottom = Colour(*sky->Item(1))) theme.skyBottom = *bottom;
+    }
+    ColourInto(entry, "sun", theme.sun);
+    if (const auto far = entry.Member("far", JsonNeed::Optional)) theme.far = ReadLayer(*far);
+    if (const auto near = entry.Member("near", JsonNeed::Optional)) theme.near = ReadLayer(*near);
+    if (const auto ground = entry.Member("ground", JsonNeed::Optional); ground && ground->IsObject()) {
+        ColourInto(*ground, "fill", theme.groundFill);
+        ColourInto(*ground, "top", theme.groundTop);
+        ColourInto(*ground, "outline", theme.groundOutline);
+    }
+    ColourInto(entry, "water", theme.water);
+    ColourInto(entry, "prop", theme.prop);
+    return theme;
 }
 
 }  // namespace
@@ -321,158 +322,72 @@ const Picture* Looks::ForLevelObject(std::string_view tag, std::string_view obje
 }
 
 void Looks::LoadThemes(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    Reader reader(file, errors);
-    auto json = reader.Open();
-    if (!json) return;
-    if (!json->is_object() || !(*json)["themes"].is_array() || (*json)["themes"].empty()) {
-        reader.Fail("$.themes", "needs a non-empty list of themes");
-        return;
-    }
-    std::vector<ThemeLook> themes;
-    const Json& list = (*json)["themes"];
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
-        const std::string path = "$.themes[" + std::to_string(i) + "]";
-        ThemeLook theme;
-        if (!entry.is_object()) {
-            reader.Fail(path, "is not an object");
-            continue;
-        }
-        if (entry.contains("name") && entry["name"].is_string())
-            theme.name = entry["name"].get<std::string>();
-        if (entry.contains("sky")) {
-            const Json& sky = entry["sky"];
-            if (sky.is_array() && sky.size() == 2) {
-                if (auto top = reader.Colour(sky[0], path + ".sky[0]")) theme.skyTop = *top;
-                if (auto bottom = reader.Colour(sky[1], path + ".sky[1]")) theme.skyBottom = *bottom;
-            } else {
-                reader.Fail(path + ".sky", "needs two colours, top and bottom");
-            }
-        }
-        reader.ColourInto(entry, "sun", path, theme.sun);
-        if (entry.contains("far")) theme.far = ReadLayer(reader, entry["far"], path + ".far");
-        if (entry.contains("near")) theme.near = ReadLayer(reader, entry["near"], path + ".near");
-        if (entry.contains("ground")) {
-            const Json& ground = entry["ground"];
-            reader.ColourInto(ground, "fill", path + ".ground", theme.groundFill);
-            reader.ColourInto(ground, "top", path + ".ground", theme.groundTop);
-            reader.ColourInto(ground, "outline", path + ".ground", theme.groundOutline);
-        }
-        reader.ColourInto(entry, "water", path, theme.water);
-        reader.ColourInto(entry, "prop", path, theme.prop);
-        themes.push_back(std::move(theme));
-    }
-    if (!themes.empty()) themes_ = std::move(themes);
+    ReadLookFile(file, errors, [&](const JsonNode& root) {
+        if (!root.IsObject()) return;
+        const auto list = root.Member("themes", JsonNeed::Required);
+        if (!list || !list->IsArray(1)) return;
+        std::vector<ThemeLook> themes;
+        list->Items([&](std::size_t, const JsonNode& entry) {
+            if (entry.IsObject()) themes.push_back(ReadTheme(entry));
+        });
+        if (!themes.empty()) themes_ = std::move(themes);
+    });
 }
 
 void Looks::LoadBikes(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    Reader reader(file, errors);
-    auto json = reader.Open();
-    if (!json) return;
-    if (!json->is_object()) {
-        reader.Fail("$", "is not an object");
-        return;
-    }
-    if (json->contains("styles") && (*json)["styles"].is_object()) {
-        for (const auto& [name, parts] : (*json)["styles"].items())
-            styles_[name] = reader.Parts(parts, "$.styles." + name);
-    } else {
-        reader.Fail("$.styles", "needs an object of frame styles");
-    }
-    const Json& list = json->contains("bikes") ? (*json)["bikes"] : Json();
-    if (!list.is_array() || list.empty()) {
-        reader.Fail("$.bikes", "needs a non-empty list of bikes");
-        return;
-    }
-    std::vector<BikeLook> bikes;
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& entry = list[i];
-        const std::string path = "$.bikes[" + std::to_string(i) + "]";
-        BikeLook bike;
-        if (!entry.is_object()) {
-            reader.Fail(path, "is not an object");
-            bikes.push_back(bike);
-            continue;
-        }
-        if (entry.contains("name") && entry["name"].is_string()) bike.name = entry["name"].get<std::string>();
-        if (entry.contains("number") && entry["number"].is_string())
-            bike.number = entry["number"].get<std::string>();
-        if (entry.contains("style") && entry["style"].is_string())
-            bike.style = entry["style"].get<std::string>();
-        if (!styles_.count(bike.style)) reader.Fail(path + ".style", "names no style in $.styles");
-        if (entry.contains("colours") && entry["colours"].is_object()) {
-            for (const auto& [role, value] : entry["colours"].items())
-                if (auto colour = reader.Colour(value, path + ".colours." + role))
-                    bike.colours[role] = *colour;
-        } else {
-            reader.Fail(path + ".colours", "needs an object of role colours");
-        }
-        bikes.push_back(std::move(bike));
-    }
-    bikes_ = std::move(bikes);
+    ReadLookFile(file, errors, [&](const JsonNode& root) {
+        if (!root.IsObject()) return;
+        if (const auto styles = root.Member("styles", JsonNeed::Required)) NamedPictures(*styles, styles_);
+        const auto list = root.Member("bikes", JsonNeed::Required);
+        if (!list || !list->IsArray(1)) return;
+        std::vector<BikeLook> bikes;
+        list->Items([&](std::size_t, const JsonNode& entry) {
+            BikeLook& bike = bikes.emplace_back();
+            if (!entry.IsObject()) return;
+            entry.Read("name", JsonNeed::Optional, bike.name, kMaxNameBytes);
+            entry.Read("number", JsonNeed::Optional, bike.number, kMaxNameBytes);
+            if (const auto style = entry.Member("style", JsonNeed::Required)) {
+                if (const auto name = style->String(kMaxNameBytes); name && !styles_.count(*name))
+                    style->Fail("names no style in $.styles");
+                else if (name)
+                    bike.style = *name;
+            }
+            if (const auto colours = entry.Member("colours", JsonNeed::Required);
+                colours && colours->IsObject()) {
+                colours->Members([&](const std::string& role, const JsonNode& value) {
+                    if (auto colour = Colour(value)) bike.colours[role] = *colour;
+                });
+            }
+        });
+        bikes_ = std::move(bikes);
+    });
 }
 
 void Looks::LoadRider(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    Reader reader(file, errors);
-    auto json = reader.Open();
-    if (!json) return;
-    if (!json->is_object() || !json->contains("rider")) {
-        reader.Fail("$.rider", "needs the rider's list of shapes");
-        return;
-    }
-    rider_ = reader.Parts((*json)["rider"], "$.rider");
-    if (!json->contains("pieces")) return;
-    const Json& pieces = (*json)["pieces"];
-    if (!pieces.is_object()) {
-        reader.Fail("$.pieces", "is not an object of named pictures");
-        return;
-    }
-    for (const auto& [name, parts] : pieces.items())
-        riderPieces_[name] = reader.Parts(parts, "$.pieces." + name);
+    ReadLookFile(file, errors, [&](const JsonNode& root) {
+        if (!root.IsObject()) return;
+        if (const auto rider = root.Member("rider", JsonNeed::Required)) rider_ = Parts(*rider);
+        if (const auto pieces = root.Member("pieces", JsonNeed::Optional))
+            NamedPictures(*pieces, riderPieces_);
+    });
 }
 
 void Looks::LoadSprites(const std::filesystem::path& file, std::vector<std::string>& errors) {
-    Reader reader(file, errors);
-    auto json = reader.Open();
-    if (!json) return;
-    if (!json->is_object() || !json->contains("sprites") || !(*json)["sprites"].is_object()) {
-        reader.Fail("$.sprites", "needs an object of named pictures");
-        return;
-    }
-    for (const auto& [name, parts] : (*json)["sprites"].items())
-        sprites_[name] = reader.Parts(parts, "$.sprites." + name);
-    const auto checkTarget = [&](const std::string& sprite, const std::string& path) {
-        if (!sprites_.count(sprite)) reader.Fail(path, "names no sprite \"" + sprite + "\"");
-    };
-    if (json->contains("aliases")) {
-        aliases_ = reader.Pairs((*json)["aliases"], "$.aliases");
-        for (auto& [word, sprite] : aliases_) {
-            word = Lower(word);
-            checkTarget(sprite, "$.aliases");
-        }
-    }
-    if (json->contains("kinds")) {
-        kindSprites_ = reader.Pairs((*json)["kinds"], "$.kinds");
-        for (auto& [word, sprite] : kindSprites_) {
-            word = Lower(word);
-            checkTarget(sprite, "$.kinds");
-        }
-    }
-    if (json->contains("tags")) {
-        const Json& tags = (*json)["tags"];
-        if (tags.is_object()) {
-            for (const auto& [tag, sprite] : tags.items()) {
-                if (!sprite.is_string()) {
-                    reader.Fail("$.tags." + tag, "is not a sprite name");
-                    continue;
-                }
-                tagSprites_[tag] = sprite.get<std::string>();
-                checkTarget(tagSprites_[tag], "$.tags." + tag);
-            }
-        } else {
-            reader.Fail("$.tags", "is not an object of tag → sprite");
-        }
-    }
+    ReadLookFile(file, errors, [&](const JsonNode& root) {
+        if (!root.IsObject()) return;
+        const auto sprites = root.Member("sprites", JsonNeed::Required);
+        if (!sprites || !sprites->IsObject()) return;
+        NamedPictures(*sprites, sprites_);
+        if (const auto aliases = root.Member("aliases", JsonNeed::Optional))
+            aliases_ = Pairs(*aliases, sprites_);
+        if (const auto kinds = root.Member("kinds", JsonNeed::Optional))
+            kindSprites_ = Pairs(*kinds, sprites_);
+        const auto tags = root.Member("tags", JsonNeed::Optional);
+        if (!tags || !tags->IsObject()) return;
+        tags->Members([&](const std::string& tag, const JsonNode& value) {
+            if (auto sprite = SpriteName(value, sprites_)) tagSprites_[tag] = std::move(*sprite);
+        });
+    });
 }
 
 }  // namespace app

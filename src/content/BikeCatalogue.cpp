@@ -4,17 +4,23 @@
 #include <string>
 
 #include "services/Log.h"
+#include "state/DataManager.h"
 #include "storage/BoundedFile.h"
 #include "storage/Json.h"
-#include "state/DataManager.h"
-#include "state/SaveFields.h"
+#include "storage/JsonReader.h"
 
 using engine::Json;
+using engine::JsonNode;
 using engine::Log;
 
 namespace content {
 
 namespace {
+
+/// Every fault on one line.
+std::string Joined(const std::vector<std::string>& faults) {
+    return fmt::format("{}", fmt::join(faults, "; "));
+}
 
 /// The parsed contents of `file`, or nullopt with the reason in `*error`.
 std::optional<Json> ParseAsset(const std::filesystem::path& file, std::string* error) {
@@ -29,96 +35,34 @@ std::optional<Json> ParseAsset(const std::filesystem::path& file, std::string* e
     return json;
 }
 
-/// Reads the members of one catalogue entry; the first problem is kept in `error`.
-class EntryReader final {
-public:
-    EntryReader(const Json& entry, std::string& error) : entry_(entry), error_(error) {}
+// Names are shown on cards and panels; a description is a few lines at most.
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxDescriptionBytes = 500;
+constexpr float kMaxStat = 1.0e6f;
+constexpr int32_t kMaxPrice = 1000000;
 
-    void Text(const char* name, std::string& out, bool required) {
-        const Json* value = Member(name);
-        if (!value) return;
-        if (!value->is_string() || (required && value->get<std::string>().empty())) {
-            Fail(name, required ? "a text that is not empty" : "a text");
-            return;
-        }
-        out = value->get<std::string>();
-    }
-    void Int(const char* name, int32_t& out, int32_t min, int32_t max) {
-        const Json* value = Member(name);
-        if (!value) return;
-        const std::optional<int32_t> number = save_fields::ReadInt32(*value);
-        if (!number || *number < min || *number > max) {
-            Fail(name,
-                 min == max ? fmt::format("{}", min) : fmt::format("a whole number from {} to {}", min, max));
-            return;
-        }
-        out = *number;
-    }
-    void Stat(const char* name, float& out) {
-        const Json* value = Member(name);
-        if (!value) return;
-        if (!value->is_number() || value->get<double>() < 0.0 || value->get<double>() > 1.0e6) {
-            Fail(name, "a number from 0 to 1000000");
-            return;
-        }
-        out = value->get<float>();
-    }
-    void Flag(const char* name, bool& out) {
-        const Json* value = Member(name);
-        if (!value) return;
-        if (!value->is_boolean()) {
-            Fail(name, "true or false");
-            return;
-        }
-        out = value->get<bool>();
-    }
-    void Fail(const char* name, std::string_view expected) {
-        if (error_.empty()) error_ = fmt::format("\"{}\" must be {}", name, expected);
-    }
-
-private:
-    const Json* Member(const char* name) {
-        const auto it = entry_.find(name);
-        if (it == entry_.end()) {
-            if (error_.empty()) error_ = fmt::format("\"{}\" is missing", name);
-            return nullptr;
-        }
-        return &*it;
-    }
-
-    const Json& entry_;
-    std::string& error_;
-};
-
-/// The bike of catalogue entry `index`, or nullopt with the reason in `*error`.
-std::optional<SeralizedBikes> ReadBike(const Json& entry, std::size_t index, std::string* error) {
-    if (!entry.is_object()) {
-        *error = "is not an object";
-        return std::nullopt;
-    }
+/// The bike of catalogue entry `index`; its faults go to the entry's reader.
+SeralizedBikes ReadBike(const JsonNode& entry, std::size_t index) {
     SeralizedBikes bike;
-    std::string problem;
-    EntryReader read(entry, problem);
-    constexpr int32_t kMaxPrice = 1000000;
-    read.Text("itemName", bike.itemName, true);
-    read.Text("characterName", bike.characterName, true);
-    read.Text("bikeImage", bike.bikeImage, true);
-    read.Int("bikeId", bike.bikeId, static_cast<int32_t>(index), static_cast<int32_t>(index));
-    read.Stat("health", bike.health);
-    read.Stat("armour", bike.armour);
-    read.Stat("damage", bike.damage);
-    read.Int("teir", bike.teir, 1, 4);
-    read.Int("watchVideoToUnlock", bike.watchVideoToUnlock, 0, 100);
-    read.Text("characterDescription", bike.characterDescription, false);
-    read.Flag("unlockCondition", bike.unlockCondition);
-    read.Text("unlockConditionDescription", bike.unlockConditionDescription, false);
-    read.Int("priceGems", bike.priceGems, 0, kMaxPrice);
-    if (bike.unlockCondition && bike.unlockConditionDescription.empty()) {
-        read.Fail("unlockConditionDescription", "set when unlockCondition is true");
-    }
-    if (!problem.empty()) {
-        *error = problem;
-        return std::nullopt;
+    if (!entry.IsObject()) return bike;
+    constexpr auto kRequired = engine::JsonNeed::Required;
+    entry.Read("itemName", kRequired, bike.itemName, kMaxNameBytes, 1);
+    entry.Read("characterName", kRequired, bike.characterName, kMaxNameBytes, 1);
+    entry.Read("bikeImage", kRequired, bike.bikeImage, kMaxNameBytes, 1);
+    entry.Read("bikeId", kRequired, bike.bikeId, static_cast<int32_t>(index), static_cast<int32_t>(index));
+    entry.Read("health", kRequired, bike.health, 0.0f, kMaxStat);
+    entry.Read("armour", kRequired, bike.armour, 0.0f, kMaxStat);
+    entry.Read("damage", kRequired, bike.damage, 0.0f, kMaxStat);
+    entry.Read("teir", kRequired, bike.teir, 1, 4);
+    entry.Read("watchVideoToUnlock", kRequired, bike.watchVideoToUnlock, 0, 100);
+    entry.Read("characterDescription", kRequired, bike.characterDescription, kMaxDescriptionBytes);
+    entry.Read("unlockCondition", kRequired, bike.unlockCondition);
+    const bool described = entry.Read("unlockConditionDescription", kRequired,
+                                      bike.unlockConditionDescription, kMaxDescriptionBytes);
+    entry.Read("priceGems", kRequired, bike.priceGems, 0, kMaxPrice);
+    if (described && bike.unlockCondition && bike.unlockConditionDescription.empty()) {
+        entry.Member("unlockConditionDescription", kRequired)
+            ->Fail("must not be empty when unlockCondition is true");
     }
     return bike;
 }
@@ -127,8 +71,10 @@ std::optional<SeralizedBikes> ReadBike(const Json& entry, std::size_t index, std
 std::string DefaultsProblem(const BikeData& bikeData) {
     for (std::size_t i = 0; i < bikeData.bikeLevel.size(); ++i) {
         if (bikeData.bikeLevel[i] != BikeData::kMinLevel) {
-            return fmt::format("bike {} starts at level {}; the catalogue stats are level-1 stats", i,
-                               bikeData.bikeLevel[i]);
+            return fmt::format(
+                "$.bikeData.bikeLevel[{}]: bike {} starts at level {}; the catalogue stats are "
+                "level-1 stats",
+                i, i, bikeData.bikeLevel[i]);
         }
     }
     return {};
@@ -152,19 +98,15 @@ std::vector<SeralizedBikes> BikeCatalogue::LoadBikes(const std::filesystem::path
     std::string error;
     const std::optional<Json> json = ParseAsset(file, &error);
     if (!json) return fallBack(error);
-    const auto list = json->find("bikes");
-    if (!json->is_object() || list == json->end() || !list->is_array()) {
-        return fallBack("is not an object with a \"bikes\" array");
-    }
-    if (list->size() != kBikeCount)
-        return fallBack(fmt::format("holds {} bikes instead of {}", list->size(), kBikeCount));
+    engine::JsonReader reader(*json);
+    const JsonNode root = reader.Root();
     std::vector<SeralizedBikes> bikes;
-    bikes.reserve(kBikeCount);
-    for (std::size_t i = 0; i < kBikeCount; ++i) {
-        std::optional<SeralizedBikes> bike = ReadBike((*list)[i], i, &error);
-        if (!bike) return fallBack(fmt::format("bike {}: {}", i, error));
-        bikes.push_back(std::move(*bike));
+    if (root.IsObject()) {
+        const auto list = root.Member("bikes", engine::JsonNeed::Required);
+        if (list && list->IsArray(kBikeCount, kBikeCount))
+            list->Items([&](std::size_t i, const JsonNode& entry) { bikes.push_back(ReadBike(entry, i)); });
     }
+    if (!reader.ok()) return fallBack(Joined(reader.Messages()));
     return bikes;
 }
 
@@ -176,18 +118,21 @@ BikeCatalogue::Defaults BikeCatalogue::LoadDefaults(const std::filesystem::path&
     std::string error;
     const std::optional<Json> json = ParseAsset(file, &error);
     if (!json) return fallBack(error);
-    if (!json->is_object() || !json->contains("localCurrency") || !json->contains("bikeData")) {
-        return fallBack("is not an object with \"localCurrency\" and \"bikeData\"");
+    engine::JsonReader reader(*json);
+    const JsonNode root = reader.Root();
+    std::optional<JsonNode> currencyPart, bikePart;
+    if (root.IsObject()) {
+        currencyPart = root.Member("localCurrency", engine::JsonNeed::Required);
+        bikePart = root.Member("bikeData", engine::JsonNeed::Required);
     }
+    if (!reader.ok()) return fallBack(Joined(reader.Messages()));
     // The same readers as the save files, but nothing may need mending: a default is authored once.
-    const Currency::Read currency = Currency::FromJson(json->at("localCurrency"), Currency{});
-    if (currency.wrongShape || !currency.faults.empty()) {
-        return fallBack(fmt::format("\"localCurrency\" {}", fmt::join(currency.faults, "; ")));
-    }
-    const BikeData::Read bikeData = BikeData::FromJson(json->at("bikeData"), BikeData{}, kBikeCount);
-    if (bikeData.wrongShape || !bikeData.faults.empty()) {
-        return fallBack(fmt::format("\"bikeData\" {}", fmt::join(bikeData.faults, "; ")));
-    }
+    const Currency::Read currency =
+        Currency::FromJson(currencyPart->json(), Currency{}, currencyPart->path());
+    if (currency.wrongShape || !currency.faults.empty()) return fallBack(Joined(currency.faults));
+    const BikeData::Read bikeData =
+        BikeData::FromJson(bikePart->json(), BikeData{}, kBikeCount, bikePart->path());
+    if (bikeData.wrongShape || !bikeData.faults.empty()) return fallBack(Joined(bikeData.faults));
     if (const std::string problem = DefaultsProblem(bikeData.value); !problem.empty())
         return fallBack(problem);
     return Defaults{bikeData.value, currency.value};

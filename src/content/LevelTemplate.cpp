@@ -9,14 +9,17 @@
 
 #include <spdlog/fmt/fmt.h>
 
-#include "storage/BoundedFile.h"
 #include "services/Log.h"
+#include "storage/BoundedFile.h"
+#include "storage/JsonReader.h"
 
 namespace content {
 
 namespace {
 
 using engine::Json;
+using engine::JsonNeed;
+using engine::JsonNode;
 using engine::OrderedJson;
 using engine::Vector2;
 
@@ -68,303 +71,165 @@ bool Contains(std::span<const std::string_view> list, std::string_view value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// Keys come from the file too (an unknown field): only a short excerpt of one reaches a message.
+// Paths of the validator's messages, in the reader's form.
 std::string Key(const std::string& base, std::string_view key) {
-    return fmt::format("{}.{}", base, engine::Excerpt(key));
+    return engine::JsonMemberPath(base, key);
 }
 std::string At(const std::string& base, size_t index) {
-    return fmt::format("{}[{}]", base, index);
-}
-
-// A double as the float the model keeps, without undefined conversions: out of float range becomes
-// infinity, which validation rejects.
-float ToFloat(double value) {
-    if (std::isnan(value)) return std::numeric_limits<float>::quiet_NaN();
-    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max()))
-        return value > 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
-    return static_cast<float>(value);
+    return engine::JsonItemPath(base, index);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Reading: the shape of the JSON (types, required and unknown fields) into the model.
 
-class Reader final {
-public:
-    explicit Reader(std::string_view file) : file_(file) {}
+// Names and tags are checked by value once read (against the tag lists, the name's length), where
+// the message can quote them.
+constexpr std::size_t kAnyLength = engine::kMaxJsonFileBytes;
 
-    void Fail(std::string path, std::string message) {
-        errors_.push_back({file_, std::move(path), std::move(message)});
-    }
-    bool ok() const { return errors_.empty(); }
-    std::vector<LevelError> TakeErrors() { return std::move(errors_); }
+bool ReadPoints(const JsonNode& object, std::string_view key, std::vector<Vector2>& out) {
+    const auto list = object.Member(key, JsonNeed::Required);
+    if (!list || !list->IsArray()) return false;
+    out.resize(list->json().size());
+    list->Items([&](size_t i, const JsonNode& item) {
+        if (const auto point = item.Point()) out[i] = *point;
+    });
+    return true;
+}
 
-    // An object with only the `allowed` keys (each extra key is reported).
-    bool Object(const Json& value, const std::string& path, std::initializer_list<std::string_view> allowed) {
-        if (!value.is_object()) {
-            Fail(path, fmt::format("must be an object, got {}", value.type_name()));
-            return false;
-        }
-        for (const auto& [key, member] : value.items()) {
-            if (std::find(allowed.begin(), allowed.end(), key) == allowed.end())
-                Fail(Key(path, key), "unknown field");
-        }
-        return true;
+// "shape" with its "size", "radius" or "points"; the fields of the other shapes are refused.
+void ReadShape(const JsonNode& object, const std::string& shapeName, LevelShape& out) {
+    struct Entry {
+        std::string_view name;
+        ShapeType type;
+        std::string_view field;
+    };
+    static constexpr std::array<Entry, 3> kShapes = {{{"box", ShapeType::Box, "size"},
+                                                      {"circle", ShapeType::Circle, "radius"},
+                                                      {"polygon", ShapeType::Polygon, "points"}}};
+    const auto entry =
+        std::find_if(kShapes.begin(), kShapes.end(), [&](const Entry& e) { return e.name == shapeName; });
+    if (entry == kShapes.end()) {
+        object.Member("shape", JsonNeed::Required)
+            ->Fail(fmt::format("unknown shape \"{}\" (box, circle or polygon)", engine::Excerpt(shapeName)));
+        return;
     }
+    out.type = entry->type;
+    for (const Entry& other : kShapes) {
+        if (other.field == entry->field) continue;
+        if (const auto unused = object.Member(other.field, JsonNeed::Optional))
+            unused->Fail(fmt::format("not used by a {} shape", shapeName));
+    }
+    switch (out.type) {
+        case ShapeType::Box:
+            object.Read("size", JsonNeed::Required, out.size);
+            break;
+        case ShapeType::Circle:
+            object.Read("radius", JsonNeed::Required, out.radius);
+            break;
+        case ShapeType::Polygon:
+            ReadPoints(object, "points", out.points);
+            break;
+    }
+}
 
-    const Json* Member(const Json& object, std::string_view key, const std::string& path, bool required) {
-        auto it = object.find(key);
-        if (it != object.end()) return &*it;
-        if (required) Fail(Key(path, key), "missing required field");
-        return nullptr;
-    }
+void ReadParams(const JsonNode& object, Json& out) {
+    const auto params = object.Member("params", JsonNeed::Optional);
+    if (params && params->IsObject()) out = params->json();
+}
 
-    bool Number(const Json& value, const std::string& path, float& out) {
-        if (!value.is_number()) {
-            Fail(path, fmt::format("must be a number, got {}", value.type_name()));
-            return false;
-        }
-        out = ToFloat(value.get<double>());
-        return true;
-    }
+TerrainChain ReadChain(const JsonNode& node) {
+    TerrainChain chain;
+    if (!node.IsObjectOf({"tag", "points", "closed"})) return chain;
+    node.Read("tag", JsonNeed::Optional, chain.tag, kAnyLength);
+    ReadPoints(node, "points", chain.points);
+    node.Read("closed", JsonNeed::Optional, chain.closed);
+    return chain;
+}
 
-    bool Integer(const Json& value, const std::string& path, int& out) {
-        if (!value.is_number_integer()) {
-            Fail(path, fmt::format("must be a whole number, got {}", engine::Excerpt(value.dump())));
-            return false;
-        }
-        const auto wide = value.get<long long>();
-        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) {
-            Fail(path, fmt::format("whole number out of range: {}", wide));
-            return false;
-        }
-        out = static_cast<int>(wide);
-        return true;
-    }
+CheckpointGate ReadGate(const JsonNode& node) {
+    CheckpointGate gate;
+    if (!node.IsObjectOf({"position", "size", "playerRespawn", "opponentRespawn", "last"})) return gate;
+    node.Read("position", JsonNeed::Required, gate.position);
+    node.Read("size", JsonNeed::Optional, gate.size);
+    node.Read("playerRespawn", JsonNeed::Required, gate.playerRespawn);
+    node.Read("opponentRespawn", JsonNeed::Required, gate.opponentRespawn);
+    node.Read("last", JsonNeed::Optional, gate.last);
+    return gate;
+}
 
-    bool Bool(const Json& value, const std::string& path, bool& out) {
-        if (!value.is_boolean()) {
-            Fail(path, fmt::format("must be true or false, got {}", value.type_name()));
-            return false;
-        }
-        out = value.get<bool>();
-        return true;
-    }
+LevelZone ReadZone(const JsonNode& node) {
+    LevelZone zone;
+    if (!node.IsObjectOf(
+            {"tag", "kind", "shape", "size", "radius", "points", "position", "rotation", "params"}))
+        return zone;
+    node.Read("tag", JsonNeed::Required, zone.tag, kAnyLength);
+    node.Read("kind", JsonNeed::Optional, zone.kind, kAnyLength);
+    std::string shapeName;
+    if (node.Read("shape", JsonNeed::Required, shapeName, kAnyLength)) ReadShape(node, shapeName, zone.shape);
+    node.Read("position", JsonNeed::Required, zone.position);
+    node.Read("rotation", JsonNeed::Optional, zone.rotation);
+    ReadParams(node, zone.params);
+    return zone;
+}
 
-    bool String(const Json& value, const std::string& path, std::string& out) {
-        if (!value.is_string()) {
-            Fail(path, fmt::format("must be a string, got {}", value.type_name()));
-            return false;
-        }
-        out = value.get<std::string>();
-        return true;
+LevelProp ReadProp(const JsonNode& node) {
+    LevelProp prop;
+    if (!node.IsObjectOf({"kind", "tag", "shape", "size", "radius", "points", "trigger", "position",
+                          "rotation", "params"}))
+        return prop;
+    node.Read("kind", JsonNeed::Required, prop.kind, kAnyLength);
+    node.Read("tag", JsonNeed::Optional, prop.tag, kAnyLength);
+    std::string shapeName;
+    if (node.Read("shape", JsonNeed::Optional, shapeName, kAnyLength)) {
+        prop.hasShape = true;
+        ReadShape(node, shapeName, prop.shape);
+    } else {
+        for (std::string_view field : {"size", "radius", "points", "trigger"})
+            if (const auto orphan = node.Member(field, JsonNeed::Optional)) orphan->Fail("needs a \"shape\"");
     }
+    node.Read("trigger", JsonNeed::Optional, prop.trigger);
+    node.Read("position", JsonNeed::Required, prop.position);
+    node.Read("rotation", JsonNeed::Optional, prop.rotation);
+    ReadParams(node, prop.params);
+    return prop;
+}
 
-    // [x, y]
-    bool Point(const Json& value, const std::string& path, Vector2& out) {
-        if (!value.is_array() || value.size() != 2) {
-            Fail(path, "must be a point [x, y]");
-            return false;
-        }
-        bool good = Number(value[0], At(path, 0), out.x);
-        good = Number(value[1], At(path, 1), out.y) && good;
-        return good;
-    }
+/// Member `key` of `root`, a list, each item read with `read` into `out`.
+template <class T, class ReadItem>
+void ReadList(const JsonNode& root, std::string_view key, JsonNeed need, std::vector<T>& out, ReadItem read) {
+    const auto list = root.Member(key, need);
+    if (!list || !list->IsArray()) return;
+    list->Items([&](size_t, const JsonNode& item) { out.push_back(read(item)); });
+}
 
-    bool Points(const Json& value, const std::string& path, std::vector<Vector2>& out) {
-        if (!value.is_array()) {
-            Fail(path, "must be a list of points [[x, y], ...]");
-            return false;
-        }
-        out.resize(value.size());
-        bool good = true;
-        for (size_t i = 0; i < value.size(); ++i) good = Point(value[i], At(path, i), out[i]) && good;
-        return good;
+void ReadTemplate(const JsonNode& root, LevelTemplate& level) {
+    if (!root.IsObjectOf({"format", "name", "length", "timeLimit", "background", "start", "terrain",
+                          "checkpoints", "finish", "zones", "props"}))
+        return;
+    int32_t format = 0;
+    if (root.Read("format", JsonNeed::Required, format) && format != kLevelFormatVersion)
+        root.Member("format", JsonNeed::Required)
+            ->Fail(
+                fmt::format("format {} is not supported (this build reads {})", format, kLevelFormatVersion));
+    root.Read("name", JsonNeed::Optional, level.name, kAnyLength);
+    root.Read("length", JsonNeed::Required, level.length);
+    root.Read("timeLimit", JsonNeed::Required, level.timeLimit);
+    if (const auto background = root.Member("background", JsonNeed::Required);
+        background && background->IsObjectOf({"far", "near"})) {
+        background->Read("far", JsonNeed::Required, level.background.far);
+        background->Read("near", JsonNeed::Required, level.background.near);
     }
-
-    template <class T, class ReadFn>
-    void Optional(const Json& object, std::string_view key, const std::string& path, T& out, ReadFn read) {
-        if (const Json* member = Member(object, key, path, false))
-            (this->*read)(*member, Key(path, key), out);
+    root.Read("start", JsonNeed::Required, level.start);
+    ReadList(root, "terrain", JsonNeed::Required, level.terrain, ReadChain);
+    ReadList(root, "checkpoints", JsonNeed::Optional, level.checkpoints, ReadGate);
+    if (const auto finish = root.Member("finish", JsonNeed::Required);
+        finish && finish->IsObjectOf({"position", "size"})) {
+        finish->Read("position", JsonNeed::Required, level.finish.position);
+        finish->Read("size", JsonNeed::Optional, level.finish.size);
     }
-    template <class T, class ReadFn>
-    void Required(const Json& object, std::string_view key, const std::string& path, T& out, ReadFn read) {
-        if (const Json* member = Member(object, key, path, true)) (this->*read)(*member, Key(path, key), out);
-    }
-
-    // "shape" with its "size", "radius" or "points"; the fields of the other shapes are refused.
-    void Shape(const Json& object, const std::string& path, const std::string& shapeName, LevelShape& out) {
-        struct Entry {
-            std::string_view name;
-            ShapeType type;
-            std::string_view field;
-        };
-        static constexpr std::array<Entry, 3> kShapes = {{{"box", ShapeType::Box, "size"},
-                                                          {"circle", ShapeType::Circle, "radius"},
-                                                          {"polygon", ShapeType::Polygon, "points"}}};
-        const auto entry =
-            std::find_if(kShapes.begin(), kShapes.end(), [&](const Entry& e) { return e.name == shapeName; });
-        if (entry == kShapes.end()) {
-            Fail(Key(path, "shape"),
-                 fmt::format("unknown shape \"{}\" (box, circle or polygon)", engine::Excerpt(shapeName)));
-            return;
-        }
-        out.type = entry->type;
-        for (const Entry& other : kShapes) {
-            if (other.field != entry->field && object.contains(other.field))
-                Fail(Key(path, other.field), fmt::format("not used by a {} shape", shapeName));
-        }
-        switch (out.type) {
-            case ShapeType::Box:
-                Required(object, "size", path, out.size, &Reader::Point);
-                break;
-            case ShapeType::Circle:
-                Required(object, "radius", path, out.radius, &Reader::Number);
-                break;
-            case ShapeType::Polygon:
-                Required(object, "points", path, out.points, &Reader::Points);
-                break;
-        }
-    }
-
-    void Params(const Json& object, const std::string& path, Json& out) {
-        const Json* params = Member(object, "params", path, false);
-        if (!params) return;
-        if (!params->is_object()) {
-            Fail(Key(path, "params"), fmt::format("must be an object, got {}", params->type_name()));
-            return;
-        }
-        out = *params;
-    }
-
-    void Template(const Json& root, LevelTemplate& level) {
-        const std::string path = "$";
-        if (!Object(root, path,
-                    {"format", "name", "length", "timeLimit", "background", "start", "terrain", "checkpoints",
-                     "finish", "zones", "props"}))
-            return;
-        int format = 0;
-        Required(root, "format", path, format, &Reader::Integer);
-        if (root.contains("format") && root["format"].is_number_integer() && format != kLevelFormatVersion)
-            Fail(Key(path, "format"), fmt::format("format {} is not supported (this build reads {})", format,
-                                                  kLevelFormatVersion));
-        Optional(root, "name", path, level.name, &Reader::String);
-        Required(root, "length", path, level.length, &Reader::Number);
-        Required(root, "timeLimit", path, level.timeLimit, &Reader::Number);
-        if (const Json* background = Member(root, "background", path, true)) {
-            const std::string at = Key(path, "background");
-            if (Object(*background, at, {"far", "near"})) {
-                Required(*background, "far", at, level.background.far, &Reader::Integer);
-                Required(*background, "near", at, level.background.near, &Reader::Integer);
-            }
-        }
-        Required(root, "start", path, level.start, &Reader::Point);
-        if (const Json* terrain = Member(root, "terrain", path, true)) ReadTerrain(*terrain, level);
-        if (const Json* gates = Member(root, "checkpoints", path, false)) ReadCheckpoints(*gates, level);
-        if (const Json* finish = Member(root, "finish", path, true)) {
-            const std::string at = Key(path, "finish");
-            if (Object(*finish, at, {"position", "size"})) {
-                Required(*finish, "position", at, level.finish.position, &Reader::Point);
-                Optional(*finish, "size", at, level.finish.size, &Reader::Point);
-            }
-        }
-        if (const Json* zones = Member(root, "zones", path, false)) ReadZones(*zones, level);
-        if (const Json* props = Member(root, "props", path, false)) ReadProps(*props, level);
-    }
-
-private:
-    bool List(const Json& value, const std::string& path) {
-        if (value.is_array()) return true;
-        Fail(path, fmt::format("must be a list, got {}", value.type_name()));
-        return false;
-    }
-
-    void ReadTerrain(const Json& list, LevelTemplate& level) {
-        const std::string path = "$.terrain";
-        if (!List(list, path)) return;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string at = At(path, i);
-            TerrainChain chain;
-            if (Object(list[i], at, {"tag", "points", "closed"})) {
-                Optional(list[i], "tag", at, chain.tag, &Reader::String);
-                Required(list[i], "points", at, chain.points, &Reader::Points);
-                Optional(list[i], "closed", at, chain.closed, &Reader::Bool);
-            }
-            level.terrain.push_back(std::move(chain));
-        }
-    }
-
-    void ReadCheckpoints(const Json& list, LevelTemplate& level) {
-        const std::string path = "$.checkpoints";
-        if (!List(list, path)) return;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string at = At(path, i);
-            CheckpointGate gate;
-            if (Object(list[i], at, {"position", "size", "playerRespawn", "opponentRespawn", "last"})) {
-                Required(list[i], "position", at, gate.position, &Reader::Point);
-                Optional(list[i], "size", at, gate.size, &Reader::Point);
-                Required(list[i], "playerRespawn", at, gate.playerRespawn, &Reader::Point);
-                Required(list[i], "opponentRespawn", at, gate.opponentRespawn, &Reader::Point);
-                Optional(list[i], "last", at, gate.last, &Reader::Bool);
-            }
-            level.checkpoints.push_back(gate);
-        }
-    }
-
-    void ReadZones(const Json& list, LevelTemplate& level) {
-        const std::string path = "$.zones";
-        if (!List(list, path)) return;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string at = At(path, i);
-            LevelZone zone;
-            if (Object(
-                    list[i], at,
-                    {"tag", "kind", "shape", "size", "radius", "points", "position", "rotation", "params"})) {
-                Required(list[i], "tag", at, zone.tag, &Reader::String);
-                Optional(list[i], "kind", at, zone.kind, &Reader::String);
-                std::string shapeName;
-                Required(list[i], "shape", at, shapeName, &Reader::String);
-                if (list[i].contains("shape") && list[i]["shape"].is_string())
-                    Shape(list[i], at, shapeName, zone.shape);
-                Required(list[i], "position", at, zone.position, &Reader::Point);
-                Optional(list[i], "rotation", at, zone.rotation, &Reader::Number);
-                Params(list[i], at, zone.params);
-            }
-            level.zones.push_back(std::move(zone));
-        }
-    }
-
-    void ReadProps(const Json& list, LevelTemplate& level) {
-        const std::string path = "$.props";
-        if (!List(list, path)) return;
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string at = At(path, i);
-            LevelProp prop;
-            if (Object(list[i], at,
-                       {"kind", "tag", "shape", "size", "radius", "points", "trigger", "position", "rotation",
-                        "params"})) {
-                Required(list[i], "kind", at, prop.kind, &Reader::String);
-                Optional(list[i], "tag", at, prop.tag, &Reader::String);
-                std::string shapeName;
-                Optional(list[i], "shape", at, shapeName, &Reader::String);
-                if (list[i].contains("shape") && list[i]["shape"].is_string()) {
-                    prop.hasShape = true;
-                    Shape(list[i], at, shapeName, prop.shape);
-                } else {
-                    for (std::string_view field : {"size", "radius", "points", "trigger"})
-                        if (list[i].contains(field)) Fail(Key(at, field), "needs a \"shape\"");
-                }
-                Optional(list[i], "trigger", at, prop.trigger, &Reader::Bool);
-                Required(list[i], "position", at, prop.position, &Reader::Point);
-                Optional(list[i], "rotation", at, prop.rotation, &Reader::Number);
-                Params(list[i], at, prop.params);
-            }
-            level.props.push_back(std::move(prop));
-        }
-    }
-
-    std::string file_;
-    std::vector<LevelError> errors_;
-};
+    ReadList(root, "zones", JsonNeed::Optional, level.zones, ReadZone);
+    ReadList(root, "props", JsonNeed::Optional, level.props, ReadProp);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Validation: the values of a well-formed template.
@@ -809,15 +674,16 @@ LevelResult ParseLevelTemplate(std::string_view text, std::string_view file) {
         return result;
     }
     auto level = std::make_shared<LevelTemplate>();
-    Reader reader(file);
+    engine::JsonReader reader(*json);
     try {
-        reader.Template(*json, *level);
+        ReadTemplate(reader.Root(), *level);
     } catch (const Json::exception& e) {
         // Every access above is checked first; this only keeps a missed case from escaping.
         reader.Fail("$", fmt::format("unreadable: {}", e.what()));
     }
     if (!reader.ok()) {
-        result.errors = reader.TakeErrors();
+        for (const engine::JsonError& error : reader.errors())
+            result.errors.push_back({std::string(file), error.path, error.message});
         return result;
     }
     result.errors = ValidateLevelTemplate(*level, file);

@@ -1,8 +1,9 @@
 #include "content/SoundTables.h"
 
-#include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "audio/AudioBackend.h"
@@ -10,6 +11,7 @@
 #include "services/Log.h"
 #include "storage/BoundedFile.h"
 #include "storage/Json.h"
+#include "storage/JsonReader.h"
 
 namespace {
 
@@ -36,17 +38,6 @@ std::shared_ptr<const engine::AudioClip> ClipFor(const std::string& name, const 
     }
 }
 
-/// `record[key]` when it is of the kind `valid` accepts; else `fallback`, logging a present but bad value.
-template <class T, class Valid>
-T Field(const engine::Json& record, const char* key, T fallback, Valid valid, const std::string& where) {
-    auto it = record.find(key);
-    if (it == record.end()) return fallback;
-    if (valid(*it)) return it->template get<T>();
-    engine::Log::Error("{}: '{}' = {} is not valid; using {}", where, key, engine::Excerpt(it->dump()),
-                       fallback);
-    return fallback;
-}
-
 }  // namespace
 
 std::vector<Sound> SoundTables::Load(std::string_view relativePath) {
@@ -69,48 +60,40 @@ std::vector<Sound> SoundTables::LoadFile(const std::filesystem::path& file) {
     }
     std::string error;
     const auto json = engine::ParseJson(read.text, &error);
-    if (!json || !json->is_object() || !json->contains("sounds") || !(*json)["sounds"].is_array()) {
-        engine::Log::Error("sound table {} is not a {{\"sounds\": [...]}} document{}{}", label,
-                           error.empty() ? "" : ": ", error);
+    if (!json) {
+        engine::Log::Error("sound table {} is not a {{\"sounds\": [...]}} document: {}", label, error);
+        return {};
+    }
+    engine::JsonReader reader(*json);
+    const engine::JsonNode root = reader.Root();
+    const auto records = root.IsObject() ? root.Member("sounds", engine::JsonNeed::Required) : std::nullopt;
+    if (!records || !records->IsArray()) {
+        engine::Log::Error("sound table {} is not a {{\"sounds\": [...]}} document: {}", label,
+                           reader.Messages().front());
         return {};
     }
 
     std::vector<Sound> table;
-    const engine::Json& records = (*json)["sounds"];
-    for (size_t i = 0; i < records.size(); ++i) {
-        const engine::Json& record = records[i];
-        const std::string where = label + " sounds[" + std::to_string(i) + "]";
-        if (!record.is_object() || !record.contains("name") || !record["name"].is_string() ||
-            record["name"].get<std::string>().empty()) {
-            engine::Log::Error("{}: a sound needs a non-empty \"name\"; skipped", where);
-            continue;
-        }
+    records->Items([&](std::size_t, const engine::JsonNode& record) {
         Sound sound;
-        sound.name = record["name"].get<std::string>();
-        const std::string at = where + " '" + engine::Excerpt(sound.name) + "'";
-        auto number = [](double lo, double hi) {
-            return [lo, hi](const engine::Json& v) {
-                return v.is_number() && v.get<double>() >= lo && v.get<double>() <= hi;
-            };
-        };
-        sound.loop = Field(
-            record, "loop", false, [](const engine::Json& v) { return v.is_boolean(); }, at);
-        sound.volume = Field(record, "volume", 1.0f, number(0.0, 1.0), at);
-        sound.pitch = Field(record, "pitch", 1.0f, number(0.0, engine::kMaxPitch), at);
-        sound.priority = Field(
-            record, "priority", 128,
-            [](const engine::Json& v) {
-                // Read wide: a huge number must not wrap into the range.
-                return v.is_number_integer() && v.get<std::int64_t>() >= 0 && v.get<std::int64_t>() <= 256;
-            },
-            at);
-        auto recipe = record.find("recipe");
-        sound.clip = recipe != record.end() ? ClipFor(sound.name, *recipe, at) : nullptr;
+        // Names are quoted as excerpts, so any length will do; a nameless sound cannot be played.
+        if (!record.IsObject() ||
+            !record.Read("name", engine::JsonNeed::Required, sound.name, engine::kMaxJsonFileBytes, 1))
+            return;
+        record.Read("loop", engine::JsonNeed::Optional, sound.loop);
+        record.Read("volume", engine::JsonNeed::Optional, sound.volume, 0.0f, 1.0f);
+        record.Read("pitch", engine::JsonNeed::Optional, sound.pitch, 0.0f, engine::kMaxPitch);
+        record.Read("priority", engine::JsonNeed::Optional, sound.priority, 0, 256);
+        const std::string at = label + " " + record.path() + " '" + engine::Excerpt(sound.name) + "'";
+        const auto recipe = record.Member("recipe", engine::JsonNeed::Optional);
+        sound.clip = recipe ? ClipFor(sound.name, recipe->json(), at) : nullptr;
         if (!sound.clip) {
             engine::Log::Error("{}: no \"recipe\"; it stays silent", at);
             sound.clip = SilentClip(sound.name);
         }
         table.push_back(std::move(sound));
-    }
+    });
+    // A sound with a bad name is left out; a bad setting keeps its default.
+    for (const std::string& fault : reader.Messages()) engine::Log::Error("sound table {}: {}", label, fault);
     return table;
 }

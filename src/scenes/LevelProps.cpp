@@ -7,18 +7,19 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "animation/Animator.h"
 #include "content/Layers.h"
 #include "content/ObjectTree.h"
+#include "core/GameObject.h"
 #include "level_objects/Breakable_wood.h"
 #include "level_objects/ReleaseWhenPassed.h"
 #include "level_objects/Roller.h"
 #include "level_objects/Wood_Destroy.h"
 #include "level_objects/shaterObjects.h"
-#include "animation/Animator.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
-#include "core/GameObject.h"
 #include "physics/Rigidbody2D.h"
+#include "storage/JsonReader.h"
 
 namespace content {
 
@@ -29,6 +30,7 @@ using engine::Json;
 using engine::Vector2;
 
 constexpr size_t kMaxPieces = 64;
+constexpr float kMinPieceSize = 0.01f;
 constexpr float kMaxPieceSize = 50.0f;
 constexpr float kMaxPieceOffset = 100.0f;
 
@@ -36,21 +38,33 @@ constexpr float kMaxPieceOffset = 100.0f;
     throw std::invalid_argument(what);
 }
 
-float Number(const Json& params, const char* key, float fallback, float lo, float hi) {
-    if (!params.contains(key)) return fallback;
-    const Json& value = params[key];
-    if (!value.is_number()) Fail(fmt::format("params.{}: needs a number", key));
-    const auto number = value.get<double>();
-    if (!(number >= lo && number <= hi))
-        Fail(fmt::format("params.{}: {} is outside {}…{}", key, number, lo, hi));
-    return static_cast<float>(number);
-}
+/// The params of one prop, read in full before anything is built: Check() throws every fault found,
+/// each as "params.key: what is wrong", so a faulty prop is left undressed rather than half-built.
+class Params final {
+public:
+    explicit Params(const Json& params) : reader_(params, "params"), root_(reader_.Root()) {}
+    Params(const Params&) = delete;
+    Params& operator=(const Params&) = delete;
 
-bool Flag(const Json& params, const char* key, bool fallback) {
-    if (!params.contains(key)) return fallback;
-    if (!params[key].is_boolean()) Fail(fmt::format("params.{}: needs true or false", key));
-    return params[key].get<bool>();
-}
+    const engine::JsonNode& root() const { return root_; }
+    float Number(const char* key, float fallback, float lo, float hi) const {
+        float number = fallback;
+        root_.Read(key, engine::JsonNeed::Optional, number, lo, hi);
+        return number;
+    }
+    bool Flag(const char* key, bool fallback) const {
+        bool flag = fallback;
+        root_.Read(key, engine::JsonNeed::Optional, flag);
+        return flag;
+    }
+    void Check() const {
+        if (!reader_.ok()) Fail(fmt::format("{}", fmt::join(reader_.Messages(), "; ")));
+    }
+
+private:
+    engine::JsonReader reader_;
+    engine::JsonNode root_;
+};
 
 template <class Shape>
 Shape& Need(GameObject& object, const char* what) {
@@ -130,8 +144,10 @@ engine::Template CrateShards(Vector2 size, bool fruit) {
 void DressCrate(GameObject& object, const Json& params) {
     const auto& box = Need<engine::BoxCollider2D>(object, "solid box");
     if (box.isTrigger()) Fail("a crate's box must be solid");
-    const bool fruit = Flag(params, "fruit", false);
-    const bool grounded = Flag(params, "grounded", true);
+    const Params read(params);
+    const bool fruit = read.Flag("fruit", false);
+    const bool grounded = read.Flag("grounded", true);
+    read.Check();
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.SetMass(kCrateMass);
     auto& crate = object.AddComponent<shaterObjects>();
@@ -146,25 +162,19 @@ struct PieceBox {
     Vector2 at, size;
 };
 
-/// params.pieces, every one checked before any is built.
-std::vector<PieceBox> Pieces(const Json& params) {
-    if (!params.contains("pieces") || !params["pieces"].is_array() || params["pieces"].empty() ||
-        params["pieces"].size() > kMaxPieces)
-        Fail(fmt::format("params.pieces: needs 1 to {} boxes [dx, dy, width, height]", kMaxPieces));
+/// params.pieces: 1 to kMaxPieces boxes [dx, dy, width, height].
+std::vector<PieceBox> Pieces(const Params& params) {
     std::vector<PieceBox> boxes;
-    const Json& pieces = params["pieces"];
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        const Json& p = pieces[i];
-        const auto in = [&](size_t k, float lo, float hi) {
-            return p[k].is_number() && p[k].get<double>() >= lo && p[k].get<double>() <= hi;
-        };
-        if (!p.is_array() || p.size() != 4 || !in(0, -kMaxPieceOffset, kMaxPieceOffset) ||
-            !in(1, -kMaxPieceOffset, kMaxPieceOffset) || !in(2, 0.01f, kMaxPieceSize) ||
-            !in(3, 0.01f, kMaxPieceSize))
-            Fail(fmt::format("params.pieces[{}]: needs [dx, dy, width, height] with sizes in 0.01…{}", i,
-                             kMaxPieceSize));
-        boxes.push_back({{p[0].get<float>(), p[1].get<float>()}, {p[2].get<float>(), p[3].get<float>()}});
-    }
+    const auto pieces = params.root().Member("pieces", engine::JsonNeed::Required);
+    if (!pieces || !pieces->IsArray(1, kMaxPieces)) return boxes;
+    pieces->Items([&](size_t, const engine::JsonNode& piece) {
+        if (!piece.IsArray(4, 4)) return;
+        const auto dx = piece.Item(0)->Float(-kMaxPieceOffset, kMaxPieceOffset);
+        const auto dy = piece.Item(1)->Float(-kMaxPieceOffset, kMaxPieceOffset);
+        const auto width = piece.Item(2)->Float(kMinPieceSize, kMaxPieceSize);
+        const auto height = piece.Item(3)->Float(kMinPieceSize, kMaxPieceSize);
+        if (dx && dy && width && height) boxes.push_back({{*dx, *dy}, {*width, *height}});
+    });
     return boxes;
 }
 
@@ -172,8 +182,10 @@ std::vector<PieceBox> Pieces(const Json& params) {
 void DressStructure(GameObject& object, const Json& params, std::string_view pieceName) {
     const auto& trigger = Need<engine::BoxCollider2D>(object, "box trigger");
     if (!trigger.isTrigger()) Fail("the structure's box must be a trigger");
-    const std::vector<PieceBox> pieces = Pieces(params);
-    const float mass = Number(params, "pieceMass", 0.3f, 0.01f, 100.0f);
+    const Params read(params);
+    const std::vector<PieceBox> pieces = Pieces(read);
+    const float mass = read.Number("pieceMass", 0.3f, 0.01f, 100.0f);
+    read.Check();
     object.layer = kBreakableTriggerLayer;
     for (size_t i = 0; i < pieces.size(); ++i) {
         GameObject& piece = Child(object, fmt::format("{} {}", pieceName, i), pieces[i].at);
@@ -191,9 +203,11 @@ void DressShelfPlank(GameObject& object, const Json&) {
 
 void DressRoller(GameObject& object, const Json& params) {
     if (Need<engine::CircleCollider2D>(object, "solid circle").isTrigger()) Fail("a roller must be solid");
-    const float mass = Number(params, "mass", 40.0f, 1.0f, 10000.0f);
+    const Params read(params);
+    const float mass = read.Number("mass", 40.0f, 1.0f, 10000.0f);
     const bool held = params.contains("releaseX");
-    const float releaseX = Number(params, "releaseX", 0.0f, -1e5f, 1e5f);
+    const float releaseX = read.Number("releaseX", 0.0f, -1e5f, 1e5f);
+    read.Check();
     object.AddComponent<engine::Rigidbody2D>().SetMass(mass);
     object.AddComponent<Roller>();
     if (held) object.AddComponent<ReleaseWhenPassed>().releaseX = releaseX;

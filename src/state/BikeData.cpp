@@ -1,82 +1,61 @@
 #include "state/BikeData.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
-#include "state/SaveFields.h"
+#include <spdlog/fmt/fmt.h>
+
+#include "storage/JsonReader.h"
 
 namespace {
 
-/// One entry as read: its value, and whether it had to be brought into range.
-template <class T>
-struct Entry {
-    T value;
-    bool adjusted = false;
-};
+using engine::JsonNode;
 
-/// Reads member `name` of `json` into `entries` (already holding the defaults), one entry per bike;
-/// `parse` turns a JSON value into an Entry, or nullopt when it is of the wrong type.
+/// Reads member `name` of `root` into `entries` (already holding the defaults), one entry per bike;
+/// `parse` gives an entry's value, or nullopt (reported) when it is unreadable and keeps its default.
+/// False when the member is missing or not an array.
 template <class T, class Parse>
-void ReadArray(const engine::Json& json, const char* name, const char* range, std::vector<T>& entries,
-               Parse parse, BikeData::Read& read) {
-    const auto member = json.find(name);
-    if (member == json.end()) {
-        read.wrongShape = true;
-        read.faults.push_back(fmt::format("has no \"{}\"", name));
-        return;
-    }
-    if (!member->is_array()) {
-        read.wrongShape = true;
-        read.faults.push_back(fmt::format("\"{}\" is a {} instead of an array", name, member->type_name()));
-        return;
-    }
+bool ReadArray(const JsonNode& root, const char* name, std::vector<T>& entries, Parse parse) {
+    const auto member = root.Member(name, engine::JsonNeed::Required);
+    if (!member || !member->IsArray()) return false;
     const std::size_t count = entries.size();
-    const std::size_t held = member->size();
+    const std::size_t held = member->json().size();
     if (held < count) {
-        read.faults.push_back(
-            fmt::format("\"{}\" holds {} entries for {} bikes; bikes {}-{} keep their defaults", name, held,
-                        count, held, count - 1));
+        member->Fail(fmt::format("holds {} entries for {} bikes; bikes {}-{} keep their defaults", held,
+                                 count, held, count - 1));
     } else if (held > count) {
-        read.faults.push_back(fmt::format("\"{}\" holds {} entries for {} bikes; the last {} are ignored",
-                                          name, held, count, held - count));
+        member->Fail(
+            fmt::format("holds {} entries for {} bikes; the last {} are ignored", held, count, held - count));
     }
-    int wrongType = 0;
-    int adjusted = 0;
     for (std::size_t i = 0; i < std::min(held, count); ++i) {
-        const std::optional<Entry<T>> entry = parse((*member)[i]);
-        if (!entry) {
-            ++wrongType;
-            continue;
-        }
-        entries[i] = entry->value;
-        if (entry->adjusted) ++adjusted;
+        const std::optional<JsonNode> item = member->Item(i);
+        if (!item) break;
+        if (const std::optional<T> value = parse(*item)) entries[i] = *value;
     }
-    if (wrongType > 0) {
-        read.faults.push_back(
-            fmt::format("\"{}\": {} entries of the wrong type keep their defaults", name, wrongType));
-    }
-    if (adjusted > 0) {
-        read.faults.push_back(
-            fmt::format("\"{}\": {} entries brought into the range {}", name, adjusted, range));
-    }
+    return true;
 }
 
-std::optional<Entry<int32_t>> ReadCards(const engine::Json& value) {
-    const auto cards = save_fields::ReadInt32(value);
-    if (!cards) return std::nullopt;
-    return Entry<int32_t>{std::max(*cards, 0), *cards < 0};
+/// A whole number brought into `min`–`max` (the mending reported), or nullopt when it is none.
+std::optional<int32_t> ReadClamped(const JsonNode& item, int32_t min, int32_t max, std::string_view range) {
+    const auto number = item.Int();
+    if (!number) return std::nullopt;
+    const int32_t clamped = std::clamp(*number, min, max);
+    if (clamped != *number) item.Fail(fmt::format("{} brought into the range {}", *number, range));
+    return clamped;
 }
 
-std::optional<Entry<int32_t>> ReadLevel(const engine::Json& value) {
-    const auto level = save_fields::ReadInt32(value);
-    if (!level) return std::nullopt;
-    const int32_t clamped = std::clamp(*level, BikeData::kMinLevel, BikeData::kMaxLevel);
-    return Entry<int32_t>{clamped, clamped != *level};
+std::optional<int32_t> ReadCards(const JsonNode& item) {
+    return ReadClamped(item, 0, std::numeric_limits<int32_t>::max(), "0 and up");
 }
 
-std::optional<Entry<bool>> ReadUnlock(const engine::Json& value) {
-    if (!value.is_boolean()) return std::nullopt;
-    return Entry<bool>{value.get<bool>(), false};
+std::optional<int32_t> ReadLevel(const JsonNode& item) {
+    static const std::string range = fmt::format("{}-{}", BikeData::kMinLevel, BikeData::kMaxLevel);
+    return ReadClamped(item, BikeData::kMinLevel, BikeData::kMaxLevel, range);
+}
+
+std::optional<bool> ReadUnlock(const JsonNode& item) {
+    return item.Bool();
 }
 
 }  // namespace
@@ -98,20 +77,25 @@ BikeData BikeData::Fitted(const BikeData& defaults, std::size_t bikeCount) {
     return fitted;
 }
 
-BikeData::Read BikeData::FromJson(const engine::Json& json, const BikeData& defaults, std::size_t bikeCount) {
+BikeData::Read BikeData::FromJson(const engine::Json& json, const BikeData& defaults, std::size_t bikeCount,
+                                  std::string rootPath) {
     Read read{Fitted(defaults, bikeCount), false, {}};
-    if (!json.is_object()) {
+    engine::JsonReader reader(json, std::move(rootPath));
+    const JsonNode root = reader.Root();
+    if (!root.IsObject()) {
         read.wrongShape = true;
-        read.faults.push_back(fmt::format("holds a JSON {} instead of an object", json.type_name()));
-        return read;
+    } else {
+        // Each array is read even when another is missing: what is readable is kept.
+        const bool cards = ReadArray(root, "bikeCards", read.value.bikeCards, ReadCards);
+        const bool levels = ReadArray(root, "bikeLevel", read.value.bikeLevel, ReadLevel);
+        const bool unlocks = ReadArray(root, "bikeUnlock", read.value.bikeUnlock, ReadUnlock);
+        read.wrongShape = !(cards && levels && unlocks);
+        if (bikeCount > 0 && !read.value.bikeUnlock[0]) {
+            read.value.bikeUnlock[0] = true;
+            reader.Fail(engine::JsonItemPath(engine::JsonMemberPath(root.path(), "bikeUnlock"), 0),
+                        "bike 0 was locked; the starter bike is always owned");
+        }
     }
-    const std::string levelRange = fmt::format("{}-{}", kMinLevel, kMaxLevel);
-    ReadArray(json, "bikeCards", "0 and up", read.value.bikeCards, ReadCards, read);
-    ReadArray(json, "bikeLevel", levelRange.c_str(), read.value.bikeLevel, ReadLevel, read);
-    ReadArray(json, "bikeUnlock", "true/false", read.value.bikeUnlock, ReadUnlock, read);
-    if (bikeCount > 0 && !read.value.bikeUnlock[0]) {
-        read.value.bikeUnlock[0] = true;
-        read.faults.push_back("bike 0 was locked; the starter bike is always owned");
-    }
+    read.faults = reader.Messages();
     return read;
 }

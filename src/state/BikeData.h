@@ -33,8 +33,10 @@ struct BikeData {
     /// 0 cards, level 1, locked). Every readable entry is kept: levels are clamped to kMinLevel–kMaxLevel,
     /// cards raised to 0, bike 0 is unlocked; entries of the wrong type, and entries a short array lacks,
     /// keep their default; entries past `bikeCount` are ignored. `wrongShape` when `json` is not an
-    /// object whose three members are all arrays.
-    static Read FromJson(const engine::Json& json, const BikeData& defaults, std::size_t bikeCount);
+    /// object whose three members are all arrays. Faults name their place from `rootPath`, where `json`
+    /// stands in its file.
+    static Read FromJson(const engine::Json& json, const BikeData& defaults, std::size_t bikeCount,
+                         std::string rootPath = "$");
 
     /// `defaults` (or 0 cards, level 1, locked past its end) sized to `bikeCount`, bike 0 unlocked.
     static BikeData Fitted(const BikeData& defaults, std::size_t bikeCount);
@@ -46,6 +48,6 @@ struct BikeData::Read {
     BikeData value;
     /// Not an object of three arrays: the file is not one of ours and should be moved aside.
     bool wrongShape = false;
-    /// One line per thing that was mended, for the log; empty for a clean file.
+    /// One line per thing that was mended, "$.path: what", for the log; empty for a clean file.
     std::vector<std::string> faults;
 };

@@ -1,6 +1,10 @@
 #include "state/Currency.h"
 
-#include "state/SaveFields.h"
+#include <algorithm>
+
+#include <spdlog/fmt/fmt.h>
+
+#include "storage/JsonReader.h"
 
 engine::OrderedJson Currency::ToJson() const {
     engine::OrderedJson json = engine::OrderedJson::object();
@@ -9,29 +13,26 @@ engine::OrderedJson Currency::ToJson() const {
     return json;
 }
 
-Currency::Read Currency::FromJson(const engine::Json& json, const Currency& defaults) {
+Currency::Read Currency::FromJson(const engine::Json& json, const Currency& defaults, std::string rootPath) {
     Read read{defaults, false, {}};
-    if (!json.is_object()) {
+    engine::JsonReader reader(json, std::move(rootPath));
+    const engine::JsonNode root = reader.Root();
+    if (!root.IsObject()) {
         read.wrongShape = true;
-        read.faults.push_back(fmt::format("holds a JSON {} instead of an object", json.type_name()));
-        return read;
-    }
-    for (auto [name, field] : {std::pair{"coins", &read.value.coins}, std::pair{"gems", &read.value.gems}}) {
-        const auto member = json.find(name);
-        if (member == json.end()) {
-            read.wrongShape = true;
-            read.faults.push_back(fmt::format("has no \"{}\"", name));
-            continue;
-        }
-        const auto number = save_fields::ReadInt32(*member);
-        if (!number) {
-            read.faults.push_back(fmt::format("\"{}\" is not a whole number", name));
-        } else if (*number < 0) {
-            *field = 0;
-            read.faults.push_back(fmt::format("\"{}\" was {}, raised to 0", name, *number));
-        } else {
-            *field = *number;
+    } else {
+        for (auto [name, field] :
+             {std::pair{"coins", &read.value.coins}, std::pair{"gems", &read.value.gems}}) {
+            const auto member = root.Member(name, engine::JsonNeed::Required);
+            if (!member) {
+                read.wrongShape = true;
+                continue;
+            }
+            const auto number = member->Int();
+            if (!number) continue;
+            if (*number < 0) member->Fail(fmt::format("{} raised to 0", *number));
+            *field = std::max(*number, 0);
         }
     }
+    read.faults = reader.Messages();
     return read;
 }

@@ -22,8 +22,9 @@ struct Currency {
     struct Read;
     /// Reads `json` over `defaults`: every member that is a 32-bit integer is kept (a negative balance is
     /// raised to 0), a member of the wrong type keeps its default. `wrongShape` when `json` is not an
-    /// object holding both members.
-    static Read FromJson(const engine::Json& json, const Currency& defaults);
+    /// object holding both members. Faults name their place from `rootPath`, where `json` stands in
+    /// its file.
+    static Read FromJson(const engine::Json& json, const Currency& defaults, std::string rootPath = "$");
 
     bool operator==(const Currency&) const = default;
 };
@@ -32,6 +33,6 @@ struct Currency::Read {
     Currency value;
     /// Not an object with both members: the file is not one of ours and should be moved aside.
     bool wrongShape = false;
-    /// One line per thing that was mended, for the log; empty for a clean file.
+    /// One line per thing that was mended, "$.path: what", for the log; empty for a clean file.
     std::vector<std::string> faults;
 };

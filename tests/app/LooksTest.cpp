@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/Looks.h"
-#include "storage/DataFolder.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
 
 namespace {
 
@@ -45,11 +45,11 @@ TEST(LooksTest, BrokenFilesAreReportedWithFileAndPath) {
         {"bikes.json", "{\"styles\": {}, \"bikes\": [{\"style\": \"dirt\", \"colours\": {}}]}",
          "$.bikes[0].style: names no style"},
         {"rider.json", "{\"rider\": [{\"poly\": [[0, 0], [1, 1]], \"fill\": \"suit\"}]}",
-         "$.rider[0].poly: needs at least 3 points"},
+         "$.rider[0].poly: must hold at least 3 items"},
         {"rider.json", "{\"rider\": [{\"circle\": [0, 0], \"r\": -1, \"fill\": \"suit\"}]}",
          "$.rider[0].r: must be above 0"},
         {"sprites.json", "{\"sprites\": {\"a\": [{\"line\": [[0, 0], [1, 1]], \"fill\": \"#FFFFFF\"}]}}",
-         "$.sprites.a[0].w: a line needs a width above 0"},
+         "$.sprites.a[0].w: missing required field"},
         {"sprites.json", "{\"sprites\": {}, \"tags\": {\"Finish\": \"flag\"}}",
          "$.tags.Finish: names no sprite \"flag\""},
     };

@@ -10,9 +10,9 @@
 #include "app/Looks.h"
 #include "content/BikeCatalogue.h"
 #include "content/SoundTables.h"
-#include "storage/DataFolder.h"
 #include "services/Log.h"
 #include "state/Sound.h"
+#include "storage/DataFolder.h"
 #include "support/HostileFiles.h"
 
 namespace content {
@@ -71,8 +71,8 @@ TEST(AssetFilesTest, SoundTableRefusesWrappingNumbersAndQuotesOnlyExcerpts) {
     const std::vector<Sound> table = SoundTables::LoadFile(file);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table[0].priority, 128);
-    EXPECT_TRUE(log.ContainsError("'priority'"));
-    EXPECT_TRUE(log.ContainsError("'volume'"));
+    EXPECT_TRUE(log.ContainsError("$.sounds[0].priority"));
+    EXPECT_TRUE(log.ContainsError("$.sounds[1].volume"));
     for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 300u) << line.text.substr(0, 300);
 }
 

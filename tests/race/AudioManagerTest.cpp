@@ -9,10 +9,10 @@
 #include <string>
 
 #include "content/SoundTables.h"
-#include "storage/DataFolder.h"
-#include "services/Log.h"
-#include "storage/PlayerPrefs.h"
 #include "core/Runtime.h"
+#include "services/Log.h"
+#include "storage/DataFolder.h"
+#include "storage/PlayerPrefs.h"
 #include "support/AudioFixture.h"
 
 namespace {
@@ -224,14 +224,14 @@ TEST_F(AudioManagerTest, ABrokenTableLogsAndNeverCrashes) {
         {"not json", "{\"sounds\": [", 0, "is not a"},
         {"no list", R"({"sound": []})", 0, "is not a"},
         {"nameless record", R"({"sounds": [{"loop": true}, {"name": "Ok", "recipe": {"type": "tone"}}]})", 1,
-         "non-empty \"name\""},
+         "$.sounds[0].name: missing required field"},
         {"bad recipe", R"({"sounds": [{"name": "Crash", "recipe": {"type": "boom"}}]})", 1,
          "'Crash' has a bad recipe"},
         {"no recipe", R"({"sounds": [{"name": "Mute"}]})", 1, "no \"recipe\""},
         {"bad volume", R"({"sounds": [{"name": "Loud", "volume": 7, "recipe": {"type": "tone"}}]})", 1,
-         "'volume'"},
+         "$.sounds[0].volume: must be a number from 0 to 1"},
         {"bad priority", R"({"sounds": [{"name": "P", "priority": 1.5, "recipe": {"type": "tone"}}]})", 1,
-         "'priority'"},
+         "$.sounds[0].priority: must be a whole number from 0 to 256"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

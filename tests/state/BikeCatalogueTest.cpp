@@ -8,8 +8,8 @@
 #include <string>
 
 #include "content/BikeCatalogue.h"
-#include "storage/DataFolder.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
 
 using content::BikeCatalogue;
 using engine::LogCapture;
@@ -94,15 +94,16 @@ TEST_F(BadAssetTest, ABadCatalogueFallsBackToThePlainBikes) {
     };
     const Case cases[] = {
         {"garbage", "not json", "cannot be parsed"},
-        {"bare array", "[]", "\"bikes\" array"},
-        {"too few", many(good, 27), "holds 27 bikes instead of 28"},
+        {"bare array", "[]", "$: must be an object"},
+        {"too few", many(good, 27), "$.bikes: must hold exactly 28 items, got 27"},
         // Entry 0 is fine; entry 1 repeats bikeId 0.
-        {"wrong id", many(good, 28), "bike 1: \"bikeId\""},
+        {"wrong id", many(good, 28), "$.bikes[1].bikeId: must be 1"},
         {"tier 0", many(replace("\"teir\":1", "\"teir\":0"), 28),
-         "\"teir\" must be a whole number from 1 to 4"},
-        {"missing name", many(replace("\"itemName\":\"A\",", ""), 28), "\"itemName\" is missing"},
+         "$.bikes[0].teir: must be a whole number from 1 to 4"},
+        {"missing name", many(replace("\"itemName\":\"A\",", ""), 28),
+         "$.bikes[0].itemName: missing required field"},
         {"condition without text", many(replace("\"unlockCondition\":false", "\"unlockCondition\":true"), 28),
-         "\"unlockConditionDescription\""},
+         "$.bikes[0].unlockConditionDescription: must not be empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);

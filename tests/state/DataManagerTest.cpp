@@ -16,12 +16,12 @@
 #include <vector>
 
 #include "content/BikeCatalogue.h"
-#include "storage/DataFolder.h"
-#include "storage/Json.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
+#include "services/Log.h"
 #include "state/DataManager.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
 #include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 #include "support/FileFingerprint.h"
@@ -440,7 +440,7 @@ const BrokenBikeFile kBrokenBikeFiles[] = {
          d.bikeLevel[3] = 4;
          d.bikeUnlock[3] = true;
      },
-     false, "entries of the wrong type keep their defaults"},
+     false, "$.bikeCards[1]: must be a whole number"},
     {"OutOfRange",
      [](const BikeData& d) {
          OrderedJson json = Full(d);
@@ -537,8 +537,8 @@ struct BrokenCurrencyFile {
 const BrokenCurrencyFile kBrokenCurrencyFiles[] = {
     {"Garbage", R"({"coins":12)", std::nullopt, std::nullopt, true, "cannot be parsed"},
     {"NotAnObject", "[1234,56]", std::nullopt, std::nullopt, true, "wrong shape"},
-    {"MissingGems", R"({"coins":99})", 99, std::nullopt, true, "has no \"gems\""},
-    {"WrongType", R"({"coins":"lots","gems":7})", std::nullopt, 7, false, "\"coins\" is not a whole number"},
+    {"MissingGems", R"({"coins":99})", 99, std::nullopt, true, "$.gems: missing required field"},
+    {"WrongType", R"({"coins":"lots","gems":7})", std::nullopt, 7, false, "$.coins: must be a whole number"},
     {"Negative", R"({"coins":-20,"gems":3})", 0, 3, false, "raised to 0"},
 };
 
