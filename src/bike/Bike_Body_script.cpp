@@ -1,5 +1,6 @@
 #include "bike/Bike_Body_script.h"
 
+#include <span>
 #include <string>
 
 #include "bike/Bike_Controller.h"
@@ -29,6 +30,7 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/Tags.h"
 
 namespace {
 
@@ -311,87 +313,118 @@ void Bike_Body_script::Pl_emojiOff() {
 
 // --- Zones ---
 
+std::span<const Bike_Body_script::ZoneEffect> Bike_Body_script::ZoneEffects() {
+    using Body = Bike_Body_script;
+    using Zone = engine::Collider2D;
+    static constexpr auto kCamera = [](CameraMode mode) { CameraFollow2D::CamType = mode; };
+    static constexpr auto kLerp = [](bool left, bool right, bool reset) {
+        LerpMe::LerpLeft = left;
+        LerpMe::LerpRight = right;
+        LerpMe::LerpReset = reset;
+    };
+    static constexpr auto kCollisionDetection = [](Bike_Controller* bike,
+                                                   engine::CollisionDetectionMode2D mode) {
+        if (bike && bike->frontWheelRB2D) bike->frontWheelRB2D->SetCollisionDetectionMode(mode);
+    };
+    static constexpr ZoneEffect kEffects[] = {
+        {Tags::Camera_Zoom_in, [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::ZoomIn); }},
+        {Tags::Camera_Zoom_Out, [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::ZoomOut); }},
+        {Tags::Camera_Zoomin_20Ortho,
+         [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::ZoomOutOrtho); }},
+        {Tags::Camera_Mode_5, [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::Mode5Cam); }},
+        {Tags::AutoAccelrate,
+         [](Body& body, Zone&, Bike_Controller*) {
+             body.BoostZone(3, kUnstoppablePlain, SlowMode() ? kZoneBoostSpeedSlow : kZoneBoostSpeed);
+         }},
+        {Tags::AutoAccelrate2,
+         [](Body& body, Zone& zone, Bike_Controller*) {
+             const bool charges = ChargesBoost();
+             body.BoostZone(4, kUnstoppableRich, kZoneBoostSpeed);
+             // The boost of this zone fires once per level instance.
+             if (!charges) zone.SetEnabled(false);
+         }},
+        {Tags::AutoAccelrate_false, [](Body& body, Zone&, Bike_Controller*) { body.BoostEnd(); }},
+        {Tags::AccOn,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             if (bike) bike->isforcefullyBrake = false;
+         }},
+        {Tags::AccOff,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             if (bike) bike->isforcefullyBrake = true;
+         }},
+        {Tags::isGround,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             if (bike) bike->isGrounded = true;
+         }},
+        {Tags::Low_Gravity,
+         [](Body&, Zone&, Bike_Controller*) { engine::Physics2D::SetGravity(kLowGravity); }},
+        {Tags::Semi_Low_Gravity,
+         [](Body&, Zone&, Bike_Controller*) { engine::Physics2D::SetGravity(kSemiLowGravity); }},
+        {Tags::Low_Gravity_False,
+         [](Body&, Zone&, Bike_Controller*) { engine::Physics2D::SetGravity(kGravity); }},
+        {Tags::slomo,
+         [](Body& body, Zone&, Bike_Controller*) {
+             engine::Time::SetTimeScale(kSlomoScale);
+             engine::Time::SetFixedDeltaTime(kFixedStep * engine::Time::timeScale());
+             body.Invoke("unDoSlomo", kSlomoSeconds);
+             body.slowMotion_ = true;
+         }},
+        {Tags::shake,
+         [](Body& body, Zone&, Bike_Controller* bike) {
+             if (bike && bike->accelration > kShakeAcceleration) {
+                 body.SetCameraShake(true);
+                 if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level2();
+             }
+             body.Invoke("ShakeScript_off", kShakeOffSeconds);
+         }},
+        {Tags::lightOn, [](Body& body, Zone&, Bike_Controller*) { SetActive(body.bikeLight, true); }},
+        {Tags::lightOff, [](Body& body, Zone&, Bike_Controller*) { SetActive(body.bikeLight, false); }},
+        {Tags::massincrease,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(true, kHeavyWheelMass); }},
+        {Tags::massincreaseBK,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(false, kHeavyWheelMass); }},
+        {Tags::massdef,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(true, kFrontWheelMass); }},
+        {Tags::massdefBk,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(false, kRearWheelMass); }},
+        {Tags::DisOff,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             kCollisionDetection(bike, engine::CollisionDetectionMode2D::Continuous);
+         }},
+        {Tags::DisOn,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             kCollisionDetection(bike, engine::CollisionDetectionMode2D::Discrete);
+         }},
+        {Tags::addforce, [](Body& body, Zone&, Bike_Controller*) { body.adforcebool = true; }},
+        {Tags::addforcearrow, [](Body& body, Zone&, Bike_Controller*) { body.adforceArrowBool = true; }},
+        {Tags::movetrans, [](Body& body, Zone&, Bike_Controller*) { body.movetransform = true; }},
+        {Tags::moveup, [](Body& body, Zone&, Bike_Controller*) { body.moveup = true; }},
+        {Tags::LerpLeft, [](Body&, Zone&, Bike_Controller*) { kLerp(true, false, false); }},
+        {Tags::LerpRight, [](Body&, Zone&, Bike_Controller*) { kLerp(false, true, false); }},
+        {Tags::LerpReset, [](Body&, Zone&, Bike_Controller*) { kLerp(false, false, true); }},
+        {Tags::MissileCount, [](Body& body, Zone&, Bike_Controller*) { body.MissilePickup(); }},
+        {Tags::Water,
+         [](Body&, Zone&, Bike_Controller*) {
+             if (Rider::instance) Rider::instance->failOnCollision();
+         }},
+        {Tags::Finish, [](Body& body, Zone& zone, Bike_Controller*) { body.Finish(zone); }},
+    };
+    return kEffects;
+}
+
 void Bike_Body_script::OnTriggerEnter2D(engine::Collider2D& other) {
     if (overlaps_[Key(other)]++ > 0) return;
-    const engine::GameObject& zone = other.gameObject();
-    const std::string& tag = zone.tag;
+    const std::string& tag = other.gameObject().tag;
     Bike_Controller* bike = Bike_Controller::instance.get().get();
-    if (tag == "Camera_Zoom_in") {
-        CameraFollow2D::CamType = CameraMode::ZoomIn;
-    } else if (tag == "Camera_Zoom_Out") {
-        CameraFollow2D::CamType = CameraMode::ZoomOut;
-    } else if (tag == "Camera_Zoomin_20Ortho") {
-        CameraFollow2D::CamType = CameraMode::ZoomOutOrtho;
-    } else if (tag == "Camera_Mode_5") {
-        CameraFollow2D::CamType = CameraMode::Mode5Cam;
-    } else if (tag == "AutoAccelrate") {
-        BoostZone(3, kUnstoppablePlain, SlowMode() ? kZoneBoostSpeedSlow : kZoneBoostSpeed);
-    } else if (tag == "AutoAccelrate2") {
-        const bool charges = ChargesBoost();
-        BoostZone(4, kUnstoppableRich, kZoneBoostSpeed);
-        // The boost of this zone fires once per level instance.
-        if (!charges) other.SetEnabled(false);
-    } else if (tag == "AutoAccelrate_false") {
-        BoostEnd();
-    } else if (tag == "AccOn" || tag == "AccOff") {
-        if (bike) bike->isforcefullyBrake = tag == "AccOff";
-    } else if (tag == "isGround") {
-        if (bike) bike->isGrounded = true;
-    } else if (tag == "Low_Gravity") {
-        engine::Physics2D::SetGravity(kLowGravity);
-    } else if (tag == "Semi_Low_Gravity") {
-        engine::Physics2D::SetGravity(kSemiLowGravity);
-    } else if (tag == "Low_Gravity_False") {
-        engine::Physics2D::SetGravity(kGravity);
-    } else if (tag == "slomo") {
-        engine::Time::SetTimeScale(kSlomoScale);
-        engine::Time::SetFixedDeltaTime(kFixedStep * engine::Time::timeScale());
-        Invoke("unDoSlomo", kSlomoSeconds);
-        slowMotion_ = true;
-    } else if (tag == "shake") {
-        if (bike && bike->accelration > kShakeAcceleration) {
-            SetCameraShake(true);
-            if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level2();
+    for (const ZoneEffect& effect : ZoneEffects())
+        if (effect.tag == tag) {
+            effect.enter(*this, other, bike);
+            return;
         }
-        Invoke("ShakeScript_off", kShakeOffSeconds);
-    } else if (tag == "lightOn" || tag == "lightOff") {
-        SetActive(bikeLight, tag == "lightOn");
-    } else if (tag == "massincrease") {
-        SetWheelMass(true, kHeavyWheelMass);
-    } else if (tag == "massincreaseBK") {
-        SetWheelMass(false, kHeavyWheelMass);
-    } else if (tag == "massdef") {
-        SetWheelMass(true, kFrontWheelMass);
-    } else if (tag == "massdefBk") {
-        SetWheelMass(false, kRearWheelMass);
-    } else if (tag == "DisOff" || tag == "DisOn") {
-        if (bike && bike->frontWheelRB2D)
-            bike->frontWheelRB2D->SetCollisionDetectionMode(tag == "DisOff"
-                                                                ? engine::CollisionDetectionMode2D::Continuous
-                                                                : engine::CollisionDetectionMode2D::Discrete);
-    } else if (tag == "addforce") {
-        adforcebool = true;
-    } else if (tag == "addforcearrow") {
-        adforceArrowBool = true;
-    } else if (tag == "movetrans") {
-        movetransform = true;
-    } else if (tag == "moveup") {
-        moveup = true;
-    } else if (tag == "LerpLeft" || tag == "LerpRight" || tag == "LerpReset") {
-        LerpMe::LerpLeft = tag == "LerpLeft";
-        LerpMe::LerpRight = tag == "LerpRight";
-        LerpMe::LerpReset = tag == "LerpReset";
-    } else if (tag == "MissileCount") {
-        MissilePickup();
-    } else if (tag == "Water") {
-        if (Rider::instance) Rider::instance->failOnCollision();
-    } else if (tag == "Finish") {
-        Finish(other);
-    }
 }
 
 void Bike_Body_script::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!other.gameObject().CompareTag("isGround") || !Bike_Controller::instance) return;
+    if (!other.gameObject().CompareTag(Tags::isGround) || !Bike_Controller::instance) return;
     Bike_Controller::instance->isGrounded = true;
     Bike_Controller::instance->isgrounded_fr = true;
 }
@@ -403,7 +436,7 @@ void Bike_Body_script::OnTriggerExit2D(engine::Collider2D& other) {
 }
 
 void Bike_Body_script::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag("playerCollide") && Rider::instance)
+    if (collision.gameObject && collision.gameObject->CompareTag(Tags::playerCollide) && Rider::instance)
         Rider::instance->failOnCollision();
 }
 

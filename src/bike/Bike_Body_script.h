@@ -12,6 +12,7 @@
 // slow motion still in force ends there and then, so a bike replaced mid-zone leaves normal time.
 
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,7 @@
 namespace engine {
 class Collider2D;
 }  // namespace engine
+class Bike_Controller;
 
 class Bike_Body_script final : public engine::Behaviour {
 public:
@@ -86,6 +88,14 @@ public:
     void StopSound();
     /// Modes 1, 3, 6 only: the boost visuals without any change of speed. Nothing calls it.
     void BostOn();
+
+    /// What entering a zone does to the bike, for the zone's tag.
+    struct ZoneEffect {
+        std::string_view tag;
+        void (*enter)(Bike_Body_script& body, engine::Collider2D& zone, Bike_Controller* bike);
+    };
+    /// The zones the bike body reacts to on entering, one entry per tag.
+    static std::span<const ZoneEffect> ZoneEffects();
 
     void Awake() override;
     void Start() override;

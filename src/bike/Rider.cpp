@@ -15,6 +15,7 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/Tags.h"
 
 namespace {
 
@@ -60,7 +61,8 @@ void Rider::Start() {
 
 void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
     const engine::GameObject& hit = other.gameObject();
-    if (!hit.CompareTag("Ground") && !hit.CompareTag("playerCollide") && !hit.CompareTag("Water")) return;
+    if (!hit.CompareTag(Tags::Ground) && !hit.CompareTag(Tags::playerCollide) && !hit.CompareTag(Tags::Water))
+        return;
     if (GamePlay::ins) {
         GamePlay::ins->isForward = false;
         GamePlay::ins->isRight = false;

@@ -4,6 +4,7 @@
 #include "services/Log.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
+#include "state/Tags.h"
 
 void Breakable_wood::Awake() {
     RegisterInvokable("collider_off", [this] { collider_off(); });
@@ -14,7 +15,7 @@ void Breakable_wood::OnTriggerEnter2D(engine::Collider2D& other) {
     // Only the first contact counts, also when several colliders enter in the same step.
     if (!trigger || !trigger->enabled()) return;
     trigger->SetEnabled(false);
-    if (!other.CompareTag("Player")) return;
+    if (!other.CompareTag(Tags::Player)) return;
 
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Wood1");
     engine::Transform& pieces = transform();

@@ -8,6 +8,7 @@
 #include "core/Services.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/Tags.h"
 
 void shaterObjects::Awake() {
     instance = this;
@@ -18,7 +19,7 @@ void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
     // Landing across two ground pieces touches both in one step; the crate breaks once.
     if (!other || gameObject().destroyRequested()) return;
 
-    if (other->CompareTag("Player")) {
+    if (other->CompareTag(Tags::Player)) {
         const Bike_Body_script* body = Bike_Body_script::instance.get().get();
         if (!body || !body->islevelComplete) {
             if (GameplayManager* race = GameplayManager::Instance.get().get()) {
@@ -34,14 +35,14 @@ void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
         }
         gameObject().SetActive(false);
         SpawnShards();
-    } else if (other->CompareTag("Ground") && !isGrounded) {
+    } else if (other->CompareTag(Tags::Ground) && !isGrounded) {
         engine::Destroy(gameObject());
         SpawnShards();
     }
 }
 
 void shaterObjects::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.CompareTag("Player")) gameObject().SetActive(false);
+    if (other.CompareTag(Tags::Player)) gameObject().SetActive(false);
 }
 
 void shaterObjects::SpawnShards() {

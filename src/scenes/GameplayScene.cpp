@@ -26,6 +26,7 @@
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -66,9 +67,10 @@ constexpr int kPauseCoinsReward = 5;
 /// breakables and rollers are dressed by their own factories.
 void RegisterLevelObjectFactories() {
     auto& factories = engine::Services::Get<LevelObjectFactories>();
-    factories.Register("Checkpoint", [](engine::GameObject& gate, const engine::Json& params) {
-        gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
-    });
+    factories.Register(std::string(Tags::Checkpoint),
+                       [](engine::GameObject& gate, const engine::Json& params) {
+                           gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
+                       });
     factories.Register("CameraZoomAndOffset", [](engine::GameObject& zone, const engine::Json& params) {
         auto& framing = zone.AddComponent<CameraZoomAndOffset>();
         framing.zoomAmount = params.value("zoom", 20);

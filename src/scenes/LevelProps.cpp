@@ -19,6 +19,7 @@
 #include "physics/CircleCollider2D.h"
 #include "core/GameObject.h"
 #include "physics/Rigidbody2D.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -175,7 +176,7 @@ void DressStructure(GameObject& object, const Json& params, std::string_view pie
     object.layer = kBreakableTriggerLayer;
     for (size_t i = 0; i < pieces.size(); ++i) {
         GameObject& piece = Child(object, fmt::format("{} {}", pieceName, i), pieces[i].at);
-        piece.tag = "wood_dim";
+        piece.tag = Tags::wood_dim;
         piece.AddComponent<engine::BoxCollider2D>().SetSize(pieces[i].size);
         MakePlank(piece, mass);
     }
