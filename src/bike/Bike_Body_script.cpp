@@ -143,13 +143,13 @@ void DecideAgainstOpponent() {
 
 void Bike_Body_script::Awake() {
     instance = engine::Ref<Bike_Body_script>(this);
-    RegisterInvokable("AfterStart", [this] { AfterStart(); });
-    RegisterInvokable("AutoOff", [this] { AutoOff(); });
-    RegisterInvokable("unDoSlomo", [this] { unDoSlomo(); });
-    RegisterInvokable("ShakeScript_off", [this] { ShakeScript_off(); });
-    RegisterInvokable("MissileArrow", [this] { MissileArrow(); });
-    RegisterInvokable("Pl_emojiOff", [this] { Pl_emojiOff(); });
-    RegisterInvokable("CompleteBOOL", [this] { CompleteBOOL(); });
+    RegisterInvokable(kAfterStart, [this] { AfterStart(); });
+    RegisterInvokable(kAutoOff, [this] { AutoOff(); });
+    RegisterInvokable(kUnDoSlomo, [this] { unDoSlomo(); });
+    RegisterInvokable(kShakeScript_off, [this] { ShakeScript_off(); });
+    RegisterInvokable(kMissileArrow, [this] { MissileArrow(); });
+    RegisterInvokable(kPl_emojiOff, [this] { Pl_emojiOff(); });
+    RegisterInvokable(kCompleteBOOL, [this] { CompleteBOOL(); });
 }
 
 void Bike_Body_script::Start() {
@@ -157,7 +157,7 @@ void Bike_Body_script::Start() {
     adforceArrowBool = false;
     movetransform = false;
     engine::Physics2D::SetGravity(kGravity);
-    Invoke("AfterStart", kAfterStartDelay);
+    Invoke(kAfterStart, kAfterStartDelay);
 }
 
 void Bike_Body_script::OnDisable() {
@@ -167,7 +167,7 @@ void Bike_Body_script::OnDisable() {
 void Bike_Body_script::OnDestroy() {
     // A bike wrecked and replaced in slow motion would leave the whole game slowed for good: its
     // pending restore runs now instead of being dropped with the other calls.
-    for (const char* name : {"CompleteBOOL", "ShakeScript_off", "AutoOff", "unDoSlomo", "MissileArrow"})
+    for (std::string_view name : {kCompleteBOOL, kShakeScript_off, kAutoOff, kUnDoSlomo, kMissileArrow})
         CancelInvoke(name);
     if (slowMotion_) unDoSlomo();
 }
@@ -204,7 +204,7 @@ void Bike_Body_script::BoostStart(float speed) {
     if (Bike_Controller::instance) Bike_Controller::instance->movement = speed;
     if (CameraFollow2D::instance) SetActive(CameraFollow2D::instance->boostSound, true);
     SetActive(OldTrail, false);
-    Invoke("AutoOff", kBoostSeconds);
+    Invoke(kAutoOff, kBoostSeconds);
 }
 
 void Bike_Body_script::BoostEnd() {
@@ -282,7 +282,7 @@ void Bike_Body_script::MissileShoot() {
 
 void Bike_Body_script::MissileArrow() {
     if (PrefKeys::flipControls.Get() != 0 || RaceComplete() || RiderHeadFail()) return;
-    if (GamePlay::MissileCount <= kMissileArrowCount) CancelInvoke("MissileArrow");
+    if (GamePlay::MissileCount <= kMissileArrowCount) CancelInvoke(kMissileArrow);
     if (!GamePlay::ins) return;
     if (auto& anim = GamePlay::ins->hudAnimation[1]) anim->Play("PulseAnimation");
 }
@@ -300,11 +300,11 @@ void Bike_Body_script::MissilePickup() {
     }
     if (MainManager::CurrentLevel <= kMissileArrowLastLevel && GamePlay::MissileCount >= kMissileArrowCount &&
         !RaceComplete() && !RiderHeadFail())
-        Invoke("MissileArrow", kMissileArrowDelay);
+        Invoke(kMissileArrow, kMissileArrowDelay);
 }
 
 void Bike_Body_script::ShowEmoji() {
-    Invoke("Pl_emojiOff", kEmojiSeconds);
+    Invoke(kPl_emojiOff, kEmojiSeconds);
 }
 
 void Bike_Body_script::Pl_emojiOff() {
@@ -366,7 +366,7 @@ std::span<const Bike_Body_script::ZoneEffect> Bike_Body_script::ZoneEffects() {
          [](Body& body, Zone&, Bike_Controller*) {
              engine::Time::SetTimeScale(kSlomoScale);
              engine::Time::SetFixedDeltaTime(kFixedStep * engine::Time::timeScale());
-             body.Invoke("unDoSlomo", kSlomoSeconds);
+             body.Invoke(kUnDoSlomo, kSlomoSeconds);
              body.slowMotion_ = true;
          }},
         {Tags::shake,
@@ -375,7 +375,7 @@ std::span<const Bike_Body_script::ZoneEffect> Bike_Body_script::ZoneEffects() {
                  body.SetCameraShake(true);
                  if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level2();
              }
-             body.Invoke("ShakeScript_off", kShakeOffSeconds);
+             body.Invoke(kShakeScript_off, kShakeOffSeconds);
          }},
         {Tags::lightOn, [](Body& body, Zone&, Bike_Controller*) { SetActive(body.bikeLight, true); }},
         {Tags::lightOff, [](Body& body, Zone&, Bike_Controller*) { SetActive(body.bikeLight, false); }},
@@ -488,7 +488,7 @@ void Bike_Body_script::FinishResult() {
             PrefKeys::CompletionValue.Set(0);
             PlaySound("YouLose");
         }
-        Invoke("CompleteBOOL", kCompleteDelay);
+        Invoke(kCompleteBOOL, kCompleteDelay);
         return;
     }
     if (mode == GameModes::kMultiplayer) {
@@ -497,7 +497,7 @@ void Bike_Body_script::FinishResult() {
     }
     PlaySound(Roll(1, 2) == 2 ? "Congratulations" : "OnARoll");
     islevelComplete = true;
-    Invoke("CompleteBOOL", kCompleteDelay);
+    Invoke(kCompleteBOOL, kCompleteDelay);
 }
 
 void Bike_Body_script::CompleteBOOL() {

@@ -29,6 +29,15 @@ class Bike_Controller;
 
 class Bike_Body_script final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kAfterStart = "AfterStart";
+    static constexpr std::string_view kAutoOff = "AutoOff";
+    static constexpr std::string_view kUnDoSlomo = "unDoSlomo";
+    static constexpr std::string_view kShakeScript_off = "ShakeScript_off";
+    static constexpr std::string_view kMissileArrow = "MissileArrow";
+    static constexpr std::string_view kPl_emojiOff = "Pl_emojiOff";
+    static constexpr std::string_view kCompleteBOOL = "CompleteBOOL";
+
     /// Scaled seconds a boost lasts before AutoOff ends it.
     static constexpr float kBoostSeconds = 2.0f;
     /// Motor speeds (degrees per second): button boost, zone boost (4000 in modes 6 and 7), and the

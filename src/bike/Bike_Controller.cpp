@@ -114,12 +114,12 @@ void Bike_Controller::Start() {
     bikeRB2D = bike_body ? bike_body->GetComponent<engine::Rigidbody2D>() : nullptr;
     frontWheelRB2D = front_wheel ? front_wheel->GetComponent<engine::Rigidbody2D>() : nullptr;
     rearWheelRB2D = rearWheel ? rearWheel->GetComponent<engine::Rigidbody2D>() : nullptr;
-    StartCoroutine("BikeAcceleration", BikeAcceleration());
+    StartCoroutine(kBikeAcceleration, BikeAcceleration());
     instance = engine::Ref<Bike_Controller>(this);
 }
 
 void Bike_Controller::RestartBikeAcceleration() {
-    StartCoroutine("BikeAcceleration", BikeAcceleration());
+    StartCoroutine(kBikeAcceleration, BikeAcceleration());
 }
 
 engine::Routine Bike_Controller::BikeAcceleration() {

@@ -74,7 +74,7 @@ void CameraFollow2D::Awake() {
     yOffset = 4.0f;
     _offSet = {10.0f, 4.0f};
     if (AudioManager::instance) AudioManager::instance->Stop("Theme");
-    RegisterInvokable("ShakeScript_off", [this] { ShakeScript_off(); });
+    RegisterInvokable(kShakeScript_off, [this] { ShakeScript_off(); });
 }
 
 void CameraFollow2D::Start() {
@@ -142,7 +142,7 @@ void CameraFollow2D::ShakeOnOppoDie() {
         shake->shakeAmount = kDeathShakeAmount;
         shake->decreaseFactor = kDeathShakeDecrease;
     }
-    Invoke("ShakeScript_off", kDeathShakeOff);
+    Invoke(kShakeScript_off, kDeathShakeOff);
 }
 
 void CameraFollow2D::ShakeScript_off() {

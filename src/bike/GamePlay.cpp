@@ -120,14 +120,14 @@ void GamePlay::MissileShoot() {
     FireMissile();
     MissileCount -= 1;
     ShowMissileCount();
-    if (MainManager::CurrentLevel >= kDoubleMissileLevel) Invoke("SecondMissile", kSecondMissileDelay);
+    if (MainManager::CurrentLevel >= kDoubleMissileLevel) Invoke(kSecondMissile, kSecondMissileDelay);
     if (PrefKeys::mislTut.Get() > 1) {
         if (hudAnimation[1]) hudAnimation[1]->Stop("PulseAnimation");
         PrefKeys::mislTut.Set(3);
     }
     if (MissileCount == 0) {
         SetMissileButtonPart(1, false);
-        Invoke("MissileAnimationDelay", kMissileButtonFade);
+        Invoke(kMissileAnimationDelay, kMissileButtonFade);
     }
 }
 
@@ -197,7 +197,7 @@ void GamePlay::Pause() {
         if (AdsController* ads = Ads()) ads->ShowInterstitial();
     }
     if (hudAnimation[0]) hudAnimation[0]->Stop();
-    Invoke("PAD", kPauseStopDelay);
+    Invoke(kPAD, kPauseStopDelay);
 }
 
 void GamePlay::PAD() {
@@ -206,7 +206,7 @@ void GamePlay::PAD() {
 
 void GamePlay::Resume() {
     // A resume inside the pause's 0.25 s must not be followed by the time stop.
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     if (AdsController* ads = Ads()) {
         ads->HideAllBanners();
         ads->ShowBanner(1);
@@ -218,8 +218,8 @@ void GamePlay::Resume() {
     engine::Time::SetTimeScale(1.0f);
     SetActive(hUD, true);
     if (race) SetCanvas(race->pausePanel, false);
-    Invoke("ResumeBannerCheck", kResumeBannerCheck);
-    Invoke("EnablePause", kPauseCooldown);
+    Invoke(kResumeBannerCheck, kResumeBannerCheckDelay);
+    Invoke(kEnablePause, kPauseCooldown);
 }
 
 void GamePlay::ResumeBannerCheck() {
@@ -251,7 +251,7 @@ void GamePlay::ShowLoadingCover() {
 }
 
 void GamePlay::Restart() {
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     if (AdmobController* admob = Admob()) admob->HideLargeBannerAd();
     if (AdsController* ads = Ads()) ads->ShowBanner(1);
     ResumeAudio();
@@ -281,7 +281,7 @@ void GamePlay::Restart() {
 }
 
 void GamePlay::LevelSelection() {
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     if (AdsController* ads = Ads()) ads->HideAllBanners();
     if (SceneLoader::Instance) SceneLoader::Instance->audioPause = false;
     GameplayManager* race = Race();
@@ -322,7 +322,7 @@ void GamePlay::HudBack() {
 }
 
 void GamePlay::YesHome() {
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     Checkpoint::IsCheckpointReached = false;
     engine::Time::SetTimeScale(1.0f);
     PlayMenuSound("Forward");
@@ -343,7 +343,7 @@ void GamePlay::YesHome() {
     }
     MissileCount = 0;
     ShowMissileCount();
-    Invoke("loadHome", kHomeDelay);
+    Invoke(kLoadHome, kHomeDelay);
 }
 
 void GamePlay::loadHome() {
@@ -399,13 +399,13 @@ void GamePlay::controlsactive() {
 // --- Lifecycle ---
 
 void GamePlay::Awake() {
-    RegisterInvokable("PAD", [this] { PAD(); });
-    RegisterInvokable("loadHome", [this] { loadHome(); });
-    RegisterInvokable("controlsactive", [this] { controlsactive(); });
-    RegisterInvokable("SecondMissile", [this] { SecondMissile(); });
-    RegisterInvokable("MissileAnimationDelay", [this] { MissileAnimationDelay(); });
-    RegisterInvokable("EnablePause", [this] { EnablePause(); });
-    RegisterInvokable("ResumeBannerCheck", [this] { ResumeBannerCheck(); });
+    RegisterInvokable(kPAD, [this] { PAD(); });
+    RegisterInvokable(kLoadHome, [this] { loadHome(); });
+    RegisterInvokable(kControlsactive, [this] { controlsactive(); });
+    RegisterInvokable(kSecondMissile, [this] { SecondMissile(); });
+    RegisterInvokable(kMissileAnimationDelay, [this] { MissileAnimationDelay(); });
+    RegisterInvokable(kEnablePause, [this] { EnablePause(); });
+    RegisterInvokable(kResumeBannerCheck, [this] { ResumeBannerCheck(); });
 
     isRacePressed = false;
     const bool flipped = PrefKeys::flipControls.Get() == 1;
@@ -431,7 +431,7 @@ void GamePlay::Awake() {
 }
 
 void GamePlay::Start() {
-    StartCoroutine("StartBanners", StartBanners());
+    StartCoroutine(kStartBanners, StartBanners());
     const int mode = Mode();
     if (mode == GameModes::kMissileAttack || mode == GameModes::kMultiplayer) {
         MissileCount += 1;
@@ -439,7 +439,7 @@ void GamePlay::Start() {
         SetActive(MissileBtn, true);
         SetActive(MissileBtn2, true);
     }
-    Invoke("controlsactive", kControlsActiveDelay);
+    Invoke(kControlsactive, kControlsActiveDelay);
 }
 
 engine::Routine GamePlay::StartBanners() {
@@ -451,7 +451,7 @@ engine::Routine GamePlay::StartBanners() {
 }
 
 void GamePlay::OnDestroy() {
-    CancelInvoke("PAD");
-    CancelInvoke("loadHome");
-    CancelInvoke("controlsactive");
+    CancelInvoke(kPAD);
+    CancelInvoke(kLoadHome);
+    CancelInvoke(kControlsactive);
 }

@@ -45,7 +45,7 @@ void LevelManager::ApplyBoost() {
     if (BoostCount == 0) {
         SetChildren(BoostButton, {4}, false);
         SetChildren(BoostButton2, {1}, false);
-        Invoke("BootAnimationDelay", kBoostButtonFade);
+        Invoke(kBootAnimationDelay, kBoostButtonFade);
     }
 }
 
@@ -87,7 +87,7 @@ void LevelManager::SetBoostParts(bool visible) {
 void LevelManager::MainNotificationPopUP() {
     if (!MainNotificationCanDisplay) return;
     MainNotificationCanDisplay = false;
-    StartCoroutine("MainNotification", MainNotification());
+    StartCoroutine(kMainNotification, MainNotification());
 }
 
 engine::Routine LevelManager::MainNotification() {
@@ -150,7 +150,7 @@ void LevelManager::RewardedVideoForPause() {
 }
 
 void LevelManager::Awake() {
-    RegisterInvokable("BootAnimationDelay", [this] { BootAnimationDelay(); });
+    RegisterInvokable(kBootAnimationDelay, [this] { BootAnimationDelay(); });
 }
 
 void LevelManager::Start() {

@@ -50,7 +50,7 @@ void DisableBikeBody() {
 
 void Rider::Awake() {
     instance = engine::Ref<Rider>(this);
-    RegisterInvokable("DoRespawnPlayer", [this] { DoRespawnPlayer(); });
+    RegisterInvokable(kDoRespawnPlayer, [this] { DoRespawnPlayer(); });
 }
 
 void Rider::Start() {
@@ -77,7 +77,7 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
             if (race->wreakedScreenEffect) race->wreakedScreenEffect->SetActive(true);
             if (race->playerObject) race->playerObject->SetActive(false);
         }
-        Invoke("DoRespawnPlayer", kRespawnDelay);
+        Invoke(kDoRespawnPlayer, kRespawnDelay);
     } else {
         failOnCollision();
     }

@@ -34,7 +34,7 @@ void Progress::StartProgress() {
         rig->SliderImage->SetMinValue(0.0f);
         rig->SliderImage->SetMaxValue(Distance(*rig->StartPoint.get(), *FinishPoint.get()));
     }
-    StartCoroutine("ProgressControl", ProgressControl());
+    StartCoroutine(kProgressControl, ProgressControl());
 }
 
 engine::Routine Progress::ProgressControl() {

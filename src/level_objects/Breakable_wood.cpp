@@ -7,7 +7,7 @@
 #include "state/Tags.h"
 
 void Breakable_wood::Awake() {
-    RegisterInvokable("collider_off", [this] { collider_off(); });
+    RegisterInvokable(kCollider_off, [this] { collider_off(); });
 }
 
 void Breakable_wood::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -30,7 +30,7 @@ void Breakable_wood::OnTriggerEnter2D(engine::Collider2D& other) {
         }
         body->SetIsKinematic(false);
     }
-    Invoke("collider_off", kColliderOffDelay);
+    Invoke(kCollider_off, kColliderOffDelay);
 }
 
 void Breakable_wood::collider_off() {

@@ -186,9 +186,9 @@ void GameplayManager::LoadPlayerIntoMemory() {
     CreatePlayer();
     SetLoadingCover(false);
     if (_isRace)
-        StartCoroutine("RaceStartDelay", RaceStartDelay());
+        StartCoroutine(kRaceStartDelay, RaceStartDelay());
     else
-        StartCoroutine("LevelStartDelay", LevelStartDelay());
+        StartCoroutine(kLevelStartDelay, LevelStartDelay());
     HideMediumBannerAd();
     ShowSmallBannerAd(1);
 }
@@ -233,15 +233,15 @@ void GameplayManager::ReleaseAllEnemyFromMemory() {
 // --- Next level ---
 
 void GameplayManager::NormalNextClick() {
-    StartCoroutine("NormalLevelLoad", NormalLevelLoad());
+    StartCoroutine(kNormalLevelLoad, NormalLevelLoad());
 }
 
 void GameplayManager::PvpNextClick() {
-    StartCoroutine("PvpLevelLoad", PvpLevelLoad());
+    StartCoroutine(kPvpLevelLoad, PvpLevelLoad());
 }
 
 void GameplayManager::Mode7NextClick() {
-    StartCoroutine("Mode7LevelLoad", Mode7LevelLoad());
+    StartCoroutine(kMode7LevelLoad, Mode7LevelLoad());
 }
 
 engine::Routine GameplayManager::NormalLevelLoad() {
@@ -319,13 +319,13 @@ void GameplayManager::ShowClock(float seconds) {
 
 void GameplayManager::StartTimer() {
     if (CountsUp(PrefKeys::Mode.Get()))
-        StartCoroutine("IncrementTime", IncrementTime());
+        StartCoroutine(kIncrementTime, IncrementTime());
     else
-        StartCoroutine("DecrementTime", DecrementTime());
+        StartCoroutine(kDecrementTime, DecrementTime());
 }
 
 void GameplayManager::EndLoop() {
-    StopCoroutine(CountsUp(PrefKeys::Mode.Get()) ? "IncrementTime" : "DecrementTime");
+    StopCoroutine(CountsUp(PrefKeys::Mode.Get()) ? kIncrementTime : kDecrementTime);
 }
 
 void GameplayManager::ResetTimerText() {
@@ -610,7 +610,7 @@ void GameplayManager::ShowLineUpCup() {
     ShowCanvas(cupDisplayPanel, true);
     ReleaseAllDataForLevel();
     if (position == 1) PrefKeys::PvpVictories.Add(1);
-    Invoke("OpenLeaderBoardCanvas", kLeaderBoardDelay);
+    Invoke(kOpenLeaderBoardCanvas, kLeaderBoardDelay);
 }
 
 void GameplayManager::OpenLeaderBoardCanvas() {
@@ -664,7 +664,7 @@ void GameplayManager::ResetScore() {
 // --- Crash, failure, respawn and revive ---
 
 void GameplayManager::CallDelayCheckIfFailed() {
-    StartCoroutine("DelayCheckIfFailed", DelayCheckIfFailed());
+    StartCoroutine(kDelayCheckIfFailed, DelayCheckIfFailed());
 }
 
 engine::Routine GameplayManager::DelayCheckIfFailed() {
@@ -754,7 +754,7 @@ void GameplayManager::RespawnPlayer() {
     }
 
     SetLoadingCover(false);
-    StartCoroutine("ReviveStartDelay", ReviveStartDelay());
+    StartCoroutine(kReviveStartDelay, ReviveStartDelay());
 }
 
 engine::Routine GameplayManager::ReviveStartDelay() {
@@ -807,7 +807,7 @@ void GameplayManager::LeaveGamePlayToHome() {
 
 void GameplayManager::Awake() {
     Instance = this;
-    RegisterInvokable("OpenLeaderBoardCanvas", [this] { OpenLeaderBoardCanvas(); });
+    RegisterInvokable(kOpenLeaderBoardCanvas, [this] { OpenLeaderBoardCanvas(); });
     RewardDispatch::Register(kReviveReward, [] {
         GameplayManager* race = Instance.get().get();
         if (!race) throw std::runtime_error("GameplayManager is not in the loaded scene");
@@ -816,7 +816,7 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::Start() {
-    StartCoroutine("StartOfScene", StartOfScene());
+    StartCoroutine(kStartOfScene, StartOfScene());
 }
 
 engine::Routine GameplayManager::StartOfScene() {

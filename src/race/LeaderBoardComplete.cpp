@@ -42,8 +42,8 @@ void LeaderBoardComplete::Awake() {
 }
 
 void LeaderBoardComplete::SetScore() {
-    StopCoroutine("SetScoreValues");
-    StartCoroutine("SetScoreValues", SetScoreValues());
+    StopCoroutine(kSetScoreValues);
+    StartCoroutine(kSetScoreValues, SetScoreValues());
 }
 
 engine::Routine LeaderBoardComplete::SetScoreValues() {

@@ -95,7 +95,7 @@ LevelCompleteScript::NextStep LevelCompleteScript::StepAfter(int mode, int level
 void LevelCompleteScript::Awake() {
     RewardDispatch::Register(kDoubleCoinsReward, [] { LiveScreen().DoubleCoinRewarded(); });
     RewardDispatch::Register(kSkipLevelReward, [] { LiveScreen().SkipLevelSuccessful(); });
-    RegisterInvokable("EnablePause", [] {
+    RegisterInvokable(kEnablePause, [] {
         if (GamePlay::ins) GamePlay::ins->canPauseGameplay = true;
     });
     if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) {
@@ -106,8 +106,8 @@ void LevelCompleteScript::Awake() {
 }
 
 void LevelCompleteScript::SetScore() {
-    StopCoroutine("SetScoreValues");
-    StartCoroutine("SetScoreValues", SetScoreValues());
+    StopCoroutine(kSetScoreValues);
+    StartCoroutine(kSetScoreValues, SetScoreValues());
 }
 
 engine::Routine LevelCompleteScript::SetScoreValues() {
@@ -208,7 +208,7 @@ void LevelCompleteScript::RestartButtonClick() {
     SetOwnCanvas(false);
     ResultScreen::HideAllBanners();
     ResultScreen::ShowTopBanner();
-    Invoke("EnablePause", kPauseBlockSeconds);
+    Invoke(kEnablePause, kPauseBlockSeconds);
 }
 
 void LevelCompleteScript::LevelSelectionClick() {

@@ -25,7 +25,7 @@ AdmobController* Admob() {
 }  // namespace
 
 void RevivePanel::Awake() {
-    RegisterInvokable("EnableStopClick", [this] { EnableStopClick(); });
+    RegisterInvokable(kEnableStopClick, [this] { EnableStopClick(); });
     if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) engine::Destroy(gameObject());
 }
 
@@ -48,13 +48,13 @@ void RevivePanel::GiveReviveFromRewarded() {
         if (AdmobController* admob = Admob()) admob->bannerShowStatus = true;
         ads->ShowRewarded();
     }
-    Invoke("EnableStopClick", kTapBlockSeconds);
+    Invoke(kEnableStopClick, kTapBlockSeconds);
 }
 
 void RevivePanel::GiveUpButtonClicked() {
     if (_stopClick) return;
     _stopClick = true;
-    StartCoroutine("GiveUp", GiveUp());
+    StartCoroutine(kGiveUp, GiveUp());
 }
 
 engine::Routine RevivePanel::GiveUp() {
