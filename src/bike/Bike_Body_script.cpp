@@ -31,6 +31,7 @@
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "state/Tags.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool RiderHeadFail() {
 }
 
 struct Banner {
-    const char* sound;
+    std::string_view sound;
     engine::Color colour;
 };
 
@@ -103,9 +104,9 @@ constexpr engine::Color Rgb(float r, float g, float b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
-const Banner kNoWay{"NoFreakingWay", Rgb(123, 131, 185)};
-const Banner kOnFire{"YourOnFire", Rgb(255, 24, 68)};
-const Banner kUnstoppable{"Unstoppable", Rgb(255, 41, 167)};
+const Banner kNoWay{RaceSounds::NoFreakingWay, Rgb(123, 131, 185)};
+const Banner kOnFire{RaceSounds::YourOnFire, Rgb(255, 24, 68)};
+const Banner kUnstoppable{RaceSounds::Unstoppable, Rgb(255, 41, 167)};
 constexpr std::string_view kNoWayText = "<size=40>No <size=20>FreakingWay";
 constexpr std::string_view kOnFireText = "<size=20>Your On  <size=40>Fire";
 constexpr std::string_view kUnstoppableRich = "<size=25.2>Unstoppable";
@@ -179,7 +180,8 @@ void Bike_Body_script::AfterStart() {
 void Bike_Body_script::StopSound() {
     GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get();
     if (!audio) return;
-    for (const char* name : {"Unstoppable", "YourOnFire", "NoFreakingWay"}) audio->SetVolume(name, 0.0f);
+    for (std::string_view name : {RaceSounds::Unstoppable, RaceSounds::YourOnFire, RaceSounds::NoFreakingWay})
+        audio->SetVolume(name, 0.0f);
 }
 
 // --- Boost ---
@@ -460,7 +462,7 @@ void Bike_Body_script::Finish(engine::Collider2D& finishTrigger) {
         engine::Destroy(engine::Instantiate(rig->particlesOnComplete, at.position(), at.eulerZ()),
                         kFireworksSeconds);
     }
-    PlaySound("Crowd Applase");
+    PlaySound(RaceSounds::CrowdApplase);
 
     FinishResult();
 
@@ -482,11 +484,11 @@ void Bike_Body_script::FinishResult() {
     if (mode == GameModes::kPvp) {
         DecideAgainstOpponent();
         if (Bike_Controller_enemy::RaceResult <= 1) {
-            PlaySound("Win");
-            PlaySound(Roll(1, 2) == 2 ? "MegaWin" : "Win1");
+            PlaySound(RaceSounds::Win);
+            PlaySound(Roll(1, 2) == 2 ? RaceSounds::MegaWin : RaceSounds::Win1);
         } else {
             PrefKeys::CompletionValue.Set(0);
-            PlaySound("YouLose");
+            PlaySound(RaceSounds::YouLose);
         }
         Invoke(kCompleteBOOL, kCompleteDelay);
         return;
@@ -495,7 +497,7 @@ void Bike_Body_script::FinishResult() {
         DecideAgainstOpponent();
         UpdateStreaks(Bike_Controller_enemy::RaceResult <= 1);
     }
-    PlaySound(Roll(1, 2) == 2 ? "Congratulations" : "OnARoll");
+    PlaySound(Roll(1, 2) == 2 ? RaceSounds::Congratulations : RaceSounds::OnARoll);
     islevelComplete = true;
     Invoke(kCompleteBOOL, kCompleteDelay);
 }

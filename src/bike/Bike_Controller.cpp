@@ -18,6 +18,7 @@
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -255,15 +256,15 @@ void Bike_Controller::EngineSound() {
 
     const float step = engine::Time::fixedDeltaTime();
     if (isaccelrate) {
-        audio->Stop("BikeIdel");
-        audio->SetVolume("BikeEngine", kEngineVolumeDriving);
+        audio->Stop(RaceSounds::BikeIdel);
+        audio->SetVolume(RaceSounds::BikeEngine, kEngineVolumeDriving);
         pitch = engine::Mathf::Clamp(pitch + kPitchRise * step, kPitchMin, kPitchMax);
-        audio->SetPitch("BikeEngine", pitch);
-        if (!audio->Playing("BikeEngine")) audio->Play("BikeEngine");
+        audio->SetPitch(RaceSounds::BikeEngine, pitch);
+        if (!audio->Playing(RaceSounds::BikeEngine)) audio->Play(RaceSounds::BikeEngine);
     } else {
         pitch = engine::Mathf::Clamp(pitch - kPitchFall * step, kPitchMin, kPitchMax);
-        audio->SetPitch("BikeEngine", pitch);
-        if (!audio->Playing("BikeIdel")) audio->Play("BikeIdel");
-        audio->SetVolume("BikeEngine", kEngineVolumeIdle);
+        audio->SetPitch(RaceSounds::BikeEngine, pitch);
+        if (!audio->Playing(RaceSounds::BikeIdel)) audio->Play(RaceSounds::BikeIdel);
+        audio->SetVolume(RaceSounds::BikeEngine, kEngineVolumeIdle);
     }
 }

@@ -27,6 +27,7 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -188,7 +189,7 @@ void GamePlay::Pause() {
     GameplayManager* race = Race();
     if (race) race->timeIsPaused = true;
     if (AudioManager::Music) engine::AudioListener::SetPause(true);
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Stop("Theme");
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Stop(RaceSounds::Theme);
     StopIfPlaying(hudAnimation[2]);
     StopIfPlaying(hudAnimation[1]);
     if (race) SetCanvas(race->pausePanel, true);
@@ -239,8 +240,8 @@ void GamePlay::ResumeAudio() {
     if (SceneLoader::Instance) SceneLoader::Instance->audioPause = false;
     if (!AudioManager::Music) return;
     engine::AudioListener::SetPause(false);
-    PlayMenuSound("Forward");
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Theme");
+    PlayMenuSound(MenuSounds::Forward);
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Theme);
 }
 
 void GamePlay::ShowLoadingCover() {
@@ -268,7 +269,7 @@ void GamePlay::Restart() {
     if (LevelManager::instance) LevelManager::instance->ResetRaceValues();
     if (AudioManager::Music) {
         if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudioWithoutTheme();
-        PlayMenuSound("Forward");
+        PlayMenuSound(MenuSounds::Forward);
     }
     engine::Time::SetTimeScale(1.0f);
     GameplayManager::LivesLeft = 2;
@@ -297,7 +298,7 @@ void GamePlay::LevelSelection() {
         MainManager::CurrentSelect =
             MainManager::LevelOfTraversing == 3 ? Selection::Mode : Selection::SubMode;
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudio();
-    if (AudioManager::Music) PlayMenuSound("Forward");
+    if (AudioManager::Music) PlayMenuSound(MenuSounds::Forward);
     engine::Time::SetTimeScale(1.0f);
     ShowLoadingCover();
     if (race) race->LeaveGamePlayToHome();
@@ -325,7 +326,7 @@ void GamePlay::YesHome() {
     CancelInvoke(kPAD);
     Checkpoint::IsCheckpointReached = false;
     engine::Time::SetTimeScale(1.0f);
-    PlayMenuSound("Forward");
+    PlayMenuSound(MenuSounds::Forward);
     if (Bike_Controller::instance) Bike_Controller::instance->isforcefullyBrake = true;
     GameplayManager* race = Race();
     if (race) {

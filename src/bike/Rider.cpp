@@ -16,6 +16,7 @@
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "state/Tags.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -82,7 +83,7 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
         failOnCollision();
     }
     if (race && GameplayManager::LivesLeft == 1 && race->PauseBtnWithBg) race->PauseBtnWithBg->SetActive(false);
-    PlaySound("Explosion");
+    PlaySound(RaceSounds::Explosion);
 }
 
 void Rider::DoRespawnPlayer() {
@@ -114,8 +115,8 @@ void Rider::FailFromAttack() {
     isPlayerDead = true;
     StopHudPulses();
     if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get();
-        audio && !audio->Playing("Explosion"))
-        audio->Play("Explosion");
+        audio && !audio->Playing(RaceSounds::Explosion))
+        audio->Play(RaceSounds::Explosion);
     if (auto* box = GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
     DisableBikeBody();
     Wreck(kAttackWheelDrag, false);
@@ -157,7 +158,7 @@ void Rider::Wreck(float wheelDrag, bool followChest) {
         if (auto* thrower = RiderPoint->GetComponentInParent<engine::Rigidbody2D>())
             _ragdollChest->AddForce(thrower->velocity() * kThrowFactor, engine::ForceMode2D::Impulse);
     }
-    PlaySound("ExplosionSoundGround");
+    PlaySound(RaceSounds::ExplosionSoundGround);
 }
 
 void Rider::RemoveDeadBody() {

@@ -5,6 +5,7 @@
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
 #include "state/Tags.h"
+#include "state/SoundNames.h"
 
 void Breakable_wood::Awake() {
     RegisterInvokable(kCollider_off, [this] { collider_off(); });
@@ -17,7 +18,7 @@ void Breakable_wood::OnTriggerEnter2D(engine::Collider2D& other) {
     trigger->SetEnabled(false);
     if (!other.CompareTag(Tags::Player)) return;
 
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Wood1");
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Wood1);
     engine::Transform& pieces = transform();
     for (int i = 0; i < pieces.childCount(); ++i) {
         noofChild = i;

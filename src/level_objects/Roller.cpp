@@ -9,6 +9,7 @@
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
 #include "state/Tags.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void Roller::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject* other = collision.gameObject.get();
     if (!other) return;
     if (other->CompareTag(Tags::Ground) && once) {
-        PlayRaceSound("ExplosionSoundGround");
+        PlayRaceSound(RaceSounds::ExplosionSoundGround);
         if (Camera_Shake* shake = MainCameraShake()) shake->SetEnabled(true);
         if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level3();
         once = false;
@@ -48,7 +49,7 @@ void Roller::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Roller::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.CompareTag(Tags::woodbreaker)) PlayRaceSound("Wood1");
+    if (other.CompareTag(Tags::woodbreaker)) PlayRaceSound(RaceSounds::Wood1);
 }
 
 void Roller::ShakeScript_off() {

@@ -1,7 +1,5 @@
 #include "level_objects/shaterObjects.h"
 
-#include <string>
-
 #include "bike/Bike_Body_script.h"
 #include "physics/Collider2D.h"
 #include "services/Random.h"
@@ -9,6 +7,7 @@
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "state/Tags.h"
+#include "state/SoundNames.h"
 
 void shaterObjects::Awake() {
     instance = this;
@@ -31,7 +30,7 @@ void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
             // 1–4 pick a crash sound; 0 stays silent.
             const int sound = engine::Services::Get<engine::Random>().RandomInt(0, 4);
             if (sound > 0 && GamePlayAudioManager::instance)
-                GamePlayAudioManager::instance->Play("Wood" + std::to_string(sound));
+                GamePlayAudioManager::instance->Play(RaceSounds::CrateCrashes[sound - 1]);
         }
         gameObject().SetActive(false);
         SpawnShards();

@@ -39,6 +39,7 @@
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -267,7 +268,7 @@ engine::Routine GameplayManager::Mode7LevelLoad() {
 // --- Start routines ---
 
 engine::Routine GameplayManager::RaceStartDelay() {
-    PlayRaceSound("StartCountDown");
+    PlayRaceSound(RaceSounds::StartCountDown);
     SetActive(countDown, true);
     co_await engine::Wait(kCountDownSeconds);
 
@@ -286,7 +287,7 @@ engine::Routine GameplayManager::RaceStartDelay() {
 }
 
 engine::Routine GameplayManager::LevelStartDelay() {
-    PlayRaceSound("LetsGetReadyToRumble");
+    PlayRaceSound(RaceSounds::LetsGetReadyToRumble);
     ResetScore();
     SetActive(hudCanvas, true);
     co_await engine::Wait(kLevelStartSeconds);
@@ -559,8 +560,8 @@ void GameplayManager::RaceHasEnded() {
 void GameplayManager::LevelCompleted() {
     if (GamePlay::ins) GamePlay::ins->isForward = false;
     Checkpoint::IsCheckpointReached = false;
-    StopRaceSound("BikeEngine");
-    StopRaceSound("BikeIdel");
+    StopRaceSound(RaceSounds::BikeEngine);
+    StopRaceSound(RaceSounds::BikeIdel);
     // The race is won: its clock stops here, so a count-down cannot run out behind the result screen
     // and the next level starts the only clock.
     raceHasStarted = false;
@@ -579,7 +580,7 @@ void GameplayManager::LevelCompleted() {
         ads->ShowMedBanner();
         ads->ShowInterstitial();
     }
-    StopRaceSound("Explosion");
+    StopRaceSound(RaceSounds::Explosion);
     PrefKeys::VictoryChest.Add(1);
 
     LevelCompleteScript* screen = LevelCompleteScript::Instance.get().get();
@@ -600,7 +601,7 @@ void GameplayManager::LevelCompleted() {
 }
 
 void GameplayManager::ShowLineUpCup() {
-    PlayRaceSound("leaderBoard");
+    PlayRaceSound(RaceSounds::leaderBoard);
     const int position = LevelManager::playerPosition;
     if (engine::SkeletonAnimation* cup = cupObjectOnDisplayPanel.get()) {
         cup->gameObject().SetActive(true);
@@ -700,14 +701,14 @@ void GameplayManager::CheckIfFailed() {
 }
 
 void GameplayManager::OfferRevive(bool withVoice) {
-    if (withVoice) PlayRaceSound("WeMustKeepGoing");
+    if (withVoice) PlayRaceSound(RaceSounds::WeMustKeepGoing);
     if (reviveAnimation) reviveAnimation->Play();
     ShowCanvas(revivePanel, true);
     timeIsPaused = true;
 }
 
 void GameplayManager::LosePvpRace() {
-    PlayRaceSound("YouLose");
+    PlayRaceSound(RaceSounds::YouLose);
     PrefKeys::RaceFailAd.Add(1);
     raceHasStarted = false;
     LivesLeft = 2;
@@ -776,7 +777,7 @@ void GameplayManager::GiveRewardedRevive() {
 
 void GameplayManager::LevelFailed() {
     if (GamePlay::ins) GamePlay::ins->canPauseGameplay = false;
-    if (AudioManager::Music) PlayRaceSound("GameOver");
+    if (AudioManager::Music) PlayRaceSound(RaceSounds::GameOver);
     ShowCanvas(revivePanel, false);
     if (reviveAnimation) reviveAnimation->Stop();
     LivesLeft = 2;

@@ -30,6 +30,7 @@
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 using engine::Log;
 
@@ -117,7 +118,7 @@ engine::Routine LevelCompleteScript::SetScoreValues() {
 void LevelCompleteScript::CheckRaceResult() {
     const bool playerWon = Bike_Controller_enemy::RaceResult != 2;
     if (playerWon) {
-        if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Sheild");
+        if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Sheild);
         SetActive(raceResultCup[0], true);
         SetActive(raceResultCup[1], false);
         SetActive(shine, true);  // a loss earlier in this scene hid it
@@ -313,7 +314,7 @@ void StopRaceSoundsButTheme() {
 }
 
 void PlayForwardIfSoundOn() {
-    if (AudioManager::Music && AudioManager::instance) AudioManager::instance->Play("Forward");
+    if (AudioManager::Music && AudioManager::instance) AudioManager::instance->Play(MenuSounds::Forward);
 }
 
 void ButtonSoundsIfSoundOn() {

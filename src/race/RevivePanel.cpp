@@ -10,11 +10,12 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
 void PlayForward() {
-    if (AudioManager::instance) AudioManager::instance->Play("Forward");
+    if (AudioManager::instance) AudioManager::instance->Play(MenuSounds::Forward);
 }
 
 AdmobController* Admob() {
@@ -70,8 +71,8 @@ engine::Routine RevivePanel::GiveUp() {
     GameplayManager* race = GameplayManager::Instance.get().get();
     if (race) race->raceHasStarted = false;
     if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.get().get()) {
-        audio->Stop("BikeEngine");
-        audio->Stop("BikeIdel");
+        audio->Stop(RaceSounds::BikeEngine);
+        audio->Stop(RaceSounds::BikeIdel);
     }
     if (Checkpoint::ins) Checkpoint::ResetLastPoint();
     if (race) {
