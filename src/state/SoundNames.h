@@ -37,32 +37,13 @@ inline constexpr std::string_view Congratulations = "Congratulations";
 inline constexpr std::string_view OnARoll = "OnARoll";
 
 /// Every name above, for checking them against the table.
-inline constexpr std::string_view Named[] = {Theme,
-                                             BikeEngine,
-                                             BikeIdel,
-                                             StartCountDown,
-                                             LetsGetReadyToRumble,
-                                             Checkpoint,
-                                             Explosion,
-                                             ExplosionSoundGround,
-                                             CrowdApplase,
-                                             NoFreakingWay,
-                                             YourOnFire,
-                                             Unstoppable,
-                                             GameOver,
-                                             YouLose,
-                                             WeMustKeepGoing,
-                                             leaderBoard,
-                                             Sheild,
-                                             Wood1,
-                                             Wood2,
-                                             Wood3,
-                                             Wood4,
-                                             Win,
-                                             Win1,
-                                             MegaWin,
-                                             Congratulations,
-                                             OnARoll};
+// clang-format off
+inline constexpr std::string_view Named[] = {
+    Theme, BikeEngine, BikeIdel, StartCountDown, LetsGetReadyToRumble, Checkpoint, Explosion,
+    ExplosionSoundGround, CrowdApplase, NoFreakingWay, YourOnFire, Unstoppable, GameOver, YouLose,
+    WeMustKeepGoing, leaderBoard, Sheild, Wood1, Wood2, Wood3, Wood4, Win, Win1, MegaWin,
+    Congratulations, OnARoll};
+// clang-format on
 
 }  // namespace RaceSounds
 
