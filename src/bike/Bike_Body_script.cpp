@@ -137,7 +137,7 @@ void UpdateStreaks(bool playerFirst) {
 /// The registered opponent has not crossed the finish: the player came first.
 void DecideAgainstOpponent() {
     Bike_Controller_enemy* enemy = Bike_Controller_enemy::instance.get().get();
-    if (enemy && !enemy->RaceEnd) Bike_Controller_enemy::RaceResult = 1;
+    if (enemy && !enemy->RaceEnd) Bike_Controller_enemy::RaceResult = Bike_Controller_enemy::kPlayerWon;
 }
 
 }  // namespace
@@ -483,7 +483,7 @@ void Bike_Body_script::FinishResult() {
     const int mode = Mode();
     if (mode == GameModes::kPvp) {
         DecideAgainstOpponent();
-        if (Bike_Controller_enemy::RaceResult <= 1) {
+        if (Bike_Controller_enemy::RaceResult <= Bike_Controller_enemy::kPlayerWon) {
             PlaySound(RaceSounds::Win);
             PlaySound(Roll(1, 2) == 2 ? RaceSounds::MegaWin : RaceSounds::Win1);
         } else {
@@ -495,7 +495,7 @@ void Bike_Body_script::FinishResult() {
     }
     if (mode == GameModes::kMultiplayer) {
         DecideAgainstOpponent();
-        UpdateStreaks(Bike_Controller_enemy::RaceResult <= 1);
+        UpdateStreaks(Bike_Controller_enemy::RaceResult <= Bike_Controller_enemy::kPlayerWon);
     }
     PlaySound(Roll(1, 2) == 2 ? RaceSounds::Congratulations : RaceSounds::OnARoll);
     islevelComplete = true;

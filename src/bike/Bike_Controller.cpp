@@ -76,7 +76,7 @@ bool RaceFinished() {
 
 void Bike_Controller::Awake() {
     const int mode = PrefKeys::Mode.Get();
-    const bool freshRace = GameplayManager::LivesLeft == 2;
+    const bool freshRace = GameplayManager::LivesLeft == GameplayManager::kFreshLives;
     switch (mode) {
         case GameModes::kPvp:
         case GameModes::kSkyHigh:

@@ -272,7 +272,7 @@ void GamePlay::Restart() {
         PlayMenuSound(MenuSounds::Forward);
     }
     engine::Time::SetTimeScale(1.0f);
-    GameplayManager::LivesLeft = 2;
+    GameplayManager::LivesLeft = GameplayManager::kFreshLives;
     Checkpoint::IsCheckpointReached = false;
     ShowLoadingCover();
     if (race) SetCanvas(race->pausePanel, false);

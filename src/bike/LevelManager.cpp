@@ -142,7 +142,7 @@ void LevelManager::FlipTextPopUp(int flip) {
 }
 
 void LevelManager::RewardedVideoForPause() {
-    MainManager::RewardNo = 5;
+    MainManager::RewardNo = kPauseCoinsReward;
     if (AdsController* ads = AdsController::instance.get().get()) {
         ads->HideAllBanners();
         ads->ShowRewarded();

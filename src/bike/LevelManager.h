@@ -18,6 +18,8 @@ class Text;
 
 class LevelManager final : public engine::Behaviour {
 public:
+    /// The reward selector of the pause menu's coins video (RewardedVideoForPause).
+    static constexpr int kPauseCoinsReward = 5;
     // Delayed calls and routines by name.
     static constexpr std::string_view kBootAnimationDelay = "BootAnimationDelay";
     static constexpr std::string_view kMainNotification = "MainNotification";

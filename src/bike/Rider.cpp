@@ -82,7 +82,8 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
     } else {
         failOnCollision();
     }
-    if (race && GameplayManager::LivesLeft == 1 && race->PauseBtnWithBg) race->PauseBtnWithBg->SetActive(false);
+    if (race && GameplayManager::LivesLeft == GameplayManager::kLastLife && race->PauseBtnWithBg)
+        race->PauseBtnWithBg->SetActive(false);
     PlaySound(RaceSounds::Explosion);
 }
 
@@ -120,7 +121,7 @@ void Rider::FailFromAttack() {
     if (auto* box = GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
     DisableBikeBody();
     Wreck(kAttackWheelDrag, false);
-    GameplayManager::LivesLeft = 1;
+    GameplayManager::LivesLeft = GameplayManager::kLastLife;
     Failed();
 }
 

@@ -107,7 +107,7 @@ void GameplayManager::BuildForMode() {
             _loadEnemy = _isRace = true;
             break;
         case GameModes::kChallenge: {
-            const bool featured = MainManager::EventChanger == 0;
+            const bool featured = MainManager::EventChanger == MainManager::kFeaturedEvent;
             // Featured events are levels 26–30 of the ladder but are shown as events 1–5.
             SetText(levelNumberText, LevelLabel(featured ? MainManager::CurrentLevel.get() -
                                                                LevelProgress::kFeaturedLevelOffset
@@ -206,7 +206,7 @@ void GameplayManager::CreateRaceOpponent(const engine::Vector3& at) {
         return;
     }
     enemyBike.emplace_back(&engine::Instantiate(bikes[static_cast<size_t>(number)], at, 0.0f));
-    Bike_Controller_enemy::RaceResult = 2;
+    Bike_Controller_enemy::RaceResult = Bike_Controller_enemy::kOpponentWon;
 }
 
 void GameplayManager::RemoveSpecificBike(const engine::GameObject& bikeObject) {
@@ -362,7 +362,7 @@ engine::Routine GameplayManager::DecrementTime() {
             ShowClock(*clock);
             if (*clock <= 0.0f) {
                 raceHasStarted = false;
-                LivesLeft = 1;  // out of time: no free respawn, the check fails the race
+                LivesLeft = kLastLife;  // out of time: no free respawn, the check fails the race
                 CheckIfFailed();
                 co_return;
             }
@@ -445,7 +445,7 @@ std::optional<FunnelEvent> FunnelEventFor(FunnelStage stage, int mode) {
     // Line-up race n is level 35 + n; featured event k is level 25 + k.
     const int lineUpRace = level - (LevelProgress::kMultiplayerFirstLevel - 1);
     const int featuredEvent = level - LevelProgress::kFeaturedLevelOffset;
-    const bool ordinaryPlay = MainManager::EventChanger == 3;
+    const bool ordinaryPlay = MainManager::EventChanger == MainManager::kOrdinaryPlay;
     switch (stage) {
         case FunnelStage::Start:
             switch (mode) {
@@ -462,7 +462,9 @@ std::optional<FunnelEvent> FunnelEventFor(FunnelStage stage, int mode) {
                     return FunnelEvent{"Start_", "Missile_", level};
                 case GameModes::kChallenge:
                     return FunnelEvent{"Start_",
-                                       MainManager::EventChanger != 0 ? "Challenge_" : "FeaturedChallenge_",
+                                       MainManager::EventChanger != MainManager::kFeaturedEvent
+                                           ? "Challenge_"
+                                           : "FeaturedChallenge_",
                                        level};
                 case GameModes::kMultiplayer:
                     return FunnelEvent{"Start_", "Multiplayer_", lineUpRace};
@@ -569,10 +571,10 @@ void GameplayManager::LevelCompleted() {
     timeIsPaused = true;
 
     FinalizeScore();
-    LivesLeft = 2;
+    LivesLeft = kFreshLives;
     HideAllBanners();
 
-    if (MainManager::EventChanger == 5) {
+    if (MainManager::EventChanger == MainManager::kLineUpRace) {
         ShowLineUpCup();
         return;
     }
@@ -676,8 +678,8 @@ engine::Routine GameplayManager::DelayCheckIfFailed() {
 void GameplayManager::CheckIfFailed() {
     const Bike_Body_script* body = Bike_Body_script::instance.get().get();
     const bool finished = body && body->islevelComplete;
-    if (LivesLeft != 1 || finished) {
-        LivesLeft = 1;
+    if (LivesLeft != kLastLife || finished) {
+        LivesLeft = kLastLife;
         RespawnPlayer();
         return;
     }
@@ -711,7 +713,7 @@ void GameplayManager::LosePvpRace() {
     PlayRaceSound(RaceSounds::YouLose);
     PrefKeys::RaceFailAd.Add(1);
     raceHasStarted = false;
-    LivesLeft = 2;
+    LivesLeft = kFreshLives;
     Checkpoint::ResetLastPoint();
     ReleaseAllDataForLevel();
     ReleaseAllEnemyFromMemory();
@@ -751,7 +753,7 @@ void GameplayManager::RespawnPlayer() {
     if (mode == GameModes::kSkyHigh || mode == GameModes::kPvp) {
         ReleaseAllEnemyFromMemory();
         CreateRaceOpponent(Checkpoint::lastPointForEnemy.get());
-        if (mode == GameModes::kPvp) Bike_Controller_enemy::RaceResult = 2;
+        if (mode == GameModes::kPvp) Bike_Controller_enemy::RaceResult = Bike_Controller_enemy::kOpponentWon;
     }
 
     SetLoadingCover(false);
@@ -780,7 +782,7 @@ void GameplayManager::LevelFailed() {
     if (AudioManager::Music) PlayRaceSound(RaceSounds::GameOver);
     ShowCanvas(revivePanel, false);
     if (reviveAnimation) reviveAnimation->Stop();
-    LivesLeft = 2;
+    LivesLeft = kFreshLives;
     ShowCanvas(failPanel, true);
     FunnelEventFail();
 }

@@ -207,6 +207,9 @@ public:
     /// Crash allowance: 2 (0 before the first race of the run) = the free respawn is left; 1 = the
     /// next crash fails.
     static inline engine::Static<int> LivesLeft{0};
+    /// LivesLeft values: the free respawn still to come, and the last life.
+    static constexpr int kFreshLives = 2;
+    static constexpr int kLastLife = 1;
     /// Score counters of the current race.
     static inline engine::Static<int> WoodenBoxBroken{0};
     static inline engine::Static<int> FruitBoxBroken{0};

@@ -116,7 +116,7 @@ engine::Routine LevelCompleteScript::SetScoreValues() {
 }
 
 void LevelCompleteScript::CheckRaceResult() {
-    const bool playerWon = Bike_Controller_enemy::RaceResult != 2;
+    const bool playerWon = Bike_Controller_enemy::RaceResult != Bike_Controller_enemy::kOpponentWon;
     if (playerWon) {
         if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Sheild);
         SetActive(raceResultCup[0], true);

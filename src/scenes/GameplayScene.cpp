@@ -59,9 +59,6 @@ void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
     }
 }
 
-/// The reward selector of the pause menu's coins video (LevelManager::RewardedVideoForPause).
-constexpr int kPauseCoinsReward = 5;
-
 /// What the race code adds to the level objects it owns: each checkpoint gate gets its Checkpoint, a
 /// camera zone its framing ("zoom": orthographic size, "offset": [x, y] from the bike, units); the
 /// breakables and rollers are dressed by their own factories.
@@ -82,7 +79,7 @@ void RegisterLevelObjectFactories() {
 
 /// The rewarded-video rewards paid by components of this scene that do not register their own.
 void RegisterRewards() {
-    RewardDispatch::Register(kPauseCoinsReward, [] {
+    RewardDispatch::Register(LevelManager::kPauseCoinsReward, [] {
         LevelManager* board = LevelManager::instance.get().get();
         if (!board) throw std::runtime_error("LevelManager is not in the loaded scene");
         board->PauseReward();
