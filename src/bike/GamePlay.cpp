@@ -93,11 +93,13 @@ void GamePlay::speedF(bool value) {
         if (hudAnimation[0]) hudAnimation[0]->Stop();
         PrefKeys::firsttimelaunch.Set(1);
     }
-    if (PrefKeys::mislTut.Get() == 0) PrefKeys::mislTut.Set(1);
-    if (Mode() == GameModes::kMissileAttack && PrefKeys::mislTut.Get() == 1 &&
-        PrefKeys::flipControls.Get() == 0 && MissileCount >= 1) {
+    if (PrefKeys::mislTut.Get() == PrefKeys::MissileHint::kUnseen)
+        PrefKeys::mislTut.Set(PrefKeys::MissileHint::kRaceStarted);
+    if (Mode() == GameModes::kMissileAttack &&
+        PrefKeys::mislTut.Get() == PrefKeys::MissileHint::kRaceStarted && PrefKeys::flipControls.Get() == 0 &&
+        MissileCount >= 1) {
         if (hudAnimation[1]) hudAnimation[1]->Play("PulseAnimation");
-        PrefKeys::mislTut.Set(2);
+        PrefKeys::mislTut.Set(PrefKeys::MissileHint::kPulsed);
     }
 }
 
@@ -122,9 +124,9 @@ void GamePlay::MissileShoot() {
     MissileCount -= 1;
     ShowMissileCount();
     if (MainManager::CurrentLevel >= kDoubleMissileLevel) Invoke(kSecondMissile, kSecondMissileDelay);
-    if (PrefKeys::mislTut.Get() > 1) {
+    if (PrefKeys::mislTut.Get() >= PrefKeys::MissileHint::kPulsed) {
         if (hudAnimation[1]) hudAnimation[1]->Stop("PulseAnimation");
-        PrefKeys::mislTut.Set(3);
+        PrefKeys::mislTut.Set(PrefKeys::MissileHint::kFired);
     }
     if (MissileCount == 0) {
         SetMissileButtonPart(1, false);
@@ -295,8 +297,9 @@ void GamePlay::LevelSelection() {
     if (Checkpoint::ins) Checkpoint::ResetLastPoint();
     using Selection = MainManager::Selection;
     if (MainManager::CurrentSelect.get() == Selection::Levels)
-        MainManager::CurrentSelect =
-            MainManager::LevelOfTraversing == 3 ? Selection::Mode : Selection::SubMode;
+        MainManager::CurrentSelect = MainManager::LevelOfTraversing == MainManager::kSubModeListDepth
+                                         ? Selection::Mode
+                                         : Selection::SubMode;
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudio();
     if (AudioManager::Music) PlayMenuSound(MenuSounds::Forward);
     engine::Time::SetTimeScale(1.0f);

@@ -43,6 +43,8 @@ public:
     /// Depth of the home navigation: 0 main menu, 1 garage or events list, 2 mode list or event levels,
     /// 3 sub-mode list or challenge levels, 4 a sub-mode's level grid.
     static inline engine::Static<int> LevelOfTraversing{0};
+    /// The LevelOfTraversing of a sub-mode list or the challenge levels.
+    static constexpr int kSubModeListDepth = 3;
     /// In-memory copy of "VictoryChest" for the home screen (set when the home scene starts).
     static inline engine::Static<int> _victoryCount{0};
     /// Bike the garage is switching to while the change animation plays.

@@ -350,8 +350,9 @@ void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving
     }
     using Selection = MainManager::Selection;
     if (MainManager::CurrentSelect.get() == Selection::Levels)
-        MainManager::CurrentSelect =
-            MainManager::LevelOfTraversing != 3 ? Selection::SubMode : Selection::Mode;
+        MainManager::CurrentSelect = MainManager::LevelOfTraversing != MainManager::kSubModeListDepth
+                                         ? Selection::SubMode
+                                         : Selection::Mode;
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudio();
     PlayForwardIfSoundOn();
     engine::Time::SetTimeScale(1.0f);
