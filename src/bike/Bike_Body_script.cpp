@@ -1,5 +1,6 @@
 #include "bike/Bike_Body_script.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 
@@ -418,11 +419,9 @@ void Bike_Body_script::OnTriggerEnter2D(engine::Collider2D& other) {
     if (overlaps_[Key(other)]++ > 0) return;
     const std::string& tag = other.gameObject().tag;
     Bike_Controller* bike = Bike_Controller::instance.get().get();
-    for (const ZoneEffect& effect : ZoneEffects())
-        if (effect.tag == tag) {
-            effect.enter(*this, other, bike);
-            return;
-        }
+    const std::span<const ZoneEffect> effects = ZoneEffects();
+    const auto effect = std::ranges::find(effects, std::string_view(tag), &ZoneEffect::tag);
+    if (effect != effects.end()) effect->enter(*this, other, bike);
 }
 
 void Bike_Body_script::OnTriggerStay2D(engine::Collider2D& other) {
