@@ -164,8 +164,8 @@ private:
 
 }  // namespace
 
-void LevelObjectFactories::Register(std::string key, Factory factory) {
-    factories_[std::move(key)] = std::move(factory);
+void LevelObjectFactories::Register(std::string_view key, Factory factory) {
+    factories_[std::string(key)] = std::move(factory);
 }
 
 bool LevelObjectFactories::Dress(std::string_view key, GameObject& object, const engine::Json& params) const {

@@ -11,6 +11,7 @@
 
 #include "storage/BoundedFile.h"
 #include "services/Log.h"
+#include "state/LevelKinds.h"
 #include "state/Tags.h"
 
 namespace content {
@@ -28,9 +29,6 @@ constexpr std::string_view kTerrainTags[] = {Tags::Ground, Tags::GroundProp, Tag
                                              Tags::playerCollide};
 // Surfaces a spawn point may rest on.
 constexpr std::string_view kSolidTags[] = {Tags::Ground, Tags::GroundProp};
-constexpr std::string_view kZoneKinds[] = {"CameraZoomAndOffset", "GravityChanger", "Wood_Destroy"};
-constexpr std::string_view kPropKinds[] = {"Crate",  "PlankBridge",    "Fence", "Plank",
-                                           "Roller", "MovingPlatform", "Mine",  "OpponentSpawner"};
 
 constexpr float kMaxShapeSize = 1000.0f;   // box side or circle radius (units)
 constexpr float kMinPointSpacing = 0.01f;  // Box2D merges chain points closer than its slop
@@ -588,13 +586,13 @@ private:
             const LevelZone& zone = level_.zones[i];
             const std::string at = At("$.zones", i);
             ObjectTag(zone.tag, Key(at, "tag"));
-            if (!zone.kind.empty() && !Contains(kZoneKinds, zone.kind))
+            if (!zone.kind.empty() && !Contains(ZoneKinds::All, zone.kind))
                 Fail(Key(at, "kind"), fmt::format("unknown zone kind \"{}\"", engine::Excerpt(zone.kind)));
             Shape(zone.shape, at);
             Point(zone.position, Key(at, "position"));
             Rotation(zone.rotation, Key(at, "rotation"));
             ParamNumbers(zone.params, Key(at, "params"));
-            if (zone.kind == "CameraZoomAndOffset" && zone.params.is_object())
+            if (zone.kind == ZoneKinds::CameraZoomAndOffset && zone.params.is_object())
                 CameraFraming(zone.params, Key(at, "params"));
         }
     }
@@ -603,7 +601,7 @@ private:
         for (size_t i = 0; i < level_.props.size(); ++i) {
             const LevelProp& prop = level_.props[i];
             const std::string at = At("$.props", i);
-            if (!Contains(kPropKinds, prop.kind))
+            if (!Contains(PropKinds::All, prop.kind))
                 Fail(Key(at, "kind"), fmt::format("unknown prop kind \"{}\"", engine::Excerpt(prop.kind)));
             ObjectTag(prop.tag, Key(at, "tag"));
             if (prop.hasShape) Shape(prop.shape, at);

@@ -26,6 +26,7 @@
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/LevelKinds.h"
 #include "state/Tags.h"
 
 namespace content {
@@ -64,16 +65,16 @@ void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
 /// breakables and rollers are dressed by their own factories.
 void RegisterLevelObjectFactories() {
     auto& factories = engine::Services::Get<LevelObjectFactories>();
-    factories.Register(std::string(Tags::Checkpoint),
-                       [](engine::GameObject& gate, const engine::Json& params) {
-                           gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
-                       });
-    factories.Register("CameraZoomAndOffset", [](engine::GameObject& zone, const engine::Json& params) {
-        auto& framing = zone.AddComponent<CameraZoomAndOffset>();
-        framing.zoomAmount = params.value("zoom", 20);
-        const std::array<float, 2> offset = params.value("offset", std::array<float, 2>{10.0f, 4.0f});
-        framing.offSet = {offset[0], offset[1]};
+    factories.Register(Tags::Checkpoint, [](engine::GameObject& gate, const engine::Json& params) {
+        gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
     });
+    factories.Register(
+        ZoneKinds::CameraZoomAndOffset, [](engine::GameObject& zone, const engine::Json& params) {
+            auto& framing = zone.AddComponent<CameraZoomAndOffset>();
+            framing.zoomAmount = params.value("zoom", 20);
+            const std::array<float, 2> offset = params.value("offset", std::array<float, 2>{10.0f, 4.0f});
+            framing.offSet = {offset[0], offset[1]};
+        });
     RegisterLevelProps(factories);
 }
 

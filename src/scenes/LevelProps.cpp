@@ -19,6 +19,7 @@
 #include "physics/CircleCollider2D.h"
 #include "core/GameObject.h"
 #include "physics/Rigidbody2D.h"
+#include "state/LevelKinds.h"
 #include "state/Tags.h"
 
 namespace content {
@@ -201,12 +202,15 @@ void DressRoller(GameObject& object, const Json& params) {
 }  // namespace
 
 void RegisterLevelProps(LevelObjectFactories& factories) {
-    factories.Register("Crate", DressCrate);
-    factories.Register("PlankBridge", [](GameObject& o, const Json& p) { DressStructure(o, p, "Plank"); });
-    factories.Register("Fence", [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
-    factories.Register("Plank", DressShelfPlank);
-    factories.Register("Roller", DressRoller);
-    factories.Register("Wood_Destroy", [](GameObject& zone, const Json&) { zone.AddComponent<Wood_Destroy>(); });
+    factories.Register(PropKinds::Crate, DressCrate);
+    factories.Register(PropKinds::PlankBridge,
+                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Plank"); });
+    factories.Register(PropKinds::Fence,
+                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
+    factories.Register(PropKinds::Plank, DressShelfPlank);
+    factories.Register(PropKinds::Roller, DressRoller);
+    factories.Register(ZoneKinds::Wood_Destroy,
+                       [](GameObject& zone, const Json&) { zone.AddComponent<Wood_Destroy>(); });
 }
 
 }  // namespace content

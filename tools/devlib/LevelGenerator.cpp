@@ -10,6 +10,7 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "services/Random.h"
+#include "state/LevelKinds.h"
 #include "state/Tags.h"
 
 namespace content {
@@ -363,11 +364,11 @@ private:
     // Flips a height change that would leave the allowed band.
     double Bounded(double rise) const { return (Y() + rise > maxY_ || Y() + rise < minY_) ? -rise : rise; }
 
-    void Zone(std::string_view tag, std::string kind, Vector2 size, double x, double y,
+    void Zone(std::string_view tag, std::string_view kind, Vector2 size, double x, double y,
               engine::Json params = {}) {
         LevelZone zone;
         zone.tag = tag;
-        zone.kind = std::move(kind);
+        zone.kind = kind;
         zone.shape.type = ShapeType::Box;
         zone.shape.size = size;
         zone.position = {static_cast<float>(x), static_cast<float>(y)};
@@ -378,7 +379,7 @@ private:
     void CameraOut(double x) { Zone(Tags::Camera_Zoom_Out, "", {3, 24}, x, Y() + 12.0); }
     // Back to the usual race framing (orthographic size 20, offset 10 ahead and 4 up).
     void CameraNormal(double x) {
-        Zone(Tags::Untagged, "CameraZoomAndOffset", {3, 24}, x, Y() + 12.0,
+        Zone(Tags::Untagged, ZoneKinds::CameraZoomAndOffset, {3, 24}, x, Y() + 12.0,
              {{"zoom", 20}, {"offset", engine::Json::array({10, 4})}});
     }
     void Pickup(double x) {
@@ -451,10 +452,10 @@ private:
     // A zone from well below the ground to far above it: nothing riding past can miss it.
     void Column(std::string_view tag, double x) { Zone(tag, "", {2, 300}, x, Y() + 140.0); }
 
-    void Prop(std::string kind, std::string_view tag, LevelShape shape, bool trigger, double x, double y,
+    void Prop(std::string_view kind, std::string_view tag, LevelShape shape, bool trigger, double x, double y,
               engine::Json params = engine::Json::object()) {
         LevelProp prop;
-        prop.kind = std::move(kind);
+        prop.kind = kind;
         prop.tag = tag;
         prop.hasShape = true;
         prop.shape = std::move(shape);
@@ -484,8 +485,8 @@ private:
         for (int i = 0; i < count; ++i) {
             engine::Json params = engine::Json::object();
             if (Chance(0.3)) params["fruit"] = true;
-            Prop("Crate", Tags::Untagged, BoxShape(size, size), false, x + pitch * i, Y() + size * 0.5,
-                 std::move(params));
+            Prop(PropKinds::Crate, Tags::Untagged, BoxShape(size, size), false, x + pitch * i,
+                 Y() + size * 0.5, std::move(params));
         }
     }
 
@@ -495,10 +496,10 @@ private:
         engine::Json pieces = engine::Json::array();
         for (int i = 0; i < 5; ++i)
             pieces.push_back(Piece(-1.2 + 0.6 * i, -triggerHeight * 0.5 + 0.02 + height * 0.5, 0.22, height));
-        Prop("Fence", Tags::Untagged, BoxShape(5.0, triggerHeight), true, x, Y() + triggerHeight * 0.5,
-             {{"pieces", std::move(pieces)}});
+        Prop(PropKinds::Fence, Tags::Untagged, BoxShape(5.0, triggerHeight), true, x,
+             Y() + triggerHeight * 0.5, {{"pieces", std::move(pieces)}});
         // The pickets the bike knocks down break up in the next few units instead of being shoved along.
-        Zone(Tags::Untagged, "Wood_Destroy", {10, 4}, x + 3.5, Y() + 2.0);
+        Zone(Tags::Untagged, ZoneKinds::Wood_Destroy, {10, 4}, x + 3.5, Y() + 2.0);
     }
 
     // A heavy log on a plank shelf 7 units up, let go once the bike is 3 units past it: it crashes
@@ -506,11 +507,11 @@ private:
     void Roller(double x) {
         constexpr double shelfHeight = 7.0, radius = 1.1, shelfThickness = 0.3;
         const double shelfY = Y() + shelfHeight;
-        Prop("Plank", Tags::woods, BoxShape(3.4, shelfThickness), false, x, shelfY);
+        Prop(PropKinds::Plank, Tags::woods, BoxShape(3.4, shelfThickness), false, x, shelfY);
         LevelShape log;
         log.type = ShapeType::Circle;
         log.radius = static_cast<float>(radius);
-        Prop("Roller", Tags::Untagged, log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
+        Prop(PropKinds::Roller, Tags::Untagged, log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
              {{"releaseX", std::round((x + 3.0) * 100.0) / 100.0}});
         Zone(Tags::woodbreaker, "", {3, 1.5}, x, shelfY - 2.0);
     }
@@ -534,9 +535,9 @@ private:
         engine::Json pieces = engine::Json::array();
         for (int i = 0; i < planks; ++i)
             pieces.push_back(Piece(x0 + width * (i + 0.5) - cx, -1.15, width - 0.06, 0.3));
-        Prop("PlankBridge", Tags::Untagged, BoxShape(span - lead, triggerHeight), true, cx, cy,
+        Prop(PropKinds::PlankBridge, Tags::Untagged, BoxShape(span - lead, triggerHeight), true, cx, cy,
              {{"pieces", std::move(pieces)}});
-        Zone(Tags::Untagged, "Wood_Destroy",
+        Zone(Tags::Untagged, ZoneKinds::Wood_Destroy,
              {static_cast<float>(span - 2.0), static_cast<float>(depth - 0.7)}, x0 + span * 0.5,
              y0 - depth * 0.5 - 0.35);
         marks_.bridge = true;
