@@ -11,7 +11,7 @@ void AdOnMainMenu::Awake() {
 }
 
 void AdOnMainMenu::Start() {
-    StartCoroutine("FirstAd", FirstAd());
+    StartCoroutine(kFirstAd, FirstAd());
 }
 
 engine::Routine AdOnMainMenu::FirstAd() {

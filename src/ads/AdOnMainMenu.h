@@ -4,11 +4,16 @@
 // seconds later, and AdmobController::CloseAdCanvasOnMainMenu switches it off when that ad closes or
 // cannot be shown, which brings the audio and the small banner back.
 
+#include <string_view>
+
 #include "core/Component.h"
 #include "core/Statics.h"
 
 class AdOnMainMenu final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kFirstAd = "FirstAd";
+
     static inline engine::Static<engine::Ref<AdOnMainMenu>> instance;
 
     void Awake() override;

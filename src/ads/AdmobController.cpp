@@ -65,7 +65,7 @@ AdmobController::AdmobController() {
 AdmobController::~AdmobController() = default;
 
 void AdmobController::Awake() {
-    RegisterInvokable("LoadAd_AppOpen", [this] { LoadAd_AppOpen(); });
+    RegisterInvokable(kLoadAd_AppOpen, [this] { LoadAd_AppOpen(); });
 }
 
 bool AdmobController::Gate() {
@@ -202,7 +202,7 @@ bool AdmobController::IsInterstitialAdLoaded() {
 }
 
 void AdmobController::ShowInterstitialAd() {
-    StartCoroutine("StartInterstitialTimer", StartInterstitialTimer());
+    StartCoroutine(kStartInterstitialTimer, StartInterstitialTimer());
 }
 
 void AdmobController::ShowInterstitialWithoutTimer() {
@@ -282,7 +282,7 @@ bool AdmobController::IsRewardedAdLoaded() {
 }
 
 void AdmobController::ShowRewardedAd() {
-    if (Gate() && IsRewardedAdLoaded()) StartCoroutine("StartRewardedTimer", StartRewardedTimer());
+    if (Gate() && IsRewardedAdLoaded()) StartCoroutine(kStartRewardedTimer, StartRewardedTimer());
 }
 
 void AdmobController::RewardedCallbacks(const std::shared_ptr<engine::PrimaryAdNetworkAd>& ad) {
@@ -295,7 +295,7 @@ void AdmobController::RewardedCallbacks(const std::shared_ptr<engine::PrimaryAdN
             auto* me = self.get();
             if (!me) return;
             // Closed before the network reported the reward earned: a skipped video pays nothing.
-            if (show->earned) me->StartCoroutine("GiveReward", GiveReward(0.02f));
+            if (show->earned) me->StartCoroutine(kGiveReward, GiveReward(0.02f));
             me->ReActivateBanners();
             me->RequestRewardedAd();
         };
@@ -355,7 +355,7 @@ void AdmobController::ShowAd_AppOpen() {
     try {
         if (!Gate()) return;
         if (!AppOpen_Ad) {
-            Invoke("LoadAd_AppOpen", 1.0f);
+            Invoke(kLoadAd_AppOpen, 1.0f);
             return;
         }
         if (!AppOpen_Ad->CanShowAd()) return;

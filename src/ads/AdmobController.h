@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "sdk/AdNetworkTypes.h"
 #include "core/Component.h"
@@ -26,6 +27,12 @@ class Text;
 
 class AdmobController final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kLoadAd_AppOpen = "LoadAd_AppOpen";
+    static constexpr std::string_view kStartInterstitialTimer = "StartInterstitialTimer";
+    static constexpr std::string_view kStartRewardedTimer = "StartRewardedTimer";
+    static constexpr std::string_view kGiveReward = "GiveReward";
+
     enum class BannerAdType {
         BANNER = 0,
         IAP_BANNER = 1,

@@ -79,7 +79,7 @@ void AdsController::Awake() {
 
 void AdsController::Start() {
     if (instance.ptr() != this) return;
-    StartCoroutine("StartUp", StartUp());
+    StartCoroutine(kStartUp, StartUp());
 }
 
 engine::Routine AdsController::StartUp() {
@@ -218,11 +218,11 @@ void AdsController::LoadAd(const std::string& _adUnitId) {
 }
 
 void AdsController::ShowVexaInterstitialAd() {
-    StartCoroutine("StartInterstitialTimer", StartInterstitialTimer());
+    StartCoroutine(kStartInterstitialTimer, StartInterstitialTimer());
 }
 
 void AdsController::ShowVexaRewardedAd() {
-    StartCoroutine("StartRewardedTimer", StartRewardedTimer());
+    StartCoroutine(kStartRewardedTimer, StartRewardedTimer());
 }
 
 engine::Routine AdsController::StartInterstitialTimer() {
@@ -304,7 +304,7 @@ void AdsController::OnVexaAdsShowComplete(const std::string& placementId,
         RewardedAdResult(watched ? AdResult::SUCCSSEFUL : AdResult::FAILD);
         isVexaRewardedLoaded = false;
         // A skipped video pays nothing.
-        if (watched) StartCoroutine("GiveReward", AdmobController::GiveReward(0.02f));
+        if (watched) StartCoroutine(kGiveReward, AdmobController::GiveReward(0.02f));
     }
     LoadAd(placementId);
 }

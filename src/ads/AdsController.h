@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Routine.h"
@@ -23,6 +24,12 @@ class AdmobController;
 
 class AdsController final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kStartUp = "StartUp";
+    static constexpr std::string_view kStartInterstitialTimer = "StartInterstitialTimer";
+    static constexpr std::string_view kStartRewardedTimer = "StartRewardedTimer";
+    static constexpr std::string_view kGiveReward = "GiveReward";
+
     enum class AdNetwork { VEXA = 0, ADMOB = 1 };
     enum class AdType { BANNER = 0, INTERSTITIAL = 1, REWARDED = 2, LargeBanner = 3 };
     enum class AdResult { SUCCSSEFUL = 0, FAILD = 1 };

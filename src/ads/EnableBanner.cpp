@@ -13,7 +13,7 @@ void CanPause(bool value) {
 }  // namespace
 
 void EnableBanner::Start() {
-    StartCoroutine("ShowWhenFree", ShowWhenFree());
+    StartCoroutine(kShowWhenFree, ShowWhenFree());
 }
 
 engine::Routine EnableBanner::ShowWhenFree() {

@@ -17,7 +17,7 @@ engine::PrimaryAdNetwork& Network() {
 }  // namespace
 
 void GDPR_Manager::Start() {
-    StartCoroutine("UpdateConsent", UpdateConsent());
+    StartCoroutine(kUpdateConsent, UpdateConsent());
 }
 
 engine::Routine GDPR_Manager::UpdateConsent() {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "sdk/AdNetworkTypes.h"
 #include "core/Component.h"
@@ -12,6 +13,9 @@
 
 class GDPR_Manager final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kUpdateConsent = "UpdateConsent";
+
     void Start() override;
 
     /// Result of the consent information update: an error is logged and ends the flow.

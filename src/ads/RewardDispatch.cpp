@@ -22,7 +22,7 @@ bool RewardDispatch::IsRegistered(int rewardNo) {
 
 RewardDispatch::Outcome RewardDispatch::Dispatch() {
     const int rewardNo = MainManager::RewardNo;
-    if (rewardNo == 0) {
+    if (rewardNo == kNoReward) {
         Log::Info("0");
         return Outcome::NothingPending;
     }
@@ -39,6 +39,6 @@ RewardDispatch::Outcome RewardDispatch::Dispatch() {
         Log::Error("Reward {} failed with an unknown exception", rewardNo);
         return Outcome::Failed;
     }
-    if (rewardNo != kKeptUntilPopUpCloses) MainManager::RewardNo = 0;
+    if (rewardNo != kKeptUntilPopUpCloses) MainManager::RewardNo = kNoReward;
     return Outcome::Paid;
 }

@@ -19,6 +19,8 @@ public:
     /// The settings panel's free coins: RewardNo stays 17 after its handler, until the
     /// acknowledgement pop-up closes (the pop-up then shows the medium banner and clears it).
     static constexpr int kKeptUntilPopUpCloses = 17;
+    /// RewardNo when no reward is pending.
+    static constexpr int kNoReward = 0;
 
     /// What one dispatch did.
     enum class Outcome {

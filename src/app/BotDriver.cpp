@@ -8,6 +8,7 @@
 #include "bike/LevelManager.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
+#include "state/Tags.h"
 
 namespace app {
 
@@ -74,7 +75,7 @@ void BotDriver::Update() {
     view.speedX = body.velocity().x;
     const float ahead = std::clamp(view.speedX * kLookAheadSeconds, 0.0f, kMaxLookAhead);
     const engine::Vector2 origin = body.position() + engine::Vector2{ahead, 0.0f};
-    if (const auto hit = engine::Physics2D::Raycast(origin, {0.0f, -1.0f}, kRayLength, "Ground")) {
+    if (const auto hit = engine::Physics2D::Raycast(origin, {0.0f, -1.0f}, kRayLength, Tags::Ground)) {
         view.groundBelow = true;
         view.groundAngle = std::atan2(-hit.normal.x, hit.normal.y) * engine::Mathf::Rad2Deg;
         view.heightAboveGround = hit.distance;

@@ -20,15 +20,6 @@
 
 namespace app {
 
-namespace {
-
-// MainManager::EventChanger values: ordinary play, a featured event, the line-up race.
-constexpr int kOrdinaryPlay = 3;
-constexpr int kFeaturedEvent = 0;
-constexpr int kLineUpRace = 5;
-
-}  // namespace
-
 GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio) {
     engine::Statics::ResetAll();
     engine::Services::Reset();
@@ -62,17 +53,18 @@ void GameBoot::StartRace(const Autostart& race) {
     }
     PrefKeys::Mode.Set(race.mode);
     MainManager::CurrentLevel = race.level;
-    MainManager::EventChanger = kOrdinaryPlay;
+    MainManager::EventChanger = MainManager::kOrdinaryPlay;
     switch (race.mode) {
         case GameModes::kPvp:
             // The PvP scene plays the level in "CurrentMultiplayer" (which is also PvP's progress).
             PrefKeys::CurrentMultiplayer.Set(race.level);
             break;
         case GameModes::kChallenge:
-            if (race.level > LevelProgress::kFeaturedLevelOffset) MainManager::EventChanger = kFeaturedEvent;
+            if (race.level > LevelProgress::kFeaturedLevelOffset)
+                MainManager::EventChanger = MainManager::kFeaturedEvent;
             break;
         case GameModes::kMultiplayer:
-            MainManager::EventChanger = kLineUpRace;
+            MainManager::EventChanger = MainManager::kLineUpRace;
             break;
         default:
             break;

@@ -23,6 +23,7 @@
 #include "physics/PolygonCollider2D.h"
 #include "core/Runtime.h"
 #include "core/Time.h"
+#include "state/Tags.h"
 
 namespace app {
 
@@ -369,9 +370,9 @@ void SceneRenderer::DrawTerrain(const ThemeLook& theme) {
         const Chain* chain = ChainOf(*edge);
         if (!chain || chain->maxX < view_.left() - 1.0f || chain->minX > view_.right() + 1.0f) continue;
         const std::string& tag = edge->gameObject().tag;
-        if (tag == "Water")
+        if (tag == Tags::Water)
             DrawChain(*chain, theme.water, Tint(theme.water, 0.35f), Shade(theme.water, 0.7f), false);
-        else if (tag == "GroundProp")
+        else if (tag == Tags::GroundProp)
             DrawChain(*chain, theme.prop, Tint(theme.prop, 0.25f), Shade(theme.prop, 0.55f), true);
         else
             DrawChain(*chain, theme.groundFill, theme.groundTop, theme.groundOutline, true);
@@ -503,11 +504,11 @@ void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const Theme
     const float maxX = std::max({w00.x, w10.x, w01.x, w10.x + w01.x - w00.x});
     if (maxX < view_.left() - 8.0f || minX > view_.right() + 8.0f) return;
 
-    if (object.CompareTag("Finish")) {
+    if (object.CompareTag(Tags::Finish)) {
         DrawFinish({(w00.x + w10.x) * 0.5f, std::min(w00.y, w10.y)}, kFinishHeight);
         return;
     }
-    if (object.CompareTag("Checkpoint")) {
+    if (object.CompareTag(Tags::Checkpoint)) {
         DrawCheckpoint({(w00.x + w10.x) * 0.5f, std::min(w00.y, w10.y)}, kCheckpointHeight);
         return;
     }

@@ -1,5 +1,7 @@
 #include "bike/Bike_Body_script.h"
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "bike/Bike_Controller.h"
@@ -29,6 +31,8 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/Tags.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -93,7 +97,7 @@ bool RiderHeadFail() {
 }
 
 struct Banner {
-    const char* sound;
+    std::string_view sound;
     engine::Color colour;
 };
 
@@ -101,9 +105,9 @@ constexpr engine::Color Rgb(float r, float g, float b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
-const Banner kNoWay{"NoFreakingWay", Rgb(123, 131, 185)};
-const Banner kOnFire{"YourOnFire", Rgb(255, 24, 68)};
-const Banner kUnstoppable{"Unstoppable", Rgb(255, 41, 167)};
+const Banner kNoWay{RaceSounds::NoFreakingWay, Rgb(123, 131, 185)};
+const Banner kOnFire{RaceSounds::YourOnFire, Rgb(255, 24, 68)};
+const Banner kUnstoppable{RaceSounds::Unstoppable, Rgb(255, 41, 167)};
 constexpr std::string_view kNoWayText = "<size=40>No <size=20>FreakingWay";
 constexpr std::string_view kOnFireText = "<size=20>Your On  <size=40>Fire";
 constexpr std::string_view kUnstoppableRich = "<size=25.2>Unstoppable";
@@ -134,20 +138,20 @@ void UpdateStreaks(bool playerFirst) {
 /// The registered opponent has not crossed the finish: the player came first.
 void DecideAgainstOpponent() {
     Bike_Controller_enemy* enemy = Bike_Controller_enemy::instance.ptr();
-    if (enemy && !enemy->RaceEnd) Bike_Controller_enemy::RaceResult = 1;
+    if (enemy && !enemy->RaceEnd) Bike_Controller_enemy::RaceResult = Bike_Controller_enemy::kPlayerWon;
 }
 
 }  // namespace
 
 void Bike_Body_script::Awake() {
     instance = engine::Ref<Bike_Body_script>(this);
-    RegisterInvokable("AfterStart", [this] { AfterStart(); });
-    RegisterInvokable("AutoOff", [this] { AutoOff(); });
-    RegisterInvokable("unDoSlomo", [this] { unDoSlomo(); });
-    RegisterInvokable("ShakeScript_off", [this] { ShakeScript_off(); });
-    RegisterInvokable("MissileArrow", [this] { MissileArrow(); });
-    RegisterInvokable("Pl_emojiOff", [this] { Pl_emojiOff(); });
-    RegisterInvokable("CompleteBOOL", [this] { CompleteBOOL(); });
+    RegisterInvokable(kAfterStart, [this] { AfterStart(); });
+    RegisterInvokable(kAutoOff, [this] { AutoOff(); });
+    RegisterInvokable(kUnDoSlomo, [this] { unDoSlomo(); });
+    RegisterInvokable(kShakeScript_off, [this] { ShakeScript_off(); });
+    RegisterInvokable(kMissileArrow, [this] { MissileArrow(); });
+    RegisterInvokable(kPl_emojiOff, [this] { Pl_emojiOff(); });
+    RegisterInvokable(kCompleteBOOL, [this] { CompleteBOOL(); });
 }
 
 void Bike_Body_script::Start() {
@@ -155,7 +159,7 @@ void Bike_Body_script::Start() {
     adforceArrowBool = false;
     movetransform = false;
     engine::Physics2D::SetGravity(kGravity);
-    Invoke("AfterStart", kAfterStartDelay);
+    Invoke(kAfterStart, kAfterStartDelay);
 }
 
 void Bike_Body_script::OnDisable() {
@@ -165,7 +169,7 @@ void Bike_Body_script::OnDisable() {
 void Bike_Body_script::OnDestroy() {
     // A bike wrecked and replaced in slow motion would leave the whole game slowed for good: its
     // pending restore runs now instead of being dropped with the other calls.
-    for (const char* name : {"CompleteBOOL", "ShakeScript_off", "AutoOff", "unDoSlomo", "MissileArrow"})
+    for (std::string_view name : {kCompleteBOOL, kShakeScript_off, kAutoOff, kUnDoSlomo, kMissileArrow})
         CancelInvoke(name);
     if (slowMotion_) unDoSlomo();
 }
@@ -177,7 +181,8 @@ void Bike_Body_script::AfterStart() {
 void Bike_Body_script::StopSound() {
     GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr();
     if (!audio) return;
-    for (const char* name : {"Unstoppable", "YourOnFire", "NoFreakingWay"}) audio->SetVolume(name, 0.0f);
+    for (std::string_view name : {RaceSounds::Unstoppable, RaceSounds::YourOnFire, RaceSounds::NoFreakingWay})
+        audio->SetVolume(name, 0.0f);
 }
 
 // --- Boost ---
@@ -202,7 +207,7 @@ void Bike_Body_script::BoostStart(float speed) {
     if (Bike_Controller::instance) Bike_Controller::instance->movement = speed;
     if (CameraFollow2D::instance) SetActive(CameraFollow2D::instance->boostSound, true);
     SetActive(OldTrail, false);
-    Invoke("AutoOff", kBoostSeconds);
+    Invoke(kAutoOff, kBoostSeconds);
 }
 
 void Bike_Body_script::BoostEnd() {
@@ -280,7 +285,7 @@ void Bike_Body_script::MissileShoot() {
 
 void Bike_Body_script::MissileArrow() {
     if (PrefKeys::flipControls.Get() != 0 || RaceComplete() || RiderHeadFail()) return;
-    if (GamePlay::MissileCount <= kMissileArrowCount) CancelInvoke("MissileArrow");
+    if (GamePlay::MissileCount <= kMissileArrowCount) CancelInvoke(kMissileArrow);
     if (!GamePlay::ins) return;
     if (auto& anim = GamePlay::ins->hudAnimation[1]) anim->Play("PulseAnimation");
 }
@@ -298,11 +303,11 @@ void Bike_Body_script::MissilePickup() {
     }
     if (MainManager::CurrentLevel <= kMissileArrowLastLevel && GamePlay::MissileCount >= kMissileArrowCount &&
         !RaceComplete() && !RiderHeadFail())
-        Invoke("MissileArrow", kMissileArrowDelay);
+        Invoke(kMissileArrow, kMissileArrowDelay);
 }
 
 void Bike_Body_script::ShowEmoji() {
-    Invoke("Pl_emojiOff", kEmojiSeconds);
+    Invoke(kPl_emojiOff, kEmojiSeconds);
 }
 
 void Bike_Body_script::Pl_emojiOff() {
@@ -311,87 +316,116 @@ void Bike_Body_script::Pl_emojiOff() {
 
 // --- Zones ---
 
+std::span<const Bike_Body_script::ZoneEffect> Bike_Body_script::ZoneEffects() {
+    using Body = Bike_Body_script;
+    using Zone = engine::Collider2D;
+    static constexpr auto kCamera = [](CameraMode mode) { CameraFollow2D::CamType = mode; };
+    static constexpr auto kLerp = [](bool left, bool right, bool reset) {
+        LerpMe::LerpLeft = left;
+        LerpMe::LerpRight = right;
+        LerpMe::LerpReset = reset;
+    };
+    static constexpr auto kCollisionDetection = [](Bike_Controller* bike,
+                                                   engine::CollisionDetectionMode2D mode) {
+        if (bike && bike->frontWheelRB2D) bike->frontWheelRB2D->SetCollisionDetectionMode(mode);
+    };
+    static constexpr ZoneEffect kEffects[] = {
+        {Tags::Camera_Zoom_in, [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::ZoomIn); }},
+        {Tags::Camera_Zoom_Out, [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::ZoomOut); }},
+        {Tags::Camera_Zoomin_20Ortho,
+         [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::ZoomOutOrtho); }},
+        {Tags::Camera_Mode_5, [](Body&, Zone&, Bike_Controller*) { kCamera(CameraMode::Mode5Cam); }},
+        {Tags::AutoAccelrate,
+         [](Body& body, Zone&, Bike_Controller*) {
+             body.BoostZone(3, kUnstoppablePlain, SlowMode() ? kZoneBoostSpeedSlow : kZoneBoostSpeed);
+         }},
+        {Tags::AutoAccelrate2,
+         [](Body& body, Zone& zone, Bike_Controller*) {
+             const bool charges = ChargesBoost();
+             body.BoostZone(4, kUnstoppableRich, kZoneBoostSpeed);
+             // The boost of this zone fires once per level instance.
+             if (!charges) zone.SetEnabled(false);
+         }},
+        {Tags::AutoAccelrate_false, [](Body& body, Zone&, Bike_Controller*) { body.BoostEnd(); }},
+        {Tags::AccOn,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             if (bike) bike->isforcefullyBrake = false;
+         }},
+        {Tags::AccOff,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             if (bike) bike->isforcefullyBrake = true;
+         }},
+        {Tags::isGround,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             if (bike) bike->isGrounded = true;
+         }},
+        {Tags::Low_Gravity,
+         [](Body&, Zone&, Bike_Controller*) { engine::Physics2D::SetGravity(kLowGravity); }},
+        {Tags::Semi_Low_Gravity,
+         [](Body&, Zone&, Bike_Controller*) { engine::Physics2D::SetGravity(kSemiLowGravity); }},
+        {Tags::Low_Gravity_False,
+         [](Body&, Zone&, Bike_Controller*) { engine::Physics2D::SetGravity(kGravity); }},
+        {Tags::slomo,
+         [](Body& body, Zone&, Bike_Controller*) {
+             engine::Time::SetTimeScale(kSlomoScale);
+             engine::Time::SetFixedDeltaTime(kFixedStep * engine::Time::timeScale());
+             body.Invoke(kUnDoSlomo, kSlomoSeconds);
+             body.slowMotion_ = true;
+         }},
+        {Tags::shake,
+         [](Body& body, Zone&, Bike_Controller* bike) {
+             if (bike && bike->accelration > kShakeAcceleration) {
+                 body.SetCameraShake(true);
+                 if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level2();
+             }
+             body.Invoke(kShakeScript_off, kShakeOffSeconds);
+         }},
+        {Tags::lightOn, [](Body& body, Zone&, Bike_Controller*) { SetActive(body.bikeLight, true); }},
+        {Tags::lightOff, [](Body& body, Zone&, Bike_Controller*) { SetActive(body.bikeLight, false); }},
+        {Tags::massincrease,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(true, kHeavyWheelMass); }},
+        {Tags::massincreaseBK,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(false, kHeavyWheelMass); }},
+        {Tags::massdef,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(true, kFrontWheelMass); }},
+        {Tags::massdefBk,
+         [](Body& body, Zone&, Bike_Controller*) { body.SetWheelMass(false, kRearWheelMass); }},
+        {Tags::DisOff,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             kCollisionDetection(bike, engine::CollisionDetectionMode2D::Continuous);
+         }},
+        {Tags::DisOn,
+         [](Body&, Zone&, Bike_Controller* bike) {
+             kCollisionDetection(bike, engine::CollisionDetectionMode2D::Discrete);
+         }},
+        {Tags::addforce, [](Body& body, Zone&, Bike_Controller*) { body.adforcebool = true; }},
+        {Tags::addforcearrow, [](Body& body, Zone&, Bike_Controller*) { body.adforceArrowBool = true; }},
+        {Tags::movetrans, [](Body& body, Zone&, Bike_Controller*) { body.movetransform = true; }},
+        {Tags::moveup, [](Body& body, Zone&, Bike_Controller*) { body.moveup = true; }},
+        {Tags::LerpLeft, [](Body&, Zone&, Bike_Controller*) { kLerp(true, false, false); }},
+        {Tags::LerpRight, [](Body&, Zone&, Bike_Controller*) { kLerp(false, true, false); }},
+        {Tags::LerpReset, [](Body&, Zone&, Bike_Controller*) { kLerp(false, false, true); }},
+        {Tags::MissileCount, [](Body& body, Zone&, Bike_Controller*) { body.MissilePickup(); }},
+        {Tags::Water,
+         [](Body&, Zone&, Bike_Controller*) {
+             if (Rider::instance) Rider::instance->failOnCollision();
+         }},
+        {Tags::Finish, [](Body& body, Zone& zone, Bike_Controller*) { body.Finish(zone); }},
+    };
+    return kEffects;
+}
+
 void Bike_Body_script::OnTriggerEnter2D(engine::Collider2D& other) {
     if (overlaps_[Key(other)]++ > 0) return;
-    const engine::GameObject& zone = other.gameObject();
-    const std::string& tag = zone.tag;
+    const std::string& tag = other.gameObject().tag;
     Bike_Controller* bike = Bike_Controller::instance.ptr();
-    if (tag == "Camera_Zoom_in") {
-        CameraFollow2D::CamType = CameraMode::ZoomIn;
-    } else if (tag == "Camera_Zoom_Out") {
-        CameraFollow2D::CamType = CameraMode::ZoomOut;
-    } else if (tag == "Camera_Zoomin_20Ortho") {
-        CameraFollow2D::CamType = CameraMode::ZoomOutOrtho;
-    } else if (tag == "Camera_Mode_5") {
-        CameraFollow2D::CamType = CameraMode::Mode5Cam;
-    } else if (tag == "AutoAccelrate") {
-        BoostZone(3, kUnstoppablePlain, SlowMode() ? kZoneBoostSpeedSlow : kZoneBoostSpeed);
-    } else if (tag == "AutoAccelrate2") {
-        const bool charges = ChargesBoost();
-        BoostZone(4, kUnstoppableRich, kZoneBoostSpeed);
-        // The boost of this zone fires once per level instance.
-        if (!charges) other.SetEnabled(false);
-    } else if (tag == "AutoAccelrate_false") {
-        BoostEnd();
-    } else if (tag == "AccOn" || tag == "AccOff") {
-        if (bike) bike->isforcefullyBrake = tag == "AccOff";
-    } else if (tag == "isGround") {
-        if (bike) bike->isGrounded = true;
-    } else if (tag == "Low_Gravity") {
-        engine::Physics2D::SetGravity(kLowGravity);
-    } else if (tag == "Semi_Low_Gravity") {
-        engine::Physics2D::SetGravity(kSemiLowGravity);
-    } else if (tag == "Low_Gravity_False") {
-        engine::Physics2D::SetGravity(kGravity);
-    } else if (tag == "slomo") {
-        engine::Time::SetTimeScale(kSlomoScale);
-        engine::Time::SetFixedDeltaTime(kFixedStep * engine::Time::timeScale());
-        Invoke("unDoSlomo", kSlomoSeconds);
-        slowMotion_ = true;
-    } else if (tag == "shake") {
-        if (bike && bike->accelration > kShakeAcceleration) {
-            SetCameraShake(true);
-            if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level2();
-        }
-        Invoke("ShakeScript_off", kShakeOffSeconds);
-    } else if (tag == "lightOn" || tag == "lightOff") {
-        SetActive(bikeLight, tag == "lightOn");
-    } else if (tag == "massincrease") {
-        SetWheelMass(true, kHeavyWheelMass);
-    } else if (tag == "massincreaseBK") {
-        SetWheelMass(false, kHeavyWheelMass);
-    } else if (tag == "massdef") {
-        SetWheelMass(true, kFrontWheelMass);
-    } else if (tag == "massdefBk") {
-        SetWheelMass(false, kRearWheelMass);
-    } else if (tag == "DisOff" || tag == "DisOn") {
-        if (bike && bike->frontWheelRB2D)
-            bike->frontWheelRB2D->SetCollisionDetectionMode(tag == "DisOff"
-                                                                ? engine::CollisionDetectionMode2D::Continuous
-                                                                : engine::CollisionDetectionMode2D::Discrete);
-    } else if (tag == "addforce") {
-        adforcebool = true;
-    } else if (tag == "addforcearrow") {
-        adforceArrowBool = true;
-    } else if (tag == "movetrans") {
-        movetransform = true;
-    } else if (tag == "moveup") {
-        moveup = true;
-    } else if (tag == "LerpLeft" || tag == "LerpRight" || tag == "LerpReset") {
-        LerpMe::LerpLeft = tag == "LerpLeft";
-        LerpMe::LerpRight = tag == "LerpRight";
-        LerpMe::LerpReset = tag == "LerpReset";
-    } else if (tag == "MissileCount") {
-        MissilePickup();
-    } else if (tag == "Water") {
-        if (Rider::instance) Rider::instance->failOnCollision();
-    } else if (tag == "Finish") {
-        Finish(other);
-    }
+    const std::span<const ZoneEffect> effects = ZoneEffects();
+    const auto effect = std::ranges::find(effects, std::string_view(tag), &ZoneEffect::tag);
+    if (effect != effects.end()) effect->enter(*this, other, bike);
 }
 
 void Bike_Body_script::OnTriggerStay2D(engine::Collider2D& other) {
-    if (!other.gameObject().CompareTag("isGround") || !Bike_Controller::instance) return;
+    if (!other.gameObject().CompareTag(Tags::isGround) || !Bike_Controller::instance) return;
     Bike_Controller::instance->isGrounded = true;
     Bike_Controller::instance->isgrounded_fr = true;
 }
@@ -403,7 +437,7 @@ void Bike_Body_script::OnTriggerExit2D(engine::Collider2D& other) {
 }
 
 void Bike_Body_script::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag("playerCollide") && Rider::instance)
+    if (collision.gameObject && collision.gameObject->CompareTag(Tags::playerCollide) && Rider::instance)
         Rider::instance->failOnCollision();
 }
 
@@ -427,7 +461,7 @@ void Bike_Body_script::Finish(engine::Collider2D& finishTrigger) {
         engine::Destroy(engine::Instantiate(rig->particlesOnComplete, at.position(), at.eulerZ()),
                         kFireworksSeconds);
     }
-    PlaySound("Crowd Applase");
+    PlaySound(RaceSounds::CrowdApplase);
 
     FinishResult();
 
@@ -448,23 +482,23 @@ void Bike_Body_script::FinishResult() {
     const int mode = Mode();
     if (mode == GameModes::kPvp) {
         DecideAgainstOpponent();
-        if (Bike_Controller_enemy::RaceResult <= 1) {
-            PlaySound("Win");
-            PlaySound(Roll(1, 2) == 2 ? "MegaWin" : "Win1");
+        if (Bike_Controller_enemy::RaceResult <= Bike_Controller_enemy::kPlayerWon) {
+            PlaySound(RaceSounds::Win);
+            PlaySound(Roll(1, 2) == 2 ? RaceSounds::MegaWin : RaceSounds::Win1);
         } else {
             PrefKeys::CompletionValue.Set(0);
-            PlaySound("YouLose");
+            PlaySound(RaceSounds::YouLose);
         }
-        Invoke("CompleteBOOL", kCompleteDelay);
+        Invoke(kCompleteBOOL, kCompleteDelay);
         return;
     }
     if (mode == GameModes::kMultiplayer) {
         DecideAgainstOpponent();
-        UpdateStreaks(Bike_Controller_enemy::RaceResult <= 1);
+        UpdateStreaks(Bike_Controller_enemy::RaceResult <= Bike_Controller_enemy::kPlayerWon);
     }
-    PlaySound(Roll(1, 2) == 2 ? "Congratulations" : "OnARoll");
+    PlaySound(Roll(1, 2) == 2 ? RaceSounds::Congratulations : RaceSounds::OnARoll);
     islevelComplete = true;
-    Invoke("CompleteBOOL", kCompleteDelay);
+    Invoke(kCompleteBOOL, kCompleteDelay);
 }
 
 void Bike_Body_script::CompleteBOOL() {

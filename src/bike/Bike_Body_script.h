@@ -12,6 +12,7 @@
 // slow motion still in force ends there and then, so a bike replaced mid-zone leaves normal time.
 
 #include <map>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -24,9 +25,19 @@
 namespace engine {
 class Collider2D;
 }  // namespace engine
+class Bike_Controller;
 
 class Bike_Body_script final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kAfterStart = "AfterStart";
+    static constexpr std::string_view kAutoOff = "AutoOff";
+    static constexpr std::string_view kUnDoSlomo = "unDoSlomo";
+    static constexpr std::string_view kShakeScript_off = "ShakeScript_off";
+    static constexpr std::string_view kMissileArrow = "MissileArrow";
+    static constexpr std::string_view kPl_emojiOff = "Pl_emojiOff";
+    static constexpr std::string_view kCompleteBOOL = "CompleteBOOL";
+
     /// Scaled seconds a boost lasts before AutoOff ends it.
     static constexpr float kBoostSeconds = 2.0f;
     /// Motor speeds (degrees per second): button boost, zone boost (4000 in modes 6 and 7), and the
@@ -86,6 +97,14 @@ public:
     void StopSound();
     /// Modes 1, 3, 6 only: the boost visuals without any change of speed. Nothing calls it.
     void BostOn();
+
+    /// What entering a zone does to the bike, for the zone's tag.
+    struct ZoneEffect {
+        std::string_view tag;
+        void (*enter)(Bike_Body_script& body, engine::Collider2D& zone, Bike_Controller* bike);
+    };
+    /// The zones the bike body reacts to on entering, one entry per tag.
+    static std::span<const ZoneEffect> ZoneEffects();
 
     void Awake() override;
     void Start() override;

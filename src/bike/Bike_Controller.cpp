@@ -18,6 +18,7 @@
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ bool RaceFinished() {
 
 void Bike_Controller::Awake() {
     const int mode = PrefKeys::Mode.Get();
-    const bool freshRace = GameplayManager::LivesLeft == 2;
+    const bool freshRace = GameplayManager::LivesLeft == GameplayManager::kFreshLives;
     switch (mode) {
         case GameModes::kPvp:
         case GameModes::kSkyHigh:
@@ -114,12 +115,12 @@ void Bike_Controller::Start() {
     bikeRB2D = bike_body ? bike_body->GetComponent<engine::Rigidbody2D>() : nullptr;
     frontWheelRB2D = front_wheel ? front_wheel->GetComponent<engine::Rigidbody2D>() : nullptr;
     rearWheelRB2D = rearWheel ? rearWheel->GetComponent<engine::Rigidbody2D>() : nullptr;
-    StartCoroutine("BikeAcceleration", BikeAcceleration());
+    StartCoroutine(kBikeAcceleration, BikeAcceleration());
     instance = engine::Ref<Bike_Controller>(this);
 }
 
 void Bike_Controller::RestartBikeAcceleration() {
-    StartCoroutine("BikeAcceleration", BikeAcceleration());
+    StartCoroutine(kBikeAcceleration, BikeAcceleration());
 }
 
 engine::Routine Bike_Controller::BikeAcceleration() {
@@ -255,15 +256,15 @@ void Bike_Controller::EngineSound() {
 
     const float step = engine::Time::fixedDeltaTime();
     if (isaccelrate) {
-        audio->Stop("BikeIdel");
-        audio->SetVolume("BikeEngine", kEngineVolumeDriving);
+        audio->Stop(RaceSounds::BikeIdel);
+        audio->SetVolume(RaceSounds::BikeEngine, kEngineVolumeDriving);
         pitch = engine::Mathf::Clamp(pitch + kPitchRise * step, kPitchMin, kPitchMax);
-        audio->SetPitch("BikeEngine", pitch);
-        if (!audio->Playing("BikeEngine")) audio->Play("BikeEngine");
+        audio->SetPitch(RaceSounds::BikeEngine, pitch);
+        if (!audio->Playing(RaceSounds::BikeEngine)) audio->Play(RaceSounds::BikeEngine);
     } else {
         pitch = engine::Mathf::Clamp(pitch - kPitchFall * step, kPitchMin, kPitchMax);
-        audio->SetPitch("BikeEngine", pitch);
-        if (!audio->Playing("BikeIdel")) audio->Play("BikeIdel");
-        audio->SetVolume("BikeEngine", kEngineVolumeIdle);
+        audio->SetPitch(RaceSounds::BikeEngine, pitch);
+        if (!audio->Playing(RaceSounds::BikeIdel)) audio->Play(RaceSounds::BikeIdel);
+        audio->SetVolume(RaceSounds::BikeEngine, kEngineVolumeIdle);
     }
 }

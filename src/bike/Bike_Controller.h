@@ -9,6 +9,7 @@
 // 0.2 s of scaled time; rotation and the angular-velocity reset run every physics step.
 
 #include <string>
+#include <string_view>
 
 #include "animation/Animator.h"
 #include "core/Component.h"
@@ -24,6 +25,9 @@ class SkeletonAnimation;
 
 class Bike_Controller final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kBikeAcceleration = "BikeAcceleration";
+
     /// Starts the drive routine again (after a respawn re-enabled the bike).
     void RestartBikeAcceleration();
     /// The drive routine: every 0.2 s of scaled time until the race is finished

@@ -11,6 +11,7 @@
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ void CameraFollow2D::Awake() {
     xOffset = 10.0f;
     yOffset = 4.0f;
     _offSet = {10.0f, 4.0f};
-    if (AudioManager::instance) AudioManager::instance->Stop("Theme");
-    RegisterInvokable("ShakeScript_off", [this] { ShakeScript_off(); });
+    if (AudioManager::instance) AudioManager::instance->Stop(MenuSounds::Theme);
+    RegisterInvokable(kShakeScript_off, [this] { ShakeScript_off(); });
 }
 
 void CameraFollow2D::Start() {
@@ -87,10 +88,10 @@ void CameraFollow2D::Start() {
     }
     if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr()) {
         if (AudioManager::Sound) {
-            audio->SetVolume("Theme", kThemeVolume);
-            audio->Play("Theme");
+            audio->SetVolume(RaceSounds::Theme, kThemeVolume);
+            audio->Play(RaceSounds::Theme);
         } else {
-            audio->SetVolume("Theme", 0.0f);
+            audio->SetVolume(RaceSounds::Theme, 0.0f);
         }
     }
     if (GameplayManager::Instance) GameplayManager::Instance->LoadLevel();
@@ -142,7 +143,7 @@ void CameraFollow2D::ShakeOnOppoDie() {
         shake->shakeAmount = kDeathShakeAmount;
         shake->decreaseFactor = kDeathShakeDecrease;
     }
-    Invoke("ShakeScript_off", kDeathShakeOff);
+    Invoke(kShakeScript_off, kDeathShakeOff);
 }
 
 void CameraFollow2D::ShakeScript_off() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Math.h"
@@ -41,6 +42,9 @@ enum class CameraMode {
 
 class CameraFollow2D final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kShakeScript_off = "ShakeScript_off";
+
     /// Orthographic size (half the view height, units) the mode zooms to.
     static float TargetSize(CameraMode mode, bool racePressed, int zoomAmount);
     /// Share of the gap to the target size closed per physics step of `fixedStep` seconds.

@@ -27,6 +27,7 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -92,11 +93,13 @@ void GamePlay::speedF(bool value) {
         if (hudAnimation[0]) hudAnimation[0]->Stop();
         PrefKeys::firsttimelaunch.Set(1);
     }
-    if (PrefKeys::mislTut.Get() == 0) PrefKeys::mislTut.Set(1);
-    if (Mode() == GameModes::kMissileAttack && PrefKeys::mislTut.Get() == 1 &&
-        PrefKeys::flipControls.Get() == 0 && MissileCount >= 1) {
+    if (PrefKeys::mislTut.Get() == PrefKeys::MissileHint::kUnseen)
+        PrefKeys::mislTut.Set(PrefKeys::MissileHint::kRaceStarted);
+    if (Mode() == GameModes::kMissileAttack &&
+        PrefKeys::mislTut.Get() == PrefKeys::MissileHint::kRaceStarted && PrefKeys::flipControls.Get() == 0 &&
+        MissileCount >= 1) {
         if (hudAnimation[1]) hudAnimation[1]->Play("PulseAnimation");
-        PrefKeys::mislTut.Set(2);
+        PrefKeys::mislTut.Set(PrefKeys::MissileHint::kPulsed);
     }
 }
 
@@ -120,14 +123,14 @@ void GamePlay::MissileShoot() {
     FireMissile();
     MissileCount -= 1;
     ShowMissileCount();
-    if (MainManager::CurrentLevel >= kDoubleMissileLevel) Invoke("SecondMissile", kSecondMissileDelay);
-    if (PrefKeys::mislTut.Get() > 1) {
+    if (MainManager::CurrentLevel >= kDoubleMissileLevel) Invoke(kSecondMissile, kSecondMissileDelay);
+    if (PrefKeys::mislTut.Get() >= PrefKeys::MissileHint::kPulsed) {
         if (hudAnimation[1]) hudAnimation[1]->Stop("PulseAnimation");
-        PrefKeys::mislTut.Set(3);
+        PrefKeys::mislTut.Set(PrefKeys::MissileHint::kFired);
     }
     if (MissileCount == 0) {
         SetMissileButtonPart(1, false);
-        Invoke("MissileAnimationDelay", kMissileButtonFade);
+        Invoke(kMissileAnimationDelay, kMissileButtonFade);
     }
 }
 
@@ -188,7 +191,7 @@ void GamePlay::Pause() {
     GameplayManager* race = Race();
     if (race) race->timeIsPaused = true;
     if (AudioManager::Music) engine::AudioListener::SetPause(true);
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Stop("Theme");
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Stop(RaceSounds::Theme);
     StopIfPlaying(hudAnimation[2]);
     StopIfPlaying(hudAnimation[1]);
     if (race) SetCanvas(race->pausePanel, true);
@@ -197,7 +200,7 @@ void GamePlay::Pause() {
         if (AdsController* ads = Ads()) ads->ShowInterstitial();
     }
     if (hudAnimation[0]) hudAnimation[0]->Stop();
-    Invoke("PAD", kPauseStopDelay);
+    Invoke(kPAD, kPauseStopDelay);
 }
 
 void GamePlay::PAD() {
@@ -206,7 +209,7 @@ void GamePlay::PAD() {
 
 void GamePlay::Resume() {
     // A resume inside the pause's 0.25 s must not be followed by the time stop.
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     if (AdsController* ads = Ads()) {
         ads->HideAllBanners();
         ads->ShowBanner(1);
@@ -218,8 +221,8 @@ void GamePlay::Resume() {
     engine::Time::SetTimeScale(1.0f);
     SetActive(hUD, true);
     if (race) SetCanvas(race->pausePanel, false);
-    Invoke("ResumeBannerCheck", kResumeBannerCheck);
-    Invoke("EnablePause", kPauseCooldown);
+    Invoke(kResumeBannerCheck, kResumeBannerCheckDelay);
+    Invoke(kEnablePause, kPauseCooldown);
 }
 
 void GamePlay::ResumeBannerCheck() {
@@ -239,8 +242,8 @@ void GamePlay::ResumeAudio() {
     if (SceneLoader::Instance) SceneLoader::Instance->audioPause = false;
     if (!AudioManager::Music) return;
     engine::AudioListener::SetPause(false);
-    PlayMenuSound("Forward");
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Theme");
+    PlayMenuSound(MenuSounds::Forward);
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Theme);
 }
 
 void GamePlay::ShowLoadingCover() {
@@ -251,7 +254,7 @@ void GamePlay::ShowLoadingCover() {
 }
 
 void GamePlay::Restart() {
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     if (AdmobController* admob = Admob()) admob->HideLargeBannerAd();
     if (AdsController* ads = Ads()) ads->ShowBanner(1);
     ResumeAudio();
@@ -268,10 +271,10 @@ void GamePlay::Restart() {
     if (LevelManager::instance) LevelManager::instance->ResetRaceValues();
     if (AudioManager::Music) {
         if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudioWithoutTheme();
-        PlayMenuSound("Forward");
+        PlayMenuSound(MenuSounds::Forward);
     }
     engine::Time::SetTimeScale(1.0f);
-    GameplayManager::LivesLeft = 2;
+    GameplayManager::LivesLeft = GameplayManager::kFreshLives;
     Checkpoint::IsCheckpointReached = false;
     ShowLoadingCover();
     if (race) SetCanvas(race->pausePanel, false);
@@ -281,7 +284,7 @@ void GamePlay::Restart() {
 }
 
 void GamePlay::LevelSelection() {
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     if (AdsController* ads = Ads()) ads->HideAllBanners();
     if (SceneLoader::Instance) SceneLoader::Instance->audioPause = false;
     GameplayManager* race = Race();
@@ -294,10 +297,11 @@ void GamePlay::LevelSelection() {
     if (Checkpoint::ins) Checkpoint::ResetLastPoint();
     using Selection = MainManager::Selection;
     if (MainManager::CurrentSelect.get() == Selection::Levels)
-        MainManager::CurrentSelect =
-            MainManager::LevelOfTraversing == 3 ? Selection::Mode : Selection::SubMode;
+        MainManager::CurrentSelect = MainManager::LevelOfTraversing == MainManager::kSubModeListDepth
+                                         ? Selection::Mode
+                                         : Selection::SubMode;
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudio();
-    if (AudioManager::Music) PlayMenuSound("Forward");
+    if (AudioManager::Music) PlayMenuSound(MenuSounds::Forward);
     engine::Time::SetTimeScale(1.0f);
     ShowLoadingCover();
     if (race) race->LeaveGamePlayToHome();
@@ -322,10 +326,10 @@ void GamePlay::HudBack() {
 }
 
 void GamePlay::YesHome() {
-    CancelInvoke("PAD");
+    CancelInvoke(kPAD);
     Checkpoint::IsCheckpointReached = false;
     engine::Time::SetTimeScale(1.0f);
-    PlayMenuSound("Forward");
+    PlayMenuSound(MenuSounds::Forward);
     if (Bike_Controller::instance) Bike_Controller::instance->isforcefullyBrake = true;
     GameplayManager* race = Race();
     if (race) {
@@ -343,7 +347,7 @@ void GamePlay::YesHome() {
     }
     MissileCount = 0;
     ShowMissileCount();
-    Invoke("loadHome", kHomeDelay);
+    Invoke(kLoadHome, kHomeDelay);
 }
 
 void GamePlay::loadHome() {
@@ -399,13 +403,13 @@ void GamePlay::controlsactive() {
 // --- Lifecycle ---
 
 void GamePlay::Awake() {
-    RegisterInvokable("PAD", [this] { PAD(); });
-    RegisterInvokable("loadHome", [this] { loadHome(); });
-    RegisterInvokable("controlsactive", [this] { controlsactive(); });
-    RegisterInvokable("SecondMissile", [this] { SecondMissile(); });
-    RegisterInvokable("MissileAnimationDelay", [this] { MissileAnimationDelay(); });
-    RegisterInvokable("EnablePause", [this] { EnablePause(); });
-    RegisterInvokable("ResumeBannerCheck", [this] { ResumeBannerCheck(); });
+    RegisterInvokable(kPAD, [this] { PAD(); });
+    RegisterInvokable(kLoadHome, [this] { loadHome(); });
+    RegisterInvokable(kControlsactive, [this] { controlsactive(); });
+    RegisterInvokable(kSecondMissile, [this] { SecondMissile(); });
+    RegisterInvokable(kMissileAnimationDelay, [this] { MissileAnimationDelay(); });
+    RegisterInvokable(kEnablePause, [this] { EnablePause(); });
+    RegisterInvokable(kResumeBannerCheck, [this] { ResumeBannerCheck(); });
 
     isRacePressed = false;
     const bool flipped = PrefKeys::flipControls.Get() == 1;
@@ -431,7 +435,7 @@ void GamePlay::Awake() {
 }
 
 void GamePlay::Start() {
-    StartCoroutine("StartBanners", StartBanners());
+    StartCoroutine(kStartBanners, StartBanners());
     const int mode = Mode();
     if (mode == GameModes::kMissileAttack || mode == GameModes::kMultiplayer) {
         MissileCount += 1;
@@ -439,7 +443,7 @@ void GamePlay::Start() {
         SetActive(MissileBtn, true);
         SetActive(MissileBtn2, true);
     }
-    Invoke("controlsactive", kControlsActiveDelay);
+    Invoke(kControlsactive, kControlsActiveDelay);
 }
 
 engine::Routine GamePlay::StartBanners() {
@@ -451,7 +455,7 @@ engine::Routine GamePlay::StartBanners() {
 }
 
 void GamePlay::OnDestroy() {
-    CancelInvoke("PAD");
-    CancelInvoke("loadHome");
-    CancelInvoke("controlsactive");
+    CancelInvoke(kPAD);
+    CancelInvoke(kLoadHome);
+    CancelInvoke(kControlsactive);
 }

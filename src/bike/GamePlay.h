@@ -19,12 +19,22 @@ class Text;
 
 class GamePlay final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kSecondMissile = "SecondMissile";
+    static constexpr std::string_view kMissileAnimationDelay = "MissileAnimationDelay";
+    static constexpr std::string_view kPAD = "PAD";
+    static constexpr std::string_view kResumeBannerCheck = "ResumeBannerCheck";
+    static constexpr std::string_view kEnablePause = "EnablePause";
+    static constexpr std::string_view kLoadHome = "loadHome";
+    static constexpr std::string_view kControlsactive = "controlsactive";
+    static constexpr std::string_view kStartBanners = "StartBanners";
+
     /// Seconds (scaled) from the pause press to the time stop, while the pause panel comes up.
     static constexpr float kPauseStopDelay = 0.25f;
     /// Seconds after a resume before the pause button works again.
     static constexpr float kPauseCooldown = 1.5f;
     /// Seconds after a resume before a medium banner left on screen gives way to the top banner.
-    static constexpr float kResumeBannerCheck = 1.0f;
+    static constexpr float kResumeBannerCheckDelay = 1.0f;
     /// Seconds between the two missiles of one press from level kDoubleMissileLevel on.
     static constexpr float kSecondMissileDelay = 0.2f;
     static constexpr int kDoubleMissileLevel = 10;

@@ -26,9 +26,9 @@ const float* AngleAt(const std::vector<float>& angles, int index, const char* ta
 
 void LerpMe::Awake() {
     instance = engine::Ref<LerpMe>(this);
-    RegisterInvokable("UndoLeft", [this] { UndoLeft(); });
-    RegisterInvokable("UndoRight", [this] { UndoRight(); });
-    RegisterInvokable("UndoReset", [this] { UndoReset(); });
+    RegisterInvokable(kUndoLeft, [this] { UndoLeft(); });
+    RegisterInvokable(kUndoRight, [this] { UndoRight(); });
+    RegisterInvokable(kUndoReset, [this] { UndoReset(); });
 }
 
 void LerpMe::OnDestroy() {
@@ -43,17 +43,17 @@ void LerpMe::Update() {
         if (progress) {
             if (const float* angle = AngleAt(LeftRotations, progress->i, "left")) TurnTowards(*angle);
         }
-        Invoke("UndoLeft", kTurnSeconds);
+        Invoke(kUndoLeft, kTurnSeconds);
     }
     if (LerpRight) {
         if (progress) {
             if (const float* angle = AngleAt(RightRotations, progress->n, "right")) TurnTowards(*angle);
         }
-        Invoke("UndoRight", kTurnSeconds);
+        Invoke(kUndoRight, kTurnSeconds);
     }
     if (LerpReset) {
         TurnTowards(0.0f);
-        Invoke("UndoReset", kTurnSeconds);
+        Invoke(kUndoReset, kTurnSeconds);
     }
 }
 

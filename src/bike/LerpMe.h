@@ -4,12 +4,18 @@
 // 3 s later, so the first of those ends the turn 3 s after the zone was entered.
 
 #include <vector>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Statics.h"
 
 class LerpMe final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kUndoLeft = "UndoLeft";
+    static constexpr std::string_view kUndoRight = "UndoRight";
+    static constexpr std::string_view kUndoReset = "UndoReset";
+
     /// Clear LerpLeft / LerpRight; UndoReset clears all three flags.
     void UndoLeft();
     void UndoRight();

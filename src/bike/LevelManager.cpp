@@ -46,7 +46,7 @@ void LevelManager::ApplyBoost() {
     if (BoostCount == 0) {
         SetChildren(BoostButton, {4}, false);
         SetChildren(BoostButton2, {1}, false);
-        Invoke("BootAnimationDelay", kBoostButtonFade);
+        Invoke(kBootAnimationDelay, kBoostButtonFade);
     }
 }
 
@@ -88,7 +88,7 @@ void LevelManager::SetBoostParts(bool visible) {
 void LevelManager::MainNotificationPopUP() {
     if (!MainNotificationCanDisplay) return;
     MainNotificationCanDisplay = false;
-    StartCoroutine("MainNotification", MainNotification());
+    StartCoroutine(kMainNotification, MainNotification());
 }
 
 engine::Routine LevelManager::MainNotification() {
@@ -143,7 +143,7 @@ void LevelManager::FlipTextPopUp(int flip) {
 }
 
 void LevelManager::RewardedVideoForPause() {
-    MainManager::RewardNo = 5;
+    MainManager::RewardNo = kPauseCoinsReward;
     if (freeCoinsButton) freeCoinsButton->interactable = false;
     if (AdsController* ads = AdsController::instance.ptr()) {
         ads->HideAllBanners();
@@ -158,7 +158,7 @@ engine::Routine LevelManager::OfferCoinsAgain() {
 }
 
 void LevelManager::Awake() {
-    RegisterInvokable("BootAnimationDelay", [this] { BootAnimationDelay(); });
+    RegisterInvokable(kBootAnimationDelay, [this] { BootAnimationDelay(); });
 }
 
 void LevelManager::Start() {

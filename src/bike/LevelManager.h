@@ -4,6 +4,7 @@
 // scene, registered in `instance` before its first frame.
 
 #include <string>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Routine.h"
@@ -18,6 +19,12 @@ class Text;
 
 class LevelManager final : public engine::Behaviour {
 public:
+    /// The reward selector of the pause menu's coins video (RewardedVideoForPause).
+    static constexpr int kPauseCoinsReward = 5;
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kBootAnimationDelay = "BootAnimationDelay";
+    static constexpr std::string_view kMainNotification = "MainNotification";
+
     /// Seconds before a boost button with no charge left greys out.
     static constexpr float kBoostButtonFade = 1.0f;
     /// Banner timing (scaled seconds): the text grows in kBannerTextDelay after the backdrop, both

@@ -35,7 +35,7 @@ void ParallaxBG::Awake() {
 }
 
 void ParallaxBG::StartBackgroundMotion() {
-    StartCoroutine("MoveParallax", MoveParallax());
+    StartCoroutine(kMoveParallax, MoveParallax());
 }
 
 engine::Routine ParallaxBG::MoveParallax() {

@@ -10,6 +10,7 @@
 //   −2 ≤ v < 2     the layers stand still at their last horizontal offsets (vertical offset `y`)
 
 #include <array>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Material.h"
@@ -19,6 +20,9 @@
 
 class ParallaxBG final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kMoveParallax = "MoveParallax";
+
     /// Starts the scroll routine `MoveParallax`; the race start calls it.
     void StartBackgroundMotion();
     /// One step per frame until the first frame in which the race has not started.

@@ -15,6 +15,8 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/Tags.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ void DisableBikeBody() {
 
 void Rider::Awake() {
     instance = engine::Ref<Rider>(this);
-    RegisterInvokable("DoRespawnPlayer", [this] { DoRespawnPlayer(); });
+    RegisterInvokable(kDoRespawnPlayer, [this] { DoRespawnPlayer(); });
 }
 
 void Rider::Start() {
@@ -60,7 +62,8 @@ void Rider::Start() {
 
 void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
     const engine::GameObject& hit = other.gameObject();
-    if (!hit.CompareTag("Ground") && !hit.CompareTag("playerCollide") && !hit.CompareTag("Water")) return;
+    if (!hit.CompareTag(Tags::Ground) && !hit.CompareTag(Tags::playerCollide) && !hit.CompareTag(Tags::Water))
+        return;
     if (GamePlay::ins) {
         GamePlay::ins->isForward = false;
         GamePlay::ins->isRight = false;
@@ -75,12 +78,13 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
             if (race->wreakedScreenEffect) race->wreakedScreenEffect->SetActive(true);
             if (race->playerObject) race->playerObject->SetActive(false);
         }
-        Invoke("DoRespawnPlayer", kRespawnDelay);
+        Invoke(kDoRespawnPlayer, kRespawnDelay);
     } else {
         failOnCollision();
     }
-    if (race && GameplayManager::LivesLeft == 1 && race->PauseBtnWithBg) race->PauseBtnWithBg->SetActive(false);
-    PlaySound("Explosion");
+    if (race && GameplayManager::LivesLeft == GameplayManager::kLastLife && race->PauseBtnWithBg)
+        race->PauseBtnWithBg->SetActive(false);
+    PlaySound(RaceSounds::Explosion);
 }
 
 void Rider::DoRespawnPlayer() {
@@ -112,12 +116,12 @@ void Rider::FailFromAttack() {
     isPlayerDead = true;
     StopHudPulses();
     if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr();
-        audio && !audio->Playing("Explosion"))
-        audio->Play("Explosion");
+        audio && !audio->Playing(RaceSounds::Explosion))
+        audio->Play(RaceSounds::Explosion);
     if (auto* box = GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
     DisableBikeBody();
     Wreck(kAttackWheelDrag, false);
-    GameplayManager::LivesLeft = 1;
+    GameplayManager::LivesLeft = GameplayManager::kLastLife;
     Failed();
 }
 
@@ -155,7 +159,7 @@ void Rider::Wreck(float wheelDrag, bool followChest) {
         if (auto* thrower = RiderPoint->GetComponentInParent<engine::Rigidbody2D>())
             _ragdollChest->AddForce(thrower->velocity() * kThrowFactor, engine::ForceMode2D::Impulse);
     }
-    PlaySound("ExplosionSoundGround");
+    PlaySound(RaceSounds::ExplosionSoundGround);
 }
 
 void Rider::RemoveDeadBody() {

@@ -8,6 +8,8 @@
 // A crash is decided by contact and tags alone. The blast effect comes from the blast pool, which the
 // scene does not have yet: a crash without a blast still reaches the verdict (or the respawn).
 
+#include <string_view>
+
 #include "core/Component.h"
 #include "core/Runtime.h"
 #include "core/Statics.h"
@@ -18,6 +20,9 @@ class Rigidbody2D;
 
 class Rider final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kDoRespawnPlayer = "DoRespawnPlayer";
+
     /// Scaled seconds the wreck (wheels and ragdoll) stays in the level.
     static constexpr float kWreckSeconds = 4.0f;
     /// Line-up race: scaled seconds hidden, and how far up the bike comes back (units).

@@ -5,6 +5,7 @@
 #include "bike/Rider.h"
 #include "physics/Collider2D.h"
 #include "core/GameObject.h"
+#include "state/Tags.h"
 
 namespace {
 bool Touches(const engine::Collision2D& collision, std::string_view tag) {
@@ -13,7 +14,7 @@ bool Touches(const engine::Collision2D& collision, std::string_view tag) {
 
 /// An obstacle touching a part of the bike crashes the rider (unless the template's isHeadFail).
 void CrashOnObstacle(const engine::Collision2D& collision) {
-    if (Touches(collision, "playerCollide") && Rider::instance && !Rider::instance->isHeadFail)
+    if (Touches(collision, Tags::playerCollide) && Rider::instance && !Rider::instance->isHeadFail)
         Rider::instance->failOnCollision();
 }
 }  // namespace
@@ -24,12 +25,12 @@ void bodypartstrgger_frtyre::Awake() {
 
 void bodypartstrgger_frtyre::OnCollisionEnter2D(const engine::Collision2D& collision) {
     CrashOnObstacle(collision);
-    if (!Touches(collision, "Ground") && !Touches(collision, "GroundProp")) return;
+    if (!Touches(collision, Tags::Ground) && !Touches(collision, Tags::GroundProp)) return;
     Bike_Body_script::isBoost = false;
     if (Bike_Controller::instance) Bike_Controller::instance->isgrounded_fr = true;
 }
 
 void bodypartstrgger_frtyre::OnCollisionExit2D(const engine::Collision2D& collision) {
-    if (Touches(collision, "Ground") && Bike_Controller::instance)
+    if (Touches(collision, Tags::Ground) && Bike_Controller::instance)
         Bike_Controller::instance->isgrounded_fr = false;
 }

@@ -11,6 +11,7 @@
 #include "services/Log.h"
 #include "physics/PolygonCollider2D.h"
 #include "core/Services.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -105,7 +106,7 @@ private:
         for (size_t i = 0; i < level_.checkpoints.size(); ++i) {
             const CheckpointGate& gate = level_.checkpoints[i];
             GameObject& object = Child(group, fmt::format("Checkpoint {}", i + 1), gate.position);
-            object.tag = "Checkpoint";
+            object.tag = Tags::Checkpoint;
             StandingTrigger(object, gate.size);
             const Vector2 marks[4] = {{0.0f, gate.size.y},
                                       {},
@@ -113,16 +114,16 @@ private:
                                       gate.opponentRespawn - gate.position};
             for (size_t c = 0; c < LevelLoader::kGateChildren.size(); ++c)
                 Child(object, std::string(LevelLoader::kGateChildren[c]), marks[c]);
-            Dress("Checkpoint", object, engine::Json{{"last", gate.last}}, false);
+            Dress(Tags::Checkpoint, object, engine::Json{{"last", gate.last}}, false);
         }
     }
 
     void Finish() {
         GameObject& point = Child(root_, std::string(LevelLoader::kFinishPoint), level_.finish.position);
         GameObject& line = Child(point, std::string(LevelLoader::kFinishLine));
-        line.tag = "Finish";
+        line.tag = Tags::Finish;
         StandingTrigger(line, level_.finish.size);
-        Dress("Finish", line, engine::Json::object(), false);
+        Dress(Tags::Finish, line, engine::Json::object(), false);
     }
 
     static void Place(GameObject& object, Vector2 position, float rotation) {
@@ -163,8 +164,8 @@ private:
 
 }  // namespace
 
-void LevelObjectFactories::Register(std::string key, Factory factory) {
-    factories_[std::move(key)] = std::move(factory);
+void LevelObjectFactories::Register(std::string_view key, Factory factory) {
+    factories_[std::string(key)] = std::move(factory);
 }
 
 bool LevelObjectFactories::Dress(std::string_view key, GameObject& object, const engine::Json& params) const {

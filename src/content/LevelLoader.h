@@ -39,7 +39,7 @@ public:
     using Factory = std::function<void(engine::GameObject& object, const engine::Json& params)>;
 
     /// Registers (or replaces) the factory of `key`.
-    void Register(std::string key, Factory factory);
+    void Register(std::string_view key, Factory factory);
     /// Runs the factory of `key` on `object`. False when none is registered. A factory that throws
     /// is logged as an error and the level goes on being built.
     bool Dress(std::string_view key, engine::GameObject& object, const engine::Json& params) const;

@@ -10,6 +10,8 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "services/Log.h"
+#include "state/LevelKinds.h"
+#include "state/Tags.h"
 #include "storage/BoundedFile.h"
 #include "storage/JsonReader.h"
 
@@ -23,41 +25,13 @@ using engine::JsonNode;
 using engine::OrderedJson;
 using engine::Vector2;
 
-// Every tag a level object may carry: what the bike body, the rider, the opponents and the level
-// components look for on the object they touch. One list, so a typo in a file is caught.
-constexpr std::string_view kLevelTags[] = {
-    "Untagged", "Ground", "GroundProp", "Water", "playerCollide", "Checkpoint", "Finish",
-    // camera zones
-    "Camera_Zoom_in", "Camera_Zoom_Out", "Camera_Zoomin_20Ortho", "Camera_Mode_5",
-    // boost and throttle zones
-    "AutoAccelrate", "AutoAccelrate2", "AutoAccelrate_false", "AccOn", "AccOff",
-    // ground contact, gravity, time, shake, light
-    "isGround", "Low_Gravity", "Semi_Low_Gravity", "Low_Gravity_False", "slomo", "shake", "lightOn",
-    "lightOff",
-    // wheel mass and collision detection
-    "massincrease", "massincreaseBK", "massdef", "massdefBk", "DisOff", "DisOn",
-    // flags for pushed props
-    "addforce", "addforcearrow", "movetrans", "moveup",
-    // tilting scenery
-    "LerpLeft", "LerpRight", "LerpReset",
-    // pickups
-    "MissileCount",
-    // opponent driving zones
-    "EnemyAccelOn", "EnemyAccelOff", "EnemyRotate", "EnemyHalfRotate",
-    // moving props, platforms and vehicles
-    "Pushup_Stop", "Pushup_Cancel", "Revert_Rotaion", "startVehical_Cancel", "freezeRigid", "disable",
-    // breakables and rollers
-    "wood_dim", "woods", "woodbreaker"};
-
 // Tags the loader gives the gates and the finish from their own fields.
-constexpr std::string_view kReservedTags[] = {"Checkpoint", "Finish"};
+constexpr std::string_view kReservedTags[] = {Tags::Checkpoint, Tags::Finish};
 // Surfaces the bike drives on or crashes into.
-constexpr std::string_view kTerrainTags[] = {"Ground", "GroundProp", "Water", "playerCollide"};
+constexpr std::string_view kTerrainTags[] = {Tags::Ground, Tags::GroundProp, Tags::Water,
+                                             Tags::playerCollide};
 // Surfaces a spawn point may rest on.
-constexpr std::string_view kSolidTags[] = {"Ground", "GroundProp"};
-constexpr std::string_view kZoneKinds[] = {"CameraZoomAndOffset", "GravityChanger", "Wood_Destroy"};
-constexpr std::string_view kPropKinds[] = {"Crate",  "PlankBridge",    "Fence", "Plank",
-                                           "Roller", "MovingPlatform", "Mine",  "OpponentSpawner"};
+constexpr std::string_view kSolidTags[] = {Tags::Ground, Tags::GroundProp};
 
 constexpr float kMaxShapeSize = 1000.0f;   // box side or circle radius (units)
 constexpr float kMinPointSpacing = 0.01f;  // Box2D merges chain points closer than its slop
@@ -301,7 +275,7 @@ private:
             Fail(path, fmt::format("must be between 0 and {}, got {}", kMaxBackgroundIndex, index));
     }
     void ObjectTag(const std::string& tag, const std::string& path) {
-        if (!Contains(kLevelTags, tag))
+        if (!Contains(Tags::Level, tag))
             Fail(path, fmt::format("unknown tag \"{}\"", engine::Excerpt(tag)));
         else if (Contains(kReservedTags, tag))
             Fail(path,
@@ -313,7 +287,7 @@ private:
         for (size_t i = 0; i < level_.terrain.size(); ++i) {
             const TerrainChain& chain = level_.terrain[i];
             const std::string at = At("$.terrain", i);
-            if (!Contains(kLevelTags, chain.tag))
+            if (!Contains(Tags::Level, chain.tag))
                 Fail(Key(at, "tag"), fmt::format("unknown tag \"{}\"", engine::Excerpt(chain.tag)));
             else if (!Contains(kTerrainTags, chain.tag))
                 Fail(Key(at, "tag"), fmt::format("\"{}\" is not a surface tag (Ground, GroundProp, Water, "
@@ -477,13 +451,13 @@ private:
             const LevelZone& zone = level_.zones[i];
             const std::string at = At("$.zones", i);
             ObjectTag(zone.tag, Key(at, "tag"));
-            if (!zone.kind.empty() && !Contains(kZoneKinds, zone.kind))
+            if (!zone.kind.empty() && !Contains(ZoneKinds::All, zone.kind))
                 Fail(Key(at, "kind"), fmt::format("unknown zone kind \"{}\"", engine::Excerpt(zone.kind)));
             Shape(zone.shape, at);
             Point(zone.position, Key(at, "position"));
             Rotation(zone.rotation, Key(at, "rotation"));
             ParamNumbers(zone.params, Key(at, "params"));
-            if (zone.kind == "CameraZoomAndOffset" && zone.params.is_object())
+            if (zone.kind == ZoneKinds::CameraZoomAndOffset && zone.params.is_object())
                 CameraFraming(zone.params, Key(at, "params"));
         }
     }
@@ -492,7 +466,7 @@ private:
         for (size_t i = 0; i < level_.props.size(); ++i) {
             const LevelProp& prop = level_.props[i];
             const std::string at = At("$.props", i);
-            if (!Contains(kPropKinds, prop.kind))
+            if (!Contains(PropKinds::All, prop.kind))
                 Fail(Key(at, "kind"), fmt::format("unknown prop kind \"{}\"", engine::Excerpt(prop.kind)));
             ObjectTag(prop.tag, Key(at, "tag"));
             if (prop.hasShape) Shape(prop.shape, at);
@@ -591,7 +565,7 @@ OrderedJson ToJson(const LevelTemplate& level) {
     for (const LevelProp& prop : level.props) {
         OrderedJson p;
         p["kind"] = prop.kind;
-        if (prop.tag != "Untagged") p["tag"] = prop.tag;
+        if (prop.tag != Tags::Untagged) p["tag"] = prop.tag;
         if (prop.hasShape) {
             PutShape(p, prop.shape);
             if (prop.trigger) p["trigger"] = true;

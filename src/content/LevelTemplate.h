@@ -16,6 +16,7 @@
 
 #include "storage/Json.h"
 #include "core/Math.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -47,7 +48,7 @@ struct LevelShape {
 /// One terrain chain. Walking from the first point to the last, the solid side is on the right:
 /// a ground surface runs left to right with the earth below it.
 struct TerrainChain {
-    std::string tag = "Ground";
+    std::string tag{Tags::Ground};
     std::vector<engine::Vector2> points;
     /// A loop (last point joined back to the first); its solid side is then the inside of a
     /// clockwise loop.
@@ -76,7 +77,7 @@ struct FinishLine {
 
 /// A trigger zone: its tag names its effect; `kind` (optional) names a component that dresses it.
 struct LevelZone {
-    std::string tag = "Untagged";
+    std::string tag{Tags::Untagged};
     std::string kind;
     LevelShape shape;
     engine::Vector2 position;
@@ -88,7 +89,7 @@ struct LevelZone {
 /// A prop: a level object of a known kind (crate, plank bridge, roller…), with an optional collider.
 struct LevelProp {
     std::string kind;
-    std::string tag = "Untagged";
+    std::string tag{Tags::Untagged};
     bool hasShape = false;
     LevelShape shape;
     /// The collider is a trigger rather than solid.

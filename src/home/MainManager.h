@@ -34,12 +34,17 @@ public:
     static inline engine::Static<int> BikeSelect{0};
     /// Which reward a finished rewarded video grants (0: none pending).
     static inline engine::Static<int> RewardNo{0};
-    /// 3: ordinary play; 0: featured event; 5: Multiplayer line-up race.
-    static inline engine::Static<int> EventChanger{3};
+    /// EventChanger values: a featured event, ordinary play, the Multiplayer line-up race.
+    static constexpr int kFeaturedEvent = 0;
+    static constexpr int kOrdinaryPlay = 3;
+    static constexpr int kLineUpRace = 5;
+    static inline engine::Static<int> EventChanger{kOrdinaryPlay};
     static inline engine::Static<Selection> CurrentSelect{Selection::MainMenu};
     /// Depth of the home navigation: 0 main menu, 1 garage or events list, 2 mode list or event levels,
     /// 3 sub-mode list or challenge levels, 4 a sub-mode's level grid.
     static inline engine::Static<int> LevelOfTraversing{0};
+    /// The LevelOfTraversing of a sub-mode list or the challenge levels.
+    static constexpr int kSubModeListDepth = 3;
     /// In-memory copy of "VictoryChest" for the home screen (set when the home scene starts).
     static inline engine::Static<int> _victoryCount{0};
     /// Bike the garage is switching to while the change animation plays.

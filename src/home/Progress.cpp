@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "ui/Slider.h"
 #include "race/GameplayManager.h"
+#include "state/Tags.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void Progress::Awake() {
 void Progress::StartProgress() {
     if (!FinishPoint) {
         // The level's finish trigger stands on the finish point, its parent.
-        if (engine::GameObject* trigger = engine::GameObject::FindWithTag("Finish")) {
+        if (engine::GameObject* trigger = engine::GameObject::FindWithTag(Tags::Finish)) {
             engine::Transform* point = trigger->transform().parent();
             FinishPoint = point ? &point->gameObject() : trigger;
         }
@@ -33,7 +34,7 @@ void Progress::StartProgress() {
         rig->SliderImage->SetMinValue(0.0f);
         rig->SliderImage->SetMaxValue(Distance(*rig->StartPoint.get(), *FinishPoint.get()));
     }
-    StartCoroutine("ProgressControl", ProgressControl());
+    StartCoroutine(kProgressControl, ProgressControl());
 }
 
 engine::Routine Progress::ProgressControl() {

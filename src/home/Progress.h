@@ -3,12 +3,17 @@
 // measured in a straight line, out of the start-to-finish distance. One per gameplay scene,
 // registered in `Instance` when created.
 
+#include <string_view>
+
 #include "core/Component.h"
 #include "core/Routine.h"
 #include "core/Statics.h"
 
 class Progress final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kProgressControl = "ProgressControl";
+
     /// Seconds (scaled) between two updates of the bar.
     static constexpr float kUpdateSeconds = 0.1f;
 

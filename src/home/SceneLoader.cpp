@@ -11,15 +11,15 @@ void SceneLoader::LoadNextSceneAfterWait() {
 }
 
 void SceneLoader::LoadNextSceneAfterWaitMP() {
-    StartCoroutine("LoadAfterWait", LoadAfterWait(kLoadDelay));
+    StartCoroutine(kLoadAfterWait, LoadAfterWait(kLoadDelay));
 }
 
 void SceneLoader::LoadNextScene() {
-    StartCoroutine("LoadAfterWait", LoadAfterWait(kLoadDelay));
+    StartCoroutine(kLoadAfterWait, LoadAfterWait(kLoadDelay));
 }
 
 void SceneLoader::LoadHomeScene() {
-    StartCoroutine("LoadHomeAfterWait", LoadHomeAfterWait());
+    StartCoroutine(kLoadHomeAfterWait, LoadHomeAfterWait());
 }
 
 void SceneLoader::OnWaitComplete() {
@@ -33,7 +33,7 @@ void SceneLoader::Awake() {
 }
 
 void SceneLoader::Start() {
-    StartCoroutine("StartupHomeRequest", StartupHomeRequest());
+    StartCoroutine(kStartupHomeRequest, StartupHomeRequest());
 }
 
 void SceneLoader::OnApplicationFocus(bool hasFocus) {

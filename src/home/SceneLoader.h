@@ -4,6 +4,7 @@
 // asked for them. It also freezes time and sound while the application is in the background.
 
 #include <memory>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Runtime.h"
@@ -12,6 +13,11 @@
 
 class SceneLoader final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kLoadAfterWait = "LoadAfterWait";
+    static constexpr std::string_view kLoadHomeAfterWait = "LoadHomeAfterWait";
+    static constexpr std::string_view kStartupHomeRequest = "StartupHomeRequest";
+
     /// Build index of each scene (the scene table lives with the game state).
     using SceneIndex = scene::SceneIndex;
     using enum scene::SceneIndex;

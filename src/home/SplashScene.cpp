@@ -12,7 +12,7 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 void SplashScene::Start() {
-    StartCoroutine("Splash", Splash());
+    StartCoroutine(kSplash, Splash());
 }
 
 engine::Routine SplashScene::Splash() {

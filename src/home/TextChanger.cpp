@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, 4> kCaptions = {"LOADING .", "LOADING .."
 }  // namespace
 
 void TextChanger::Start() {
-    StartCoroutine("Cycle", Cycle());
+    StartCoroutine(kCycle, Cycle());
 }
 
 engine::Routine TextChanger::Cycle() {

@@ -4,9 +4,11 @@
 #include "services/Log.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
+#include "state/Tags.h"
+#include "state/SoundNames.h"
 
 void Breakable_wood::Awake() {
-    RegisterInvokable("collider_off", [this] { collider_off(); });
+    RegisterInvokable(kCollider_off, [this] { collider_off(); });
 }
 
 void Breakable_wood::OnTriggerEnter2D(engine::Collider2D& other) {
@@ -14,9 +16,9 @@ void Breakable_wood::OnTriggerEnter2D(engine::Collider2D& other) {
     // Only the first contact counts, also when several colliders enter in the same step.
     if (!trigger || !trigger->enabled()) return;
     trigger->SetEnabled(false);
-    if (!other.CompareTag("Player")) return;
+    if (!other.CompareTag(Tags::Player)) return;
 
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Wood1");
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Wood1);
     engine::Transform& pieces = transform();
     for (int i = 0; i < pieces.childCount(); ++i) {
         noofChild = i;
@@ -29,7 +31,7 @@ void Breakable_wood::OnTriggerEnter2D(engine::Collider2D& other) {
         }
         body->SetIsKinematic(false);
     }
-    Invoke("collider_off", kColliderOffDelay);
+    Invoke(kCollider_off, kColliderOffDelay);
 }
 
 void Breakable_wood::collider_off() {

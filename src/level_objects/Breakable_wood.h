@@ -3,6 +3,8 @@
 // each with a rigid body (kinematic until broken) and a box collider; its own box collider is the
 // trigger that reacts to the first thing that enters, and only the bike ("Player") breaks it.
 
+#include <string_view>
+
 #include "core/Component.h"
 
 namespace engine {
@@ -11,6 +13,9 @@ class Collider2D;
 
 class Breakable_wood final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kCollider_off = "collider_off";
+
     /// Scaled seconds after the break before the last piece stops colliding with the bike.
     static constexpr float kColliderOffDelay = 1.9f;
 

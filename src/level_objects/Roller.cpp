@@ -8,6 +8,8 @@
 #include "physics/Collider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
+#include "state/Tags.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -31,12 +33,12 @@ void Roller::Start() {
 void Roller::OnCollisionEnter2D(const engine::Collision2D& collision) {
     engine::GameObject* other = collision.gameObject.get();
     if (!other) return;
-    if (other->CompareTag("Ground") && once) {
-        PlayRaceSound("ExplosionSoundGround");
+    if (other->CompareTag(Tags::Ground) && once) {
+        PlayRaceSound(RaceSounds::ExplosionSoundGround);
         if (Camera_Shake* shake = MainCameraShake()) shake->SetEnabled(true);
         if (Camera_Shake::instance) Camera_Shake::instance->Shake_value_level3();
         once = false;
-    } else if (other->CompareTag("woods")) {
+    } else if (other->CompareTag(Tags::woods)) {
         if (auto* box = other->GetComponent<engine::BoxCollider2D>()) box->SetEnabled(false);
         if (auto* animator = other->GetComponent<engine::Animator>()) animator->SetEnabled(true);
         if (auto* body = other->GetComponent<engine::Rigidbody2D>()) {
@@ -47,7 +49,7 @@ void Roller::OnCollisionEnter2D(const engine::Collision2D& collision) {
 }
 
 void Roller::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.CompareTag("woodbreaker")) PlayRaceSound("Wood1");
+    if (other.CompareTag(Tags::woodbreaker)) PlayRaceSound(RaceSounds::Wood1);
 }
 
 void Roller::ShakeScript_off() {

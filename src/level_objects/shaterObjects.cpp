@@ -1,13 +1,13 @@
 #include "level_objects/shaterObjects.h"
 
-#include <string>
-
 #include "bike/Bike_Body_script.h"
 #include "physics/Collider2D.h"
 #include "services/Random.h"
 #include "core/Services.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/Tags.h"
+#include "state/SoundNames.h"
 
 void shaterObjects::Awake() {
     instance = this;
@@ -18,7 +18,7 @@ void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
     // Landing across two ground pieces touches both in one step; the crate breaks once.
     if (!other || gameObject().destroyRequested()) return;
 
-    if (other->CompareTag("Player")) {
+    if (other->CompareTag(Tags::Player)) {
         const Bike_Body_script* body = Bike_Body_script::instance.ptr();
         if (!body || !body->islevelComplete) {
             if (GameplayManager* race = GameplayManager::Instance.ptr()) {
@@ -30,18 +30,18 @@ void shaterObjects::OnCollisionEnter2D(const engine::Collision2D& collision) {
             // 1–4 pick a crash sound; 0 stays silent.
             const int sound = engine::Services::Get<engine::Random>().RandomInt(0, 4);
             if (sound > 0 && GamePlayAudioManager::instance)
-                GamePlayAudioManager::instance->Play("Wood" + std::to_string(sound));
+                GamePlayAudioManager::instance->Play(RaceSounds::CrateCrashes[sound - 1]);
         }
         gameObject().SetActive(false);
         SpawnShards();
-    } else if (other->CompareTag("Ground") && !isGrounded) {
+    } else if (other->CompareTag(Tags::Ground) && !isGrounded) {
         engine::Destroy(gameObject());
         SpawnShards();
     }
 }
 
 void shaterObjects::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.CompareTag("Player")) gameObject().SetActive(false);
+    if (other.CompareTag(Tags::Player)) gameObject().SetActive(false);
 }
 
 void shaterObjects::SpawnShards() {

@@ -10,9 +10,11 @@ class Bike_Controller_enemy final : public engine::Behaviour {
 public:
     /// The last opponent that started.
     static inline engine::Static<engine::Ref<Bike_Controller_enemy>> instance;
-    /// 1 or less: the player beat the registered opponent; 2: an opponent finished first (also
-    /// written when a race opponent is created: the race is not decided yet).
+    /// kPlayerWon or less: the player beat the registered opponent; kOpponentWon: an opponent finished
+    /// first (also written when a race opponent is created: the race is not decided yet).
     static inline engine::Static<int> RaceResult{0};
+    static constexpr int kPlayerWon = 1;
+    static constexpr int kOpponentWon = 2;
 
     /// Line-up race streaks, updated when the player finishes: races won and lost in a row.
     static inline engine::Static<int> constantWins{0};

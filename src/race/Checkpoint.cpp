@@ -9,6 +9,7 @@
 #include "race/GamePlayAudioManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void Checkpoint::OnTriggerEnter2D(engine::Collider2D& other) {
     if (trigger && !trigger->enabled()) return;
     if (trigger) trigger->SetEnabled(false);
 
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Checkpoint");
+    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Checkpoint);
     if (const LevelManager* board = LevelManager::instance.ptr(); board && board->CPText)
         board->CPText->SetTrigger("CP");
 

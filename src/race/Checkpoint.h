@@ -12,6 +12,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Statics.h"
+#include "state/Tags.h"
 
 namespace engine {
 class Collider2D;
@@ -37,7 +38,7 @@ public:
     void OnTriggerEnter2D(engine::Collider2D& other) override;
 
     /// The tag of the collider that passes the gate.
-    std::string tagToCheck = "Player";
+    std::string tagToCheck{Tags::Player};
     /// The level's last gate (from the level file).
     bool LastCP = false;
 

@@ -4,10 +4,7 @@
 
 #include "services/Log.h"
 #include "core/Runtime.h"
-
-namespace {
-constexpr std::string_view kTheme = "Theme";
-}
+#include "state/SoundNames.h"
 
 template <class Action>
 void GamePlayAudioManager::ForEachSource(std::string_view except, Action&& action) {
@@ -61,7 +58,7 @@ bool GamePlayAudioManager::Playing(std::string_view name) {
 
 void GamePlayAudioManager::PauseGamePlayAudio() {
     GameInAppOpen = true;
-    ForEachSource(kTheme, [](engine::AudioSource& source) { source.Pause(); });
+    ForEachSource(RaceSounds::Theme, [](engine::AudioSource& source) { source.Pause(); });
 }
 
 void GamePlayAudioManager::PlayGamePlayAudio() {
@@ -74,7 +71,7 @@ void GamePlayAudioManager::StopGamePlayAudio() {
 }
 
 void GamePlayAudioManager::StopGamePlayAudioWithoutTheme() {
-    ForEachSource(kTheme, [](engine::AudioSource& source) { source.Stop(); });
+    ForEachSource(RaceSounds::Theme, [](engine::AudioSource& source) { source.Stop(); });
 }
 
 engine::AudioSource* GamePlayAudioManager::SourceOf(std::string_view name) {

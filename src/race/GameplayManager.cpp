@@ -39,6 +39,7 @@
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ void GameplayManager::BuildForMode() {
             _loadEnemy = _isRace = true;
             break;
         case GameModes::kChallenge: {
-            const bool featured = MainManager::EventChanger == 0;
+            const bool featured = MainManager::EventChanger == MainManager::kFeaturedEvent;
             // Featured events are levels 26–30 of the ladder but are shown as events 1–5.
             SetText(levelNumberText, LevelLabel(featured ? MainManager::CurrentLevel.get() -
                                                                LevelProgress::kFeaturedLevelOffset
@@ -186,9 +187,9 @@ void GameplayManager::LoadPlayerIntoMemory() {
     CreatePlayer();
     SetLoadingCover(false);
     if (_isRace)
-        StartCoroutine("RaceStartDelay", RaceStartDelay());
+        StartCoroutine(kRaceStartDelay, RaceStartDelay());
     else
-        StartCoroutine("LevelStartDelay", LevelStartDelay());
+        StartCoroutine(kLevelStartDelay, LevelStartDelay());
     HideMediumBannerAd();
     ShowSmallBannerAd(1);
 }
@@ -205,7 +206,7 @@ void GameplayManager::CreateRaceOpponent(const engine::Vector3& at) {
         return;
     }
     enemyBike.emplace_back(&engine::Instantiate(bikes[static_cast<size_t>(number)], at, 0.0f));
-    Bike_Controller_enemy::RaceResult = 2;
+    Bike_Controller_enemy::RaceResult = Bike_Controller_enemy::kOpponentWon;
 }
 
 void GameplayManager::RemoveSpecificBike(const engine::GameObject& bikeObject) {
@@ -233,15 +234,15 @@ void GameplayManager::ReleaseAllEnemyFromMemory() {
 // --- Next level ---
 
 void GameplayManager::NormalNextClick() {
-    StartCoroutine("NormalLevelLoad", NormalLevelLoad());
+    StartCoroutine(kNormalLevelLoad, NormalLevelLoad());
 }
 
 void GameplayManager::PvpNextClick() {
-    StartCoroutine("PvpLevelLoad", PvpLevelLoad());
+    StartCoroutine(kPvpLevelLoad, PvpLevelLoad());
 }
 
 void GameplayManager::Mode7NextClick() {
-    StartCoroutine("Mode7LevelLoad", Mode7LevelLoad());
+    StartCoroutine(kMode7LevelLoad, Mode7LevelLoad());
 }
 
 engine::Routine GameplayManager::NormalLevelLoad() {
@@ -267,7 +268,7 @@ engine::Routine GameplayManager::Mode7LevelLoad() {
 // --- Start routines ---
 
 engine::Routine GameplayManager::RaceStartDelay() {
-    PlayRaceSound("StartCountDown");
+    PlayRaceSound(RaceSounds::StartCountDown);
     SetActive(countDown, true);
     co_await engine::Wait(kCountDownSeconds);
 
@@ -286,7 +287,7 @@ engine::Routine GameplayManager::RaceStartDelay() {
 }
 
 engine::Routine GameplayManager::LevelStartDelay() {
-    PlayRaceSound("LetsGetReadyToRumble");
+    PlayRaceSound(RaceSounds::LetsGetReadyToRumble);
     ResetScore();
     SetActive(hudCanvas, true);
     co_await engine::Wait(kLevelStartSeconds);
@@ -319,13 +320,13 @@ void GameplayManager::ShowClock(float seconds) {
 
 void GameplayManager::StartTimer() {
     if (CountsUp(PrefKeys::Mode.Get()))
-        StartCoroutine("IncrementTime", IncrementTime());
+        StartCoroutine(kIncrementTime, IncrementTime());
     else
-        StartCoroutine("DecrementTime", DecrementTime());
+        StartCoroutine(kDecrementTime, DecrementTime());
 }
 
 void GameplayManager::EndLoop() {
-    StopCoroutine(CountsUp(PrefKeys::Mode.Get()) ? "IncrementTime" : "DecrementTime");
+    StopCoroutine(CountsUp(PrefKeys::Mode.Get()) ? kIncrementTime : kDecrementTime);
 }
 
 void GameplayManager::ResetTimerText() {
@@ -361,7 +362,7 @@ engine::Routine GameplayManager::DecrementTime() {
             ShowClock(*clock);
             if (*clock <= 0.0f) {
                 raceHasStarted = false;
-                LivesLeft = 1;  // out of time: no free respawn, the check fails the race
+                LivesLeft = kLastLife;  // out of time: no free respawn, the check fails the race
                 CheckIfFailed();
                 co_return;
             }
@@ -444,7 +445,7 @@ std::optional<FunnelEvent> FunnelEventFor(FunnelStage stage, int mode) {
     // Line-up race n is level 35 + n; featured event k is level 25 + k.
     const int lineUpRace = level - (LevelProgress::kMultiplayerFirstLevel - 1);
     const int featuredEvent = level - LevelProgress::kFeaturedLevelOffset;
-    const bool ordinaryPlay = MainManager::EventChanger == 3;
+    const bool ordinaryPlay = MainManager::EventChanger == MainManager::kOrdinaryPlay;
     switch (stage) {
         case FunnelStage::Start:
             switch (mode) {
@@ -461,7 +462,9 @@ std::optional<FunnelEvent> FunnelEventFor(FunnelStage stage, int mode) {
                     return FunnelEvent{"Start_", "Missile_", level};
                 case GameModes::kChallenge:
                     return FunnelEvent{"Start_",
-                                       MainManager::EventChanger != 0 ? "Challenge_" : "FeaturedChallenge_",
+                                       MainManager::EventChanger != MainManager::kFeaturedEvent
+                                           ? "Challenge_"
+                                           : "FeaturedChallenge_",
                                        level};
                 case GameModes::kMultiplayer:
                     return FunnelEvent{"Start_", "Multiplayer_", lineUpRace};
@@ -559,8 +562,8 @@ void GameplayManager::RaceHasEnded() {
 void GameplayManager::LevelCompleted() {
     if (GamePlay::ins) GamePlay::ins->isForward = false;
     Checkpoint::IsCheckpointReached = false;
-    StopRaceSound("BikeEngine");
-    StopRaceSound("BikeIdel");
+    StopRaceSound(RaceSounds::BikeEngine);
+    StopRaceSound(RaceSounds::BikeIdel);
     // The race is won: its clock stops here, so a count-down cannot run out behind the result screen
     // and the next level starts the only clock.
     raceHasStarted = false;
@@ -568,10 +571,10 @@ void GameplayManager::LevelCompleted() {
     timeIsPaused = true;
 
     FinalizeScore();
-    LivesLeft = 2;
+    LivesLeft = kFreshLives;
     HideAllBanners();
 
-    if (MainManager::EventChanger == 5) {
+    if (MainManager::EventChanger == MainManager::kLineUpRace) {
         ShowLineUpCup();
         return;
     }
@@ -579,7 +582,7 @@ void GameplayManager::LevelCompleted() {
         ads->ShowMedBanner();
         ads->ShowInterstitial();
     }
-    StopRaceSound("Explosion");
+    StopRaceSound(RaceSounds::Explosion);
     PrefKeys::VictoryChest.Add(1);
 
     LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr();
@@ -600,7 +603,7 @@ void GameplayManager::LevelCompleted() {
 }
 
 void GameplayManager::ShowLineUpCup() {
-    PlayRaceSound("leaderBoard");
+    PlayRaceSound(RaceSounds::leaderBoard);
     const int position = LevelManager::playerPosition;
     if (engine::SkeletonAnimation* cup = cupObjectOnDisplayPanel.get()) {
         cup->gameObject().SetActive(true);
@@ -610,7 +613,7 @@ void GameplayManager::ShowLineUpCup() {
     ShowCanvas(cupDisplayPanel, true);
     ReleaseAllDataForLevel();
     if (position == 1) PrefKeys::PvpVictories.Add(1);
-    Invoke("OpenLeaderBoardCanvas", kLeaderBoardDelay);
+    Invoke(kOpenLeaderBoardCanvas, kLeaderBoardDelay);
 }
 
 void GameplayManager::OpenLeaderBoardCanvas() {
@@ -664,7 +667,7 @@ void GameplayManager::ResetScore() {
 // --- Crash, failure, respawn and revive ---
 
 void GameplayManager::CallDelayCheckIfFailed() {
-    StartCoroutine("DelayCheckIfFailed", DelayCheckIfFailed());
+    StartCoroutine(kDelayCheckIfFailed, DelayCheckIfFailed());
 }
 
 engine::Routine GameplayManager::DelayCheckIfFailed() {
@@ -675,8 +678,8 @@ engine::Routine GameplayManager::DelayCheckIfFailed() {
 void GameplayManager::CheckIfFailed() {
     const Bike_Body_script* body = Bike_Body_script::instance.ptr();
     const bool finished = body && body->islevelComplete;
-    if (LivesLeft != 1 || finished) {
-        LivesLeft = 1;
+    if (LivesLeft != kLastLife || finished) {
+        LivesLeft = kLastLife;
         RespawnPlayer();
         return;
     }
@@ -700,17 +703,17 @@ void GameplayManager::CheckIfFailed() {
 }
 
 void GameplayManager::OfferRevive(bool withVoice) {
-    if (withVoice) PlayRaceSound("WeMustKeepGoing");
+    if (withVoice) PlayRaceSound(RaceSounds::WeMustKeepGoing);
     if (reviveAnimation) reviveAnimation->Play();
     ShowCanvas(revivePanel, true);
     timeIsPaused = true;
 }
 
 void GameplayManager::LosePvpRace() {
-    PlayRaceSound("YouLose");
+    PlayRaceSound(RaceSounds::YouLose);
     PrefKeys::RaceFailAd.Add(1);
     raceHasStarted = false;
-    LivesLeft = 2;
+    LivesLeft = kFreshLives;
     Checkpoint::ResetLastPoint();
     ReleaseAllDataForLevel();
     ReleaseAllEnemyFromMemory();
@@ -750,11 +753,11 @@ void GameplayManager::RespawnPlayer() {
     if (mode == GameModes::kSkyHigh || mode == GameModes::kPvp) {
         ReleaseAllEnemyFromMemory();
         CreateRaceOpponent(Checkpoint::lastPointForEnemy.get());
-        if (mode == GameModes::kPvp) Bike_Controller_enemy::RaceResult = 2;
+        if (mode == GameModes::kPvp) Bike_Controller_enemy::RaceResult = Bike_Controller_enemy::kOpponentWon;
     }
 
     SetLoadingCover(false);
-    StartCoroutine("ReviveStartDelay", ReviveStartDelay());
+    StartCoroutine(kReviveStartDelay, ReviveStartDelay());
 }
 
 engine::Routine GameplayManager::ReviveStartDelay() {
@@ -776,10 +779,10 @@ void GameplayManager::GiveRewardedRevive() {
 
 void GameplayManager::LevelFailed() {
     if (GamePlay::ins) GamePlay::ins->canPauseGameplay = false;
-    if (AudioManager::Music) PlayRaceSound("GameOver");
+    if (AudioManager::Music) PlayRaceSound(RaceSounds::GameOver);
     ShowCanvas(revivePanel, false);
     if (reviveAnimation) reviveAnimation->Stop();
-    LivesLeft = 2;
+    LivesLeft = kFreshLives;
     ShowCanvas(failPanel, true);
     FunnelEventFail();
 }
@@ -807,7 +810,7 @@ void GameplayManager::LeaveGamePlayToHome() {
 
 void GameplayManager::Awake() {
     Instance = this;
-    RegisterInvokable("OpenLeaderBoardCanvas", [this] { OpenLeaderBoardCanvas(); });
+    RegisterInvokable(kOpenLeaderBoardCanvas, [this] { OpenLeaderBoardCanvas(); });
     RewardDispatch::Register(kReviveReward, [] {
         GameplayManager* race = Instance.ptr();
         if (!race) throw std::runtime_error("GameplayManager is not in the loaded scene");
@@ -816,7 +819,7 @@ void GameplayManager::Awake() {
 }
 
 void GameplayManager::Start() {
-    StartCoroutine("StartOfScene", StartOfScene());
+    StartCoroutine(kStartOfScene, StartOfScene());
 }
 
 engine::Routine GameplayManager::StartOfScene() {

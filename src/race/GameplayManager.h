@@ -18,6 +18,7 @@
 #include <array>
 #include <string>
 #include <vector>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Material.h"
@@ -35,6 +36,19 @@ class Text;
 
 class GameplayManager final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kRaceStartDelay = "RaceStartDelay";
+    static constexpr std::string_view kLevelStartDelay = "LevelStartDelay";
+    static constexpr std::string_view kNormalLevelLoad = "NormalLevelLoad";
+    static constexpr std::string_view kPvpLevelLoad = "PvpLevelLoad";
+    static constexpr std::string_view kMode7LevelLoad = "Mode7LevelLoad";
+    static constexpr std::string_view kIncrementTime = "IncrementTime";
+    static constexpr std::string_view kDecrementTime = "DecrementTime";
+    static constexpr std::string_view kOpenLeaderBoardCanvas = "OpenLeaderBoardCanvas";
+    static constexpr std::string_view kDelayCheckIfFailed = "DelayCheckIfFailed";
+    static constexpr std::string_view kReviveStartDelay = "ReviveStartDelay";
+    static constexpr std::string_view kStartOfScene = "StartOfScene";
+
     /// Scaled seconds of the race count-down before the race is released, then before the brake is
     /// let go, then before the count-down display goes (2.2 + 0.2 + 0.1).
     static constexpr float kCountDownSeconds = 2.2f;
@@ -193,6 +207,9 @@ public:
     /// Crash allowance: 2 (0 before the first race of the run) = the free respawn is left; 1 = the
     /// next crash fails.
     static inline engine::Static<int> LivesLeft{0};
+    /// LivesLeft values: the free respawn still to come, and the last life.
+    static constexpr int kFreshLives = 2;
+    static constexpr int kLastLife = 1;
     /// Score counters of the current race.
     static inline engine::Static<int> WoodenBoxBroken{0};
     static inline engine::Static<int> FruitBoxBroken{0};

@@ -43,8 +43,8 @@ void LeaderBoardComplete::Awake() {
 
 void LeaderBoardComplete::SetScore() {
     doubleCoins.Open();
-    StopCoroutine("SetScoreValues");
-    StartCoroutine("SetScoreValues", SetScoreValues());
+    StopCoroutine(kSetScoreValues);
+    StartCoroutine(kSetScoreValues, SetScoreValues());
 }
 
 engine::Routine LeaderBoardComplete::SetScoreValues() {

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Routine.h"
@@ -25,6 +26,9 @@ class Text;
 
 class LeaderBoardComplete final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kSetScoreValues = "SetScoreValues";
+
     /// The reward selector of this screen's double-coins video (see RewardDispatch).
     static constexpr int kDoubleCoinsReward = 13;
     /// Depth (z) the cup camera moves to while the cup shows.

@@ -31,6 +31,7 @@
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 using engine::Log;
 
@@ -96,7 +97,7 @@ LevelCompleteScript::NextStep LevelCompleteScript::StepAfter(int mode, int level
 void LevelCompleteScript::Awake() {
     RewardDispatch::Register(kDoubleCoinsReward, [] { LiveScreen().DoubleCoinRewarded(); });
     RewardDispatch::Register(kSkipLevelReward, [] { LiveScreen().SkipLevelSuccessful(); });
-    RegisterInvokable("EnablePause", [] {
+    RegisterInvokable(kEnablePause, [] {
         if (GamePlay::ins) GamePlay::ins->canPauseGameplay = true;
     });
     if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) {
@@ -109,8 +110,8 @@ void LevelCompleteScript::Awake() {
 void LevelCompleteScript::SetScore() {
     for (const auto& star : starsOnCompleteObject) SetActive(star, true);
     doubleCoins.Open();
-    StopCoroutine("SetScoreValues");
-    StartCoroutine("SetScoreValues", SetScoreValues());
+    StopCoroutine(kSetScoreValues);
+    StartCoroutine(kSetScoreValues, SetScoreValues());
 }
 
 engine::Routine LevelCompleteScript::SetScoreValues() {
@@ -118,9 +119,9 @@ engine::Routine LevelCompleteScript::SetScoreValues() {
 }
 
 void LevelCompleteScript::CheckRaceResult() {
-    const bool playerWon = Bike_Controller_enemy::RaceResult != 2;
+    const bool playerWon = Bike_Controller_enemy::RaceResult != Bike_Controller_enemy::kOpponentWon;
     if (playerWon) {
-        if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play("Sheild");
+        if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Sheild);
         SetActive(raceResultCup[0], true);
         SetActive(raceResultCup[1], false);
         SetActive(shine, true);  // a loss earlier in this scene hid it
@@ -211,7 +212,7 @@ void LevelCompleteScript::RestartButtonClick() {
     SetOwnCanvas(false);
     ResultScreen::HideAllBanners();
     ResultScreen::ShowTopBanner();
-    Invoke("EnablePause", kPauseBlockSeconds);
+    Invoke(kEnablePause, kPauseBlockSeconds);
 }
 
 void LevelCompleteScript::LevelSelectionClick() {
@@ -318,7 +319,7 @@ void StopRaceSoundsButTheme() {
 }
 
 void PlayForwardIfSoundOn() {
-    if (AudioManager::Music && AudioManager::instance) AudioManager::instance->Play("Forward");
+    if (AudioManager::Music && AudioManager::instance) AudioManager::instance->Play(MenuSounds::Forward);
 }
 
 void ButtonSoundsIfSoundOn() {
@@ -354,8 +355,9 @@ void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving
     }
     using Selection = MainManager::Selection;
     if (MainManager::CurrentSelect.get() == Selection::Levels)
-        MainManager::CurrentSelect =
-            MainManager::LevelOfTraversing != 3 ? Selection::SubMode : Selection::Mode;
+        MainManager::CurrentSelect = MainManager::LevelOfTraversing != MainManager::kSubModeListDepth
+                                         ? Selection::SubMode
+                                         : Selection::Mode;
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudio();
     PlayForwardIfSoundOn();
     engine::Time::SetTimeScale(1.0f);

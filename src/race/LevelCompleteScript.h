@@ -52,6 +52,10 @@ struct DoubleCoinsOffer {
 
 class LevelCompleteScript final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kEnablePause = "EnablePause";
+    static constexpr std::string_view kSetScoreValues = "SetScoreValues";
+
     /// Reward selectors this screen offers and pays (see RewardDispatch).
     static constexpr int kDoubleCoinsReward = 2;
     static constexpr int kSkipLevelReward = 4;

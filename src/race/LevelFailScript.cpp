@@ -26,7 +26,7 @@ void HideFailPanel() {
 }  // namespace
 
 void LevelFailScript::Awake() {
-    RegisterInvokable("EnablePause", [] {
+    RegisterInvokable(kEnablePause, [] {
         if (GamePlay::ins) GamePlay::ins->canPauseGameplay = true;
     });
     if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) engine::Destroy(gameObject());
@@ -52,7 +52,7 @@ void LevelFailScript::RestartButtonClick() {
     ResultScreen::LoadingCoverOn();
     HideFailPanel();
     _clickAble = true;
-    Invoke("EnablePause", kPauseBlockSeconds);
+    Invoke(kEnablePause, kPauseBlockSeconds);
 }
 
 void LevelFailScript::LevelSelectionClick() {

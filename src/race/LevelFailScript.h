@@ -6,11 +6,15 @@
 // The skip-level video is paid by LevelCompleteScript::SkipLevelSuccessful (reward 4).
 
 #include <string>
+#include <string_view>
 
 #include "core/Component.h"
 
 class LevelFailScript final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kEnablePause = "EnablePause";
+
     /// Scaled seconds after a replay before the pause button works again.
     static constexpr float kPauseBlockSeconds = 2.5f;
 

@@ -27,7 +27,7 @@ void LevelLoaded(int level) {
 void LevelCompleted() {
     const int mode = PrefKeys::Mode.Get();
     if (mode == GameModes::kPvp || mode == GameModes::kMultiplayer) return;
-    if (mode == GameModes::kChallenge && MainManager::EventChanger != 3) {
+    if (mode == GameModes::kChallenge && MainManager::EventChanger != MainManager::kOrdinaryPlay) {
         Raise(PrefKeys::FeaturedChallenge, MainManager::CurrentLevel - kFeaturedLevelOffset);
         return;
     }

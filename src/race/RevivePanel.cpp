@@ -11,11 +11,12 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 
 namespace {
 
 void PlayForward() {
-    if (AudioManager::instance) AudioManager::instance->Play("Forward");
+    if (AudioManager::instance) AudioManager::instance->Play(MenuSounds::Forward);
 }
 
 AdmobController* Admob() {
@@ -26,7 +27,7 @@ AdmobController* Admob() {
 }  // namespace
 
 void RevivePanel::Awake() {
-    RegisterInvokable("EnableStopClick", [this] { EnableStopClick(); });
+    RegisterInvokable(kEnableStopClick, [this] { EnableStopClick(); });
     if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) engine::Destroy(gameObject());
 }
 
@@ -55,13 +56,13 @@ void RevivePanel::GiveReviveFromRewarded() {
         if (AdmobController* admob = Admob()) admob->bannerShowStatus = true;
         ads->ShowRewarded();
     }
-    Invoke("EnableStopClick", kTapBlockSeconds);
+    Invoke(kEnableStopClick, kTapBlockSeconds);
 }
 
 void RevivePanel::GiveUpButtonClicked() {
     if (_stopClick) return;
     BlockTaps(true);
-    StartCoroutine("GiveUp", GiveUp());
+    StartCoroutine(kGiveUp, GiveUp());
 }
 
 engine::Routine RevivePanel::GiveUp() {
@@ -77,8 +78,8 @@ engine::Routine RevivePanel::GiveUp() {
     GameplayManager* race = GameplayManager::Instance.ptr();
     if (race) race->raceHasStarted = false;
     if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr()) {
-        audio->Stop("BikeEngine");
-        audio->Stop("BikeIdel");
+        audio->Stop(RaceSounds::BikeEngine);
+        audio->Stop(RaceSounds::BikeIdel);
     }
     if (Checkpoint::ins) Checkpoint::ResetLastPoint();
     if (race) {

@@ -5,6 +5,8 @@
 // panel's routine and delayed calls run. In the line-up race (Mode 7), where the rider always
 // respawns, the panel removes itself.
 
+#include <string_view>
+
 #include "core/Component.h"
 #include "core/Object.h"
 #include "core/Routine.h"
@@ -15,6 +17,10 @@ class Button;
 
 class RevivePanel final : public engine::Behaviour {
 public:
+    // Delayed calls and routines by name.
+    static constexpr std::string_view kEnableStopClick = "EnableStopClick";
+    static constexpr std::string_view kGiveUp = "GiveUp";
+
     /// Scaled seconds after the video button before the panel takes taps again (a video that was
     /// not watched to the end leaves the panel open).
     static constexpr float kTapBlockSeconds = 0.2f;

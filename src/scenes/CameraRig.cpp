@@ -13,6 +13,7 @@
 #include "storage/Json.h"
 #include "animation/SkeletonAnimation.h"
 #include "race/Checkpoint.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -81,7 +82,7 @@ void BuildFireworks(GameObject& root) {
 void BuildCameraRig(GameObject& root) {
     GameObject& moving = Child(root, "Rig", {Checkpoint::kPlayerStart.x, Checkpoint::kPlayerStart.y, 0.0f});
     GameObject& lens = Child(moving, "Maincam", {0.0f, 0.0f, kCameraZ});
-    lens.tag = "MainCamera";
+    lens.tag = Tags::MainCamera;
     auto& camera = lens.AddComponent<engine::Camera>();
     camera.orthographicSize = kRigStartSize;
     lens.AddComponent<Camera_Shake>().SetEnabled(false);

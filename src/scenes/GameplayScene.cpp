@@ -26,6 +26,8 @@
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/LevelKinds.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -58,29 +60,27 @@ void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
     }
 }
 
-/// The reward selector of the pause menu's coins video (LevelManager::RewardedVideoForPause).
-constexpr int kPauseCoinsReward = 5;
-
 /// What the race code adds to the level objects it owns: each checkpoint gate gets its Checkpoint, a
 /// camera zone its framing ("zoom": orthographic size, "offset": [x, y] from the bike, units); the
 /// breakables and rollers are dressed by their own factories.
 void RegisterLevelObjectFactories() {
     auto& factories = engine::Services::Get<LevelObjectFactories>();
-    factories.Register("Checkpoint", [](engine::GameObject& gate, const engine::Json& params) {
+    factories.Register(Tags::Checkpoint, [](engine::GameObject& gate, const engine::Json& params) {
         gate.AddComponent<Checkpoint>().LastCP = params.value("last", false);
     });
-    factories.Register("CameraZoomAndOffset", [](engine::GameObject& zone, const engine::Json& params) {
-        auto& framing = zone.AddComponent<CameraZoomAndOffset>();
-        framing.zoomAmount = params.value("zoom", 20);
-        const std::array<float, 2> offset = params.value("offset", std::array<float, 2>{10.0f, 4.0f});
-        framing.offSet = {offset[0], offset[1]};
-    });
+    factories.Register(
+        ZoneKinds::CameraZoomAndOffset, [](engine::GameObject& zone, const engine::Json& params) {
+            auto& framing = zone.AddComponent<CameraZoomAndOffset>();
+            framing.zoomAmount = params.value("zoom", 20);
+            const std::array<float, 2> offset = params.value("offset", std::array<float, 2>{10.0f, 4.0f});
+            framing.offSet = {offset[0], offset[1]};
+        });
     RegisterLevelProps(factories);
 }
 
 /// The rewarded-video rewards paid by components of this scene that do not register their own.
 void RegisterRewards() {
-    RewardDispatch::Register(kPauseCoinsReward, [] {
+    RewardDispatch::Register(LevelManager::kPauseCoinsReward, [] {
         LevelManager* board = LevelManager::instance.ptr();
         if (!board) throw std::runtime_error("LevelManager is not in the loaded scene");
         board->PauseReward();

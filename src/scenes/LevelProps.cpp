@@ -19,6 +19,8 @@
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
+#include "state/LevelKinds.h"
+#include "state/Tags.h"
 #include "storage/JsonReader.h"
 
 namespace content {
@@ -189,7 +191,7 @@ void DressStructure(GameObject& object, const Json& params, std::string_view pie
     object.layer = kBreakableTriggerLayer;
     for (size_t i = 0; i < pieces.size(); ++i) {
         GameObject& piece = Child(object, fmt::format("{} {}", pieceName, i), pieces[i].at);
-        piece.tag = "wood_dim";
+        piece.tag = Tags::wood_dim;
         piece.AddComponent<engine::BoxCollider2D>().SetSize(pieces[i].size);
         MakePlank(piece, mass);
     }
@@ -216,12 +218,14 @@ void DressRoller(GameObject& object, const Json& params) {
 }  // namespace
 
 void RegisterLevelProps(LevelObjectFactories& factories) {
-    factories.Register("Crate", DressCrate);
-    factories.Register("PlankBridge", [](GameObject& o, const Json& p) { DressStructure(o, p, "Plank"); });
-    factories.Register("Fence", [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
-    factories.Register("Plank", DressShelfPlank);
-    factories.Register("Roller", DressRoller);
-    factories.Register("Wood_Destroy",
+    factories.Register(PropKinds::Crate, DressCrate);
+    factories.Register(PropKinds::PlankBridge,
+                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Plank"); });
+    factories.Register(PropKinds::Fence,
+                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
+    factories.Register(PropKinds::Plank, DressShelfPlank);
+    factories.Register(PropKinds::Roller, DressRoller);
+    factories.Register(ZoneKinds::Wood_Destroy,
                        [](GameObject& zone, const Json&) { zone.AddComponent<Wood_Destroy>(); });
 }
 

@@ -19,6 +19,7 @@
 #include "physics/PolygonCollider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "animation/SkeletonAnimation.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -193,7 +194,7 @@ void BuildPlayerBike(GameObject& root) {
     GameObject& rider = Child(root, "Rider", kRiderSeat);
     // Crates, plank structures and gates react to whichever part of the bike reaches them first.
     for (GameObject* part : {&root, front.object, rear.object, &rider}) {
-        part->tag = "Player";
+        part->tag = Tags::Player;
         part->layer = kPlayerLayer;
     }
     auto& riderScript = rider.AddComponent<Rider>();

@@ -142,7 +142,7 @@ public:
         if (fromStartup_) {
             PrefKeys::Mode.Set(GameModes::kCampaign);
             MainManager::CurrentLevel = 1;
-            MainManager::EventChanger = 3;
+            MainManager::EventChanger = MainManager::kOrdinaryPlay;
             SceneLoader::sceneToLoad = SceneLoader::Campaign;
             if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneAfterWait();
             return;

@@ -71,8 +71,16 @@ inline constexpr IntPref MainSound{"MainSound", 0};
 inline constexpr IntPref firsttimelaunch{"firsttimelaunch", 0};
 /// 1: Fun was entered through its ad button. The Fun launcher reads it with Get(1).
 inline constexpr IntPref FirstFun{"FirstFun", 0};
-/// Missile-button hint stage: 1 after the first race start, 2 after the pulse, 3 after the first missile.
+/// Missile-button hint stage (MissileHint).
 inline constexpr IntPref mislTut{"mislTut", 0};
+/// The stages of mislTut: never raced, after the first race start, after the pulse, after the first
+/// missile.
+namespace MissileHint {
+inline constexpr int kUnseen = 0;
+inline constexpr int kRaceStarted = 1;
+inline constexpr int kPulsed = 2;
+inline constexpr int kFired = 3;
+}  // namespace MissileHint
 /// Opponents destroyed during featured events.
 inline constexpr IntPref CrushingEnemy{"CrushingEnemy", 0};
 /// Last computed opponent difficulty, never below 0.

@@ -1,7 +1,9 @@
 // The bike body's zones, boosts, slow motion, missile hint and finish, in a real gameplay scene.
 #include "bike/Bike_Body_script.h"
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <gtest/gtest.h>
 
 #include "BikeRaceScene.h"
@@ -26,6 +28,7 @@
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/Tags.h"
 
 namespace {
 
@@ -114,6 +117,16 @@ TEST_F(BikeBodyTest, EachZoneTagHasItsEffect) {
         c.before();
         Enter(c.tag);
         EXPECT_TRUE(c.after());
+    }
+}
+
+// A tag listed twice would leave its second effect unreachable; one the level files cannot carry never fires.
+TEST(BikeBodyZoneTableTest, EachTagAppearsOnceAndIsALevelTag) {
+    std::set<std::string_view> seen;
+    for (const Bike_Body_script::ZoneEffect& effect : Bike_Body_script::ZoneEffects()) {
+        SCOPED_TRACE(effect.tag);
+        EXPECT_TRUE(seen.insert(effect.tag).second);
+        EXPECT_NE(std::ranges::find(Tags::Level, effect.tag), std::end(Tags::Level));
     }
 }
 

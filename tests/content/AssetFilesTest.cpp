@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
+#include <span>
 #include <string>
 
 #include "app/Looks.h"
@@ -12,6 +14,7 @@
 #include "content/SoundTables.h"
 #include "services/Log.h"
 #include "state/Sound.h"
+#include "state/SoundNames.h"
 #include "storage/DataFolder.h"
 #include "support/HostileFiles.h"
 
@@ -74,6 +77,20 @@ TEST(AssetFilesTest, SoundTableRefusesWrappingNumbersAndQuotesOnlyExcerpts) {
     EXPECT_TRUE(log.ContainsError("$.sounds[0].priority"));
     EXPECT_TRUE(log.ContainsError("$.sounds[1].volume"));
     for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 300u) << line.text.substr(0, 300);
+}
+
+// A name the code plays that its table lacks would only log at run time.
+TEST(AssetFilesTest, EverySoundTheCodeNamesIsInItsPlayersTable) {
+    struct Case {
+        std::string_view table;
+        std::span<const std::string_view> names;
+    };
+    for (const Case& c :
+         {Case{SoundTables::kRace, RaceSounds::Named}, Case{SoundTables::kMenu, MenuSounds::Named}}) {
+        std::set<std::string, std::less<>> loaded;
+        for (const Sound& sound : SoundTables::Load(c.table)) loaded.insert(sound.name);
+        for (std::string_view name : c.names) EXPECT_TRUE(loaded.contains(name)) << c.table << ": " << name;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "content/LevelFixture.h"
+#include "state/Tags.h"
 #include "storage/DataFolder.h"
 #include "support/CasePrinter.h"
 #include "support/HostileFiles.h"
@@ -230,6 +231,33 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelTemplateBrokenTest, testing::ValuesIn(kBrok
                                  if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                              return name;
                          });
+
+// The tags as level files spell them: renaming a constant would orphan every file that uses it.
+TEST(LevelTemplateTest, EveryTagOfTheFileFormatIsAcceptedAsSpelledInTheFiles) {
+    // clang-format off
+    const std::string_view spellings[] = {
+        "Untagged", "Ground", "GroundProp", "Water", "playerCollide", "Checkpoint", "Finish",
+        "Camera_Zoom_in", "Camera_Zoom_Out", "Camera_Zoomin_20Ortho", "Camera_Mode_5", "AutoAccelrate",
+        "AutoAccelrate2", "AutoAccelrate_false", "AccOn", "AccOff", "isGround", "Low_Gravity",
+        "Semi_Low_Gravity", "Low_Gravity_False", "slomo", "shake", "lightOn", "lightOff", "massincrease",
+        "massincreaseBK", "massdef", "massdefBk", "DisOff", "DisOn", "addforce", "addforcearrow", "movetrans",
+        "moveup", "LerpLeft", "LerpRight", "LerpReset", "MissileCount", "EnemyAccelOn", "EnemyAccelOff",
+        "EnemyRotate", "EnemyHalfRotate", "Pushup_Stop", "Pushup_Cancel", "Revert_Rotaion",
+        "startVehical_Cancel", "freezeRigid", "disable", "wood_dim", "woods", "woodbreaker"};
+    // clang-format on
+    EXPECT_TRUE(std::ranges::is_permutation(spellings, Tags::Level));
+    for (std::string_view tag : spellings) {
+        SCOPED_TRACE(tag);
+        Json level = Fixture();
+        level["zones"][0]["tag"] = tag;
+        const LevelResult result = ParseLevelTemplate(level.dump(), "fixture.json");
+        // Gates and the finish take their tags from their own fields.
+        if (tag == Tags::Checkpoint || tag == Tags::Finish)
+            EXPECT_TRUE(HasError(result, "fixture.json", "$.zones[0].tag", "reserved"));
+        else
+            EXPECT_TRUE(result) << result.ErrorText();
+    }
+}
 
 TEST(LevelTemplateTest, ValidationRefusesNonFiniteValuesBuiltInCode) {
     const LevelResult parsed = ParseLevelTemplate(content_test::kSmallLevel, "fixture.json");

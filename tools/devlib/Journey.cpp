@@ -17,6 +17,7 @@
 #include "core/Services.h"
 #include "race/Checkpoint.h"
 #include "race/GameplayManager.h"
+#include "state/Tags.h"
 
 namespace app {
 
@@ -100,7 +101,7 @@ bool Journey::Showing(const engine::Ref<engine::Canvas>& canvas) {
 }
 
 std::vector<engine::GameObject*> Journey::Gates() {
-    std::vector<engine::GameObject*> gates = engine::GameObject::FindGameObjectsWithTag("Checkpoint");
+    std::vector<engine::GameObject*> gates = engine::GameObject::FindGameObjectsWithTag(Tags::Checkpoint);
     std::ranges::sort(gates, {},
                       [](const engine::GameObject* gate) { return gate->transform().position().x; });
     return gates;

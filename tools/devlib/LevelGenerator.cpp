@@ -10,6 +10,8 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "services/Random.h"
+#include "state/LevelKinds.h"
+#include "state/Tags.h"
 
 namespace content {
 
@@ -365,26 +367,27 @@ private:
     // Flips a height change that would leave the allowed band.
     double Bounded(double rise) const { return (Y() + rise > maxY_ || Y() + rise < minY_) ? -rise : rise; }
 
-    void Zone(std::string tag, std::string kind, Vector2 size, double x, double y, engine::Json params = {}) {
+    void Zone(std::string_view tag, std::string_view kind, Vector2 size, double x, double y,
+              engine::Json params = {}) {
         LevelZone zone;
-        zone.tag = std::move(tag);
-        zone.kind = std::move(kind);
+        zone.tag = tag;
+        zone.kind = kind;
         zone.shape.type = ShapeType::Box;
         zone.shape.size = size;
         zone.position = {static_cast<float>(x), static_cast<float>(y)};
         zone.params = params.is_object() ? std::move(params) : engine::Json::object();
         level_.zones.push_back(std::move(zone));
     }
-    void Boost(double x) { Zone("AutoAccelrate", "", {3, 8}, x, Y() + 4.0); }
-    void CameraOut(double x) { Zone("Camera_Zoom_Out", "", {3, 24}, x, Y() + 12.0); }
+    void Boost(double x) { Zone(Tags::AutoAccelrate, "", {3, 8}, x, Y() + 4.0); }
+    void CameraOut(double x) { Zone(Tags::Camera_Zoom_Out, "", {3, 24}, x, Y() + 12.0); }
     // Back to the usual race framing (orthographic size 20, offset 10 ahead and 4 up).
     void CameraNormal(double x) {
-        Zone("Untagged", "CameraZoomAndOffset", {3, 24}, x, Y() + 12.0,
+        Zone(Tags::Untagged, ZoneKinds::CameraZoomAndOffset, {3, 24}, x, Y() + 12.0,
              {{"zoom", 20}, {"offset", engine::Json::array({10, 4})}});
     }
     void Pickup(double x) {
         LevelZone zone;
-        zone.tag = "MissileCount";
+        zone.tag = Tags::MissileCount;
         zone.shape.type = ShapeType::Circle;
         zone.shape.radius = 0.8f;
         zone.position = {static_cast<float>(x), static_cast<float>(Y() + 2.2)};
@@ -396,11 +399,12 @@ private:
         chain_ = {{kLeftWallX, kPadY + kWallHeight}, {kLeftWallX, kPadY}, {kLeadInFromX, kPadY}};
         Curve(kLeadInToX - kLeadInFromX, kLeadInY - kPadY, LeadInRamp, 2.0);
         Flat(15.0);
-        if (series_.style == LevelStyle::MissileAttack) Zone("Camera_Mode_5", "", {3, 30}, 8.0, Y() + 15.0);
+        if (series_.style == LevelStyle::MissileAttack)
+            Zone(Tags::Camera_Mode_5, "", {3, 30}, 8.0, Y() + 15.0);
         if (early_) CameraNormal(12.0);
         marks_.lastPickup = X();
         marks_.lastBoost = X();
-        if (night_) Zone("lightOn", "", {3, 24}, 20.0, Y() + 12.0);
+        if (night_) Zone(Tags::lightOn, "", {3, 24}, 20.0, Y() + 12.0);
     }
 
     // A straight run; pickups, boosts and the breakables go on flats, where they cannot throw the
@@ -424,8 +428,8 @@ private:
         if (moonFlats_ && !marks_.moon && length >= 25.0) {
             // Low gravity for the length of the flat; the closing zone is tall enough to catch a
             // bike floating high above it.
-            Zone("Low_Gravity", "", {2, 30}, from + 2.0, y + 15.0);
-            Column("Low_Gravity_False", from + length - 2.0);
+            Zone(Tags::Low_Gravity, "", {2, 30}, from + 2.0, y + 15.0);
+            Column(Tags::Low_Gravity_False, from + length - 2.0);
             marks_.moon = true;
         } else if (!marks_.fence && length >= 16.0) {
             Fence(from + length * 0.7);
@@ -441,20 +445,21 @@ private:
         marks_.lastPiece = from;
         if (pushZones_ && !marks_.push) {
             // The zone that sets the bike body's push flag for moving props.
-            static constexpr const char* kPushTags[] = {"addforce", "addforcearrow", "movetrans", "moveup"};
+            static constexpr std::string_view kPushTags[] = {Tags::addforce, Tags::addforcearrow,
+                                                             Tags::movetrans, Tags::moveup};
             Zone(kPushTags[number_ % 4], "", {2, 8}, from + length * 0.3, y + 4.0);
             marks_.push = true;
         }
     }
 
     // A zone from well below the ground to far above it: nothing riding past can miss it.
-    void Column(std::string tag, double x) { Zone(std::move(tag), "", {2, 300}, x, Y() + 140.0); }
+    void Column(std::string_view tag, double x) { Zone(tag, "", {2, 300}, x, Y() + 140.0); }
 
-    void Prop(std::string kind, std::string tag, LevelShape shape, bool trigger, double x, double y,
+    void Prop(std::string_view kind, std::string_view tag, LevelShape shape, bool trigger, double x, double y,
               engine::Json params = engine::Json::object()) {
         LevelProp prop;
-        prop.kind = std::move(kind);
-        prop.tag = std::move(tag);
+        prop.kind = kind;
+        prop.tag = tag;
         prop.hasShape = true;
         prop.shape = std::move(shape);
         prop.trigger = trigger;
@@ -483,8 +488,8 @@ private:
         for (int i = 0; i < count; ++i) {
             engine::Json params = engine::Json::object();
             if (Chance(0.3)) params["fruit"] = true;
-            Prop("Crate", "Untagged", BoxShape(size, size), false, x + pitch * i, Y() + size * 0.5,
-                 std::move(params));
+            Prop(PropKinds::Crate, Tags::Untagged, BoxShape(size, size), false, x + pitch * i,
+                 Y() + size * 0.5, std::move(params));
         }
     }
 
@@ -494,10 +499,10 @@ private:
         engine::Json pieces = engine::Json::array();
         for (int i = 0; i < 5; ++i)
             pieces.push_back(Piece(-1.2 + 0.6 * i, -triggerHeight * 0.5 + 0.02 + height * 0.5, 0.22, height));
-        Prop("Fence", "Untagged", BoxShape(5.0, triggerHeight), true, x, Y() + triggerHeight * 0.5,
-             {{"pieces", std::move(pieces)}});
+        Prop(PropKinds::Fence, Tags::Untagged, BoxShape(5.0, triggerHeight), true, x,
+             Y() + triggerHeight * 0.5, {{"pieces", std::move(pieces)}});
         // The pickets the bike knocks down break up in the next few units instead of being shoved along.
-        Zone("Untagged", "Wood_Destroy", {10, 4}, x + 3.5, Y() + 2.0);
+        Zone(Tags::Untagged, ZoneKinds::Wood_Destroy, {10, 4}, x + 3.5, Y() + 2.0);
     }
 
     // A heavy log on a plank shelf 7 units up, let go once the bike is 3 units past it: it crashes
@@ -505,13 +510,13 @@ private:
     void Roller(double x) {
         constexpr double shelfHeight = 7.0, radius = 1.1, shelfThickness = 0.3;
         const double shelfY = Y() + shelfHeight;
-        Prop("Plank", "woods", BoxShape(3.4, shelfThickness), false, x, shelfY);
+        Prop(PropKinds::Plank, Tags::woods, BoxShape(3.4, shelfThickness), false, x, shelfY);
         LevelShape log;
         log.type = ShapeType::Circle;
         log.radius = static_cast<float>(radius);
-        Prop("Roller", "Untagged", log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
+        Prop(PropKinds::Roller, Tags::Untagged, log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
              {{"releaseX", std::round((x + 3.0) * 100.0) / 100.0}});
-        Zone("woodbreaker", "", {3, 1.5}, x, shelfY - 2.0);
+        Zone(Tags::woodbreaker, "", {3, 1.5}, x, shelfY - 2.0);
     }
 
     // A plank bridge over a dry trench: the planks give way under the bike and it rides out of the
@@ -533,10 +538,11 @@ private:
         engine::Json pieces = engine::Json::array();
         for (int i = 0; i < planks; ++i)
             pieces.push_back(Piece(x0 + width * (i + 0.5) - cx, -1.15, width - 0.06, 0.3));
-        Prop("PlankBridge", "Untagged", BoxShape(span - lead, triggerHeight), true, cx, cy,
+        Prop(PropKinds::PlankBridge, Tags::Untagged, BoxShape(span - lead, triggerHeight), true, cx, cy,
              {{"pieces", std::move(pieces)}});
-        Zone("Untagged", "Wood_Destroy", {static_cast<float>(span - 2.0), static_cast<float>(depth - 0.7)},
-             x0 + span * 0.5, y0 - depth * 0.5 - 0.35);
+        Zone(Tags::Untagged, ZoneKinds::Wood_Destroy,
+             {static_cast<float>(span - 2.0), static_cast<float>(depth - 0.7)}, x0 + span * 0.5,
+             y0 - depth * 0.5 - 0.35);
         marks_.bridge = true;
         Flat(U(8, 14));
     }
@@ -546,7 +552,7 @@ private:
         const double x = X(), y = Y();
         // A boost into the first gate, once per attempt (the zone fires once per level build); it sits
         // on the gate's own lead-in, clear of the set pieces of the flat after the gate.
-        if (level_.checkpoints.empty()) Zone("AutoAccelrate2", "", {3, 8}, x - 5.0, y + 4.0);
+        if (level_.checkpoints.empty()) Zone(Tags::AutoAccelrate2, "", {3, 8}, x - 5.0, y + 4.0);
         CheckpointGate gate;
         gate.position = {static_cast<float>(x), static_cast<float>(y)};
         gate.playerRespawn = {static_cast<float>(x + 4.0), static_cast<float>(y + kRespawnHeight)};
@@ -604,13 +610,14 @@ private:
             height = Bounded(height);
             const double length = std::max(10.0, kPi * std::fabs(height) / (slope_ * U(0.65, 1.0))) * wave;
             // Scenery tilts one way up the hill and the other way down it.
-            if (tiltZones_) Zone(height > 0 ? "LerpLeft" : "LerpRight", "", {2, 20}, X() + 1.0, Y() + 10.0);
+            if (tiltZones_)
+                Zone(height > 0 ? Tags::LerpLeft : Tags::LerpRight, "", {2, 20}, X() + 1.0, Y() + 10.0);
             const double crest = X() + length * 0.5;
             Curve(length, height, Bump, 3.0);
             if (tiltZones_)
-                Zone(height > 0 ? "LerpRight" : "LerpLeft", "", {2, 20}, crest, Y() + height + 10.0);
+                Zone(height > 0 ? Tags::LerpRight : Tags::LerpLeft, "", {2, 20}, crest, Y() + height + 10.0);
         }
-        if (tiltZones_) Zone("LerpReset", "", {2, 20}, X() - 1.0, Y() + 10.0);
+        if (tiltZones_) Zone(Tags::LerpReset, "", {2, 20}, X() - 1.0, Y() + 10.0);
     }
 
     void Climb() {
@@ -623,13 +630,13 @@ private:
         const bool heavy = heavyClimbs_ && big && rise > 0.0;
         if (big) CameraOut(X() + 1.0);
         if (heavy) {
-            Zone("massincrease", "", {2, 12}, X() + 2.0, Y() + 5.0);
-            Zone("massincreaseBK", "", {2, 12}, X() + 4.0, Y() + 5.0);
+            Zone(Tags::massincrease, "", {2, 12}, X() + 2.0, Y() + 5.0);
+            Zone(Tags::massincreaseBK, "", {2, 12}, X() + 4.0, Y() + 5.0);
         }
         Curve(length, rise, Ramp, 3.0);
         if (heavy) {
-            Zone("massdef", "", {2, 12}, X() + 2.0, Y() + 5.0);
-            Zone("massdefBk", "", {2, 12}, X() + 4.0, Y() + 5.0);
+            Zone(Tags::massdef, "", {2, 12}, X() + 2.0, Y() + 5.0);
+            Zone(Tags::massdefBk, "", {2, 12}, X() + 4.0, Y() + 5.0);
         }
         Flat(U(8, 20));
         if (big) CameraNormal(X() - 4.0);
@@ -646,15 +653,15 @@ private:
 
     void Whoops() {
         // A close camera for the bumps; a boost ends before them, and the bumps count as ground.
-        Zone("Camera_Zoom_in", "", {3, 24}, X() + 1.0, Y() + 12.0);
-        Zone("AutoAccelrate_false", "", {2, 10}, X() + 1.0, Y() + 4.0);
+        Zone(Tags::Camera_Zoom_in, "", {3, 24}, X() + 1.0, Y() + 12.0);
+        Zone(Tags::AutoAccelrate_false, "", {2, 10}, X() + 1.0, Y() + 4.0);
         const double from = X();
         const int count = rng_.RandomInt(3, 6);
         const double height = U(0.5, 1.0) * (0.6 + 0.8 * d_);
         // Small and quick, so never steeper than 35° whatever the level.
         const double length = std::max(4.0, kPi * height / std::min(slope_ * 0.9, std::tan(Radians(35.0))));
         for (int i = 0; i < count; ++i) Curve(length, height, Bump, 3.0);
-        Zone("isGround", "", {static_cast<float>(X() - from), static_cast<float>(height + 3.0)},
+        Zone(Tags::isGround, "", {static_cast<float>(X() - from), static_cast<float>(height + 3.0)},
              (from + X()) * 0.5, Y() + (height + 3.0) * 0.5 - 0.5);
         Flat(U(6, 12));
         CameraNormal(X() - 2.0);
@@ -687,17 +694,17 @@ private:
 
         const double approach = U(25, 35);
         if (width >= 10.0)
-            Zone("Camera_Zoomin_20Ortho", "", {3, 24}, X() + 2.0, Y() + 12.0);
+            Zone(Tags::Camera_Zoomin_20Ortho, "", {3, 24}, X() + 2.0, Y() + 12.0);
         else
             CameraOut(X() + 2.0);
         if (width >= 8.0) Boost(X() + 6.0);
         // Continuous collision for the front wheel over the jump, back to discrete after it.
-        Zone("DisOff", "", {2, 10}, X() + 10.0, Y() + 4.0);
+        Zone(Tags::DisOff, "", {2, 10}, X() + 10.0, Y() + 4.0);
         LineTo(X() + approach, Y());
         Curve(kPi * 0.5 * lipRise / std::tan(lip), lipRise, Kicker, 2.0);
-        if (slowJumps_ && width >= 7.0) Zone("slomo", "", {2, 12}, X() + 0.5, Y() + 5.0);
-        if (lightJumps_) Zone("Semi_Low_Gravity", "", {2, 30}, X() - 1.0, Y() + 12.0);
-        if (coastJumps_) Column("AccOff", X() + 0.5);
+        if (slowJumps_ && width >= 7.0) Zone(Tags::slomo, "", {2, 12}, X() + 0.5, Y() + 5.0);
+        if (lightJumps_) Zone(Tags::Semi_Low_Gravity, "", {2, 30}, X() - 1.0, Y() + 12.0);
+        if (coastJumps_) Column(Tags::AccOff, X() + 0.5);
 
         // The lip's wall down into the pit closes this chain; the water floor is its own chain.
         const double landY = Y() - drop;
@@ -710,18 +717,18 @@ private:
         chain_ = {{gapFrom + width, floor}, {gapFrom + width, landY}};
 
         // The throttle comes back over the landing, whatever height the bike crosses it at.
-        if (coastJumps_) Column("AccOn", X() + 0.5);
+        if (coastJumps_) Column(Tags::AccOn, X() + 0.5);
         const double landAngle = Radians(std::min(U(18.0, 26.0), maxDegrees));
-        Zone("shake", "", {2, 10}, X() + 2.0, Y() + 3.0);
+        Zone(Tags::shake, "", {2, 10}, X() + 2.0, Y() + 3.0);
         Curve(kPi * 0.5 * landingFall / std::tan(landAngle), -landingFall, Landing, 2.0);
-        if (lightJumps_) Column("Low_Gravity_False", X() + 1.0);
+        if (lightJumps_) Column(Tags::Low_Gravity_False, X() + 1.0);
         LineTo(X() + U(12, 20), Y());
-        Zone("DisOn", "", {2, 10}, X() - 6.0, Y() + 4.0);
+        Zone(Tags::DisOn, "", {2, 10}, X() - 6.0, Y() + 4.0);
         CameraNormal(X() - 4.0);
     }
 
     void FinishRun() {
-        if (night_) Zone("lightOff", "", {3, 24}, X() + 5.0, Y() + 12.0);
+        if (night_) Zone(Tags::lightOff, "", {3, 24}, X() + 5.0, Y() + 12.0);
         Flat(40.0);
         level_.finish.position = {static_cast<float>(X()), static_cast<float>(Y())};
         LineTo(X() + 60.0, Y());
@@ -738,7 +745,8 @@ private:
 
     LevelTemplate Finish() {
         for (TerrainChain& chain : ground_) level_.terrain.push_back(std::move(chain));
-        for (auto& floor : water_) level_.terrain.push_back({"Water", std::move(floor), false});
+        for (auto& floor : water_)
+            level_.terrain.push_back({std::string(Tags::Water), std::move(floor), false});
         level_.name = fmt::format("{} {}", series_.title, number_);
         level_.start = kSpawn;
         level_.length = level_.finish.position.x - kSpawn.x;

@@ -32,12 +32,12 @@ void Behaviour::SetEnabled(bool value) {
     }
 }
 
-RoutineId Behaviour::StartCoroutine(std::string name, Routine routine) {
+RoutineId Behaviour::StartCoroutine(std::string_view name, Routine routine) {
     if (!gameObject().activeInHierarchy() || destroyRequested()) {
         Log::Error("routine '{}' not started: '{}' is inactive", name, gameObject().name);
         return 0;
     }
-    return Runtime::Current().routines().Start(*this, std::move(name), std::move(routine));
+    return Runtime::Current().routines().Start(*this, std::string(name), std::move(routine));
 }
 
 void Behaviour::StopCoroutine(std::string_view name) { Runtime::Current().routines().Stop(*this, name); }
@@ -45,8 +45,8 @@ void Behaviour::StopCoroutine(RoutineId id) { Runtime::Current().routines().Stop
 void Behaviour::StopAllCoroutines() { Runtime::Current().routines().StopAll(*this); }
 bool Behaviour::IsRunning(std::string_view name) const { return Runtime::Current().routines().IsRunning(*this, name); }
 
-void Behaviour::RegisterInvokable(std::string name, std::function<void()> operation) {
-    invokables_[std::move(name)] = std::move(operation);
+void Behaviour::RegisterInvokable(std::string_view name, std::function<void()> operation) {
+    invokables_[std::string(name)] = std::move(operation);
 }
 
 void Behaviour::Invoke(std::string_view name, float delay) {

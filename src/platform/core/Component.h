@@ -93,7 +93,7 @@ public:
     // --- Routines ---
     /// Starts `routine` under `name`; it runs at once up to its first wait. Logs and ignores the
     /// request when the object is inactive (as the engines we follow do).
-    RoutineId StartCoroutine(std::string name, Routine routine);
+    RoutineId StartCoroutine(std::string_view name, Routine routine);
     RoutineId StartCoroutine(Routine routine) { return StartCoroutine(std::string(), std::move(routine)); }
     /// Stops every routine of this behaviour started under `name`.
     void StopCoroutine(std::string_view name);
@@ -104,7 +104,7 @@ public:
 
     // --- Delayed calls by name (scaled time) ---
     /// Makes `operation` callable by `name` through Invoke and InvokeRepeating.
-    void RegisterInvokable(std::string name, std::function<void()> operation);
+    void RegisterInvokable(std::string_view name, std::function<void()> operation);
     /// Calls the operation `name` after `delay` seconds (0: at the next frame's Update phase).
     void Invoke(std::string_view name, float delay);
     /// Calls `name` after `delay`, then every `rate` seconds (rate must be > 0).
