@@ -149,7 +149,7 @@ void LevelManager::RewardedVideoForPause() {
         ads->HideAllBanners();
         ads->ShowRewarded();
     }
-    StartCoroutine("OfferCoinsAgain", OfferCoinsAgain());
+    StartCoroutine(kOfferCoinsAgain, OfferCoinsAgain());
 }
 
 engine::Routine LevelManager::OfferCoinsAgain() {

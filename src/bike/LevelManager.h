@@ -24,6 +24,7 @@ public:
     // Delayed calls and routines by name.
     static constexpr std::string_view kBootAnimationDelay = "BootAnimationDelay";
     static constexpr std::string_view kMainNotification = "MainNotification";
+    static constexpr std::string_view kOfferCoinsAgain = "OfferCoinsAgain";
 
     /// Seconds before a boost button with no charge left greys out.
     static constexpr float kBoostButtonFade = 1.0f;

@@ -104,7 +104,7 @@ void LeaderBoardComplete::DoubleCoinRewarded() {
     MainManager::RewardNo = kDoubleCoinsReward;
     ResultScreen::HideAllBanners();
     if (AdsController::instance) AdsController::instance->ShowRewarded();
-    StartCoroutine("OfferAgainAfterVideo", doubleCoins.OfferAgainAfterVideo());
+    StartCoroutine(DoubleCoinsOffer::kOfferAgainAfterVideo, doubleCoins.OfferAgainAfterVideo());
 }
 
 void LeaderBoardComplete::RewardedWatchedForDoubleCoins() {

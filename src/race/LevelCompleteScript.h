@@ -36,6 +36,9 @@ namespace ResultScreen {
 /// The double-coins video of one result screen: offered once per result. Its button looks pressed
 /// and takes no press from the press until the video is over, and goes once the coins are doubled.
 struct DoubleCoinsOffer {
+    /// Name of the routine OfferAgainAfterVideo runs as on its screen.
+    static constexpr std::string_view kOfferAgainAfterVideo = "OfferAgainAfterVideo";
+
     engine::Ref<engine::Button> button;
     bool doubled = false;
 
