@@ -104,7 +104,7 @@ void LeaderBoardComplete::DoubleCoinRewarded() {
     MainManager::RewardNo = kDoubleCoinsReward;
     ResultScreen::HideAllBanners();
     if (AdsController::instance) AdsController::instance->ShowRewarded();
-    StartCoroutine(DoubleCoinsOffer::kOfferAgainAfterVideo, doubleCoins.OfferAgainAfterVideo());
+    StartCoroutine(ResultScreen::DoubleCoinsOffer::kOfferAgainAfterVideo, doubleCoins.OfferAgainAfterVideo());
 }
 
 void LeaderBoardComplete::RewardedWatchedForDoubleCoins() {

@@ -227,7 +227,7 @@ void LevelCompleteScript::RewardedVideo() {
     MainManager::RewardNo = kDoubleCoinsReward;
     ResultScreen::HideAllBanners();
     if (AdsController::instance) AdsController::instance->ShowRewarded();
-    StartCoroutine(DoubleCoinsOffer::kOfferAgainAfterVideo, doubleCoins.OfferAgainAfterVideo());
+    StartCoroutine(ResultScreen::DoubleCoinsOffer::kOfferAgainAfterVideo, doubleCoins.OfferAgainAfterVideo());
 }
 
 void LevelCompleteScript::DoubleCoinRewarded() {
