@@ -15,15 +15,15 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/Runtime.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
-#include "services/Log.h"
 #include "physics/Physics2D.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
 #include "physics/WheelJoint2D.h"
+#include "services/Log.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "app/Renderer.h"
-#include "storage/DataFolder.h"
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "race/GameplayManager.h"
+#include "services/Log.h"
+#include "storage/DataFolder.h"
 
 extern char** environ;
 

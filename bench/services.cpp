@@ -4,9 +4,9 @@
 //   prefs_writes_per_s: durable PrefStore::SetInt calls per second on a file in a temp folder.
 // Plain main: these are I/O-bound figures, one measured run each, printed in fixed lines.
 
+#include "services/Log.h"
 #include "storage/DataFolder.h"
 #include "storage/Json.h"
-#include "services/Log.h"
 #include "storage/PlayerPrefs.h"
 
 #include <algorithm>

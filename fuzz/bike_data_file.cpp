@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "content/BikeCatalogue.h"
-#include "storage/Json.h"
 #include "state/BikeData.h"
+#include "storage/Json.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "storage/Json.h"
 #include "state/Currency.h"
+#include "storage/Json.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

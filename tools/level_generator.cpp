@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "content/LevelCatalogue.h"
-#include "devlib/LevelGenerator.h"
 #include "content/LevelTemplate.h"
+#include "devlib/LevelGenerator.h"
 
 namespace {
 

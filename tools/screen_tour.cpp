@@ -25,17 +25,17 @@
 #include <filesystem>
 
 #include "app/Input.h"
-#include "devlib/Journey.h"
 #include "app/Screenshot.h"
 #include "bike/GamePlay.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
+#include "devlib/Journey.h"
+#include "race/GameplayManager.h"
+#include "race/LevelCompleteScript.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
 #include "storage/DataFolder.h"
 #include "ui/Button.h"
-#include "race/GameplayManager.h"
-#include "race/LevelCompleteScript.h"
 
 namespace {
 

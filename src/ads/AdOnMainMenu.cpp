@@ -2,8 +2,8 @@
 
 #include "ads/AdmobController.h"
 #include "ads/AdsController.h"
-#include "home/SceneLoader.h"
 #include "audio/AudioListener.h"
+#include "home/SceneLoader.h"
 #include "storage/PlayerPrefs.h"
 
 void AdOnMainMenu::Awake() {

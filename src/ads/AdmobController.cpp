@@ -12,14 +12,14 @@
 #include "ads/AdOnMainMenu.h"
 #include "ads/AdsController.h"
 #include "ads/RewardDispatch.h"
+#include "core/Services.h"
 #include "home/MainManager.h"
 #include "sdk/AdNetworks.h"
-#include "ui/Canvas.h"
 #include "services/Device.h"
 #include "services/Log.h"
-#include "ui/RectTransform.h"
-#include "core/Services.h"
 #include "services/Settings.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 using engine::Log;

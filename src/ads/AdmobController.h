@@ -9,15 +9,15 @@
 #include <array>
 #include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
-#include "sdk/AdNetworkTypes.h"
 #include "core/Component.h"
-#include "sdk/PrimaryAdNetworkAd.h"
-#include "sdk/PrimaryAdNetworkBanner.h"
 #include "core/Runtime.h"
 #include "core/Statics.h"
+#include "sdk/AdNetworkTypes.h"
+#include "sdk/PrimaryAdNetworkAd.h"
+#include "sdk/PrimaryAdNetworkBanner.h"
 
 namespace engine {
 class Canvas;

@@ -4,13 +4,13 @@
 #include <utility>
 
 #include "ads/AdmobController.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
 #include "sdk/AdNetworks.h"
 #include "services/Device.h"
 #include "services/Log.h"
-#include "storage/PlayerPrefs.h"
-#include "core/Runtime.h"
-#include "core/Services.h"
 #include "services/Settings.h"
+#include "storage/PlayerPrefs.h"
 
 using engine::Log;
 

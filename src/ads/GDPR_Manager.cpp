@@ -3,9 +3,9 @@
 #include <string>
 #include <utility>
 
+#include "core/Services.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
-#include "core/Services.h"
 #include "services/Settings.h"
 
 using engine::Log;

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string_view>
 
-#include "sdk/AdNetworkTypes.h"
 #include "core/Component.h"
+#include "sdk/AdNetworkTypes.h"
 #include "sdk/PrimaryAdNetworkConsentForm.h"
 
 class GDPR_Manager final : public engine::Behaviour {

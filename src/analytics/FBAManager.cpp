@@ -3,10 +3,10 @@
 #include <exception>
 #include <string>
 
-#include "services/Device.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
+#include "services/Device.h"
+#include "services/Log.h"
 
 using engine::AnalyticsSdk;
 using engine::Log;

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "sdk/AnalyticsSdk.h"
 #include "core/Component.h"
 #include "core/Statics.h"
+#include "sdk/AnalyticsSdk.h"
 
 class FBAManager final : public engine::Behaviour {
 public:

@@ -5,9 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "core/Services.h"
 #include "sdk/AdNetworks.h"
 #include "services/Device.h"
-#include "core/Services.h"
 
 namespace app {
 

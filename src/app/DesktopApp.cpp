@@ -11,10 +11,10 @@
 #include "app/Input.h"
 #include "app/Renderer.h"
 #include "app/Screenshot.h"
-#include "services/Device.h"
-#include "services/Log.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "core/Services.h"
+#include "services/Device.h"
+#include "services/Log.h"
 
 namespace app {
 

@@ -8,11 +8,11 @@
 #include "app/BotDriver.h"
 #include "app/GameBoot.h"
 #include "app/Screenshot.h"
-#include "services/Device.h"
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Services.h"
 #include "race/GameplayManager.h"
+#include "services/Device.h"
+#include "services/Log.h"
 #include "state/DataManager.h"
 
 namespace app {

@@ -3,14 +3,14 @@
 #include "app/AdRenderer.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
+#include "core/Services.h"
+#include "race/GameplayManager.h"
 #include "scenes/HudTemplate.h"
 #include "sdk/AdNetworks.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
 #include "ui/Selectable.h"
-#include "core/Services.h"
-#include "race/GameplayManager.h"
 
 namespace app {
 

@@ -4,13 +4,13 @@
 
 #include "bike/CameraFollow2D.h"
 #include "bike/LevelManager.h"
-#include "home/MainManager.h"
-#include "ui/Canvas.h"
 #include "core/Time.h"
+#include "home/MainManager.h"
 #include "race/GameplayManager.h"
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "ui/Canvas.h"
 
 namespace app {
 

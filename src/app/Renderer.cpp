@@ -3,8 +3,8 @@
 #include <SDL_ttf.h>
 
 #include "core/Camera.h"
-#include "ui/Canvas.h"
 #include "services/Log.h"
+#include "ui/Canvas.h"
 
 namespace app {
 

@@ -5,24 +5,24 @@
 #include <cstring>
 #include <optional>
 
+#include "animation/Animator.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/LevelManager.h"
 #include "bike/ParallaxBG.h"
 #include "bike/Rider.h"
 #include "bike/WreckPart.h"
-#include "scenes/LevelProps.h"
-#include "scenes/PlayerBike.h"
-#include "home/MainManager.h"
-#include "animation/Animator.h"
-#include "physics/BoxCollider2D.h"
 #include "core/Camera.h"
-#include "physics/CircleCollider2D.h"
-#include "physics/EdgeCollider2D.h"
 #include "core/GameObject.h"
-#include "physics/PolygonCollider2D.h"
 #include "core/Runtime.h"
 #include "core/Time.h"
+#include "home/MainManager.h"
+#include "physics/BoxCollider2D.h"
+#include "physics/CircleCollider2D.h"
+#include "physics/EdgeCollider2D.h"
+#include "physics/PolygonCollider2D.h"
+#include "scenes/LevelProps.h"
+#include "scenes/PlayerBike.h"
 #include "state/Tags.h"
 
 namespace app {

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "animation/Animation.h"
 #include "bike/Bike_Controller.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
@@ -11,28 +12,27 @@
 #include "bike/LerpMe.h"
 #include "bike/LevelManager.h"
 #include "bike/Rider.h"
+#include "core/Camera.h"
+#include "core/GameObject.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
+#include "core/Time.h"
 #include "home/MainManager.h"
 #include "home/Progress.h"
 #include "opponents/Bike_Controller_enemy.h"
-#include "animation/Animation.h"
-#include "core/Camera.h"
 #include "physics/Collider2D.h"
-#include "core/GameObject.h"
-#include "services/Log.h"
 #include "physics/Physics2D.h"
-#include "services/Random.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
-#include "core/Services.h"
-#include "ui/Text.h"
-#include "core/Time.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "services/Log.h"
+#include "services/Random.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
-#include "state/Tags.h"
 #include "state/SoundNames.h"
+#include "state/Tags.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -226,7 +226,8 @@ void Bike_Body_script::AutoOff() {
 }
 
 void Bike_Body_script::SpeedSlowAfterBoost() {
-    if (Bike_Controller::instance) Bike_Controller::instance->movement = SlowMode() ? kCruiseSpeedSlow : kCruiseSpeed;
+    if (Bike_Controller::instance)
+        Bike_Controller::instance->movement = SlowMode() ? kCruiseSpeedSlow : kCruiseSpeed;
 }
 
 void Bike_Body_script::BannerForRoll(int roll, int noWay, std::string_view unstoppableText) {

@@ -2,23 +2,23 @@
 
 #include <cmath>
 
+#include "animation/SkeletonAnimation.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "bike/ParallaxBG.h"
-#include "ui/Canvas.h"
-#include "services/Device.h"
 #include "core/GameObject.h"
-#include "physics/Rigidbody2D.h"
 #include "core/Services.h"
-#include "animation/SkeletonAnimation.h"
 #include "core/Time.h"
+#include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "services/Device.h"
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "state/SoundNames.h"
+#include "ui/Canvas.h"
 
 namespace {
 

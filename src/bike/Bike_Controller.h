@@ -13,10 +13,10 @@
 
 #include "animation/Animator.h"
 #include "core/Component.h"
-#include "physics/Joint2D.h"
 #include "core/Routine.h"
 #include "core/Sprite.h"
 #include "core/Statics.h"
+#include "physics/Joint2D.h"
 
 namespace engine {
 class Rigidbody2D;

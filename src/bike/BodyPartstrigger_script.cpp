@@ -3,8 +3,8 @@
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/Rider.h"
-#include "physics/Collider2D.h"
 #include "core/GameObject.h"
+#include "physics/Collider2D.h"
 #include "state/Tags.h"
 
 namespace {

@@ -11,8 +11,8 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Math.h"

@@ -1,8 +1,8 @@
 #include "bike/CameraZoomAndOffset.h"
 
 #include "bike/CameraFollow2D.h"
-#include "physics/Collider2D.h"
 #include "core/GameObject.h"
+#include "physics/Collider2D.h"
 #include "state/Tags.h"
 
 void CameraZoomAndOffset::OnTriggerStay2D(engine::Collider2D& other) {

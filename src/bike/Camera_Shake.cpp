@@ -1,9 +1,9 @@
 #include "bike/Camera_Shake.h"
 
 #include "core/GameObject.h"
-#include "services/Random.h"
 #include "core/Services.h"
 #include "core/Time.h"
+#include "services/Random.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <cstddef>
 
 #include "bike/Bike_Body_script.h"
-#include "home/Progress.h"
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Time.h"
+#include "home/Progress.h"
+#include "services/Log.h"
 
 namespace {
 

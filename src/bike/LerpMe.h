@@ -3,8 +3,8 @@
 // "LerpRight" or "LerpReset" zones (the flags below). Each frame with a flag set schedules its clear
 // 3 s later, so the first of those ends the turn 3 s after the zone was entered.
 
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Statics.h"

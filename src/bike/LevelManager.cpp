@@ -3,21 +3,21 @@
 #include <initializer_list>
 
 #include "ads/AdsController.h"
+#include "animation/Animation.h"
+#include "animation/Tween.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/GamePlay.h"
-#include "home/MainManager.h"
-#include "animation/Animation.h"
-#include "animation/Tween.h"
 #include "core/Saturating.h"
-#include "services/Log.h"
-#include "ui/Button.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
+#include "home/MainManager.h"
 #include "race/GameplayManager.h"
+#include "services/Log.h"
 #include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "bike/Bike_Controller.h"
 #include "core/GameObject.h"
-#include "physics/Rigidbody2D.h"
 #include "core/Time.h"
+#include "physics/Rigidbody2D.h"
 #include "race/GameplayManager.h"
 
 namespace {

@@ -1,22 +1,22 @@
 #include "bike/Rider.h"
 
+#include "animation/Animation.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
-#include "animation/Animation.h"
+#include "core/GameObject.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collider2D.h"
-#include "core/GameObject.h"
 #include "physics/Joint2D.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
-#include "state/Tags.h"
 #include "state/SoundNames.h"
+#include "state/Tags.h"
 
 namespace {
 
@@ -39,12 +39,14 @@ void PlaySound(std::string_view name) {
 void StopHudPulses() {
     if (!GamePlay::ins) return;
     for (int element : {1, 2})
-        if (auto& anim = GamePlay::ins->hudAnimation[static_cast<size_t>(element)]) anim->Stop("PulseAnimation");
+        if (auto& anim = GamePlay::ins->hudAnimation[static_cast<size_t>(element)])
+            anim->Stop("PulseAnimation");
 }
 
 void DisableBikeBody() {
     if (!Bike_Controller::instance || !Bike_Controller::instance->bike_body) return;
-    if (auto* body = Bike_Controller::instance->bike_body->GetComponent<Bike_Body_script>()) body->SetEnabled(false);
+    if (auto* body = Bike_Controller::instance->bike_body->GetComponent<Bike_Body_script>())
+        body->SetEnabled(false);
 }
 
 }  // namespace
@@ -145,7 +147,8 @@ void Rider::Wreck(float wheelDrag, bool followChest) {
         deadBody = &engine::Instantiate(ragdoll, at.position(), at.eulerZ());
         engine::Transform& root = deadBody->transform();
         if (root.childCount() > kRagdollChestChild)
-            _ragdollChest = root.GetChild(kRagdollChestChild).gameObject().GetComponent<engine::Rigidbody2D>();
+            _ragdollChest =
+                root.GetChild(kRagdollChestChild).gameObject().GetComponent<engine::Rigidbody2D>();
     }
 
     CameraFollow2D::CamType = CameraMode::ZoomIn;

@@ -1,7 +1,7 @@
 #include "bike/loopbg.h"
 
-#include "services/Log.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 void loopbg::Start() {
     if (!_ScrollMaterial) engine::Log::Error("loopbg on '{}' has no material to scroll", gameObject().name);

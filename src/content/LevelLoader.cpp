@@ -5,12 +5,12 @@
 #include <spdlog/fmt/fmt.h>
 
 #include "content/ObjectTree.h"
+#include "core/Services.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
-#include "services/Log.h"
 #include "physics/PolygonCollider2D.h"
-#include "core/Services.h"
+#include "services/Log.h"
 #include "state/Tags.h"
 
 namespace content {

@@ -25,8 +25,8 @@
 
 #include "content/LevelTemplate.h"
 #include "core/GameObject.h"
-#include "storage/Json.h"
 #include "core/Runtime.h"
+#include "storage/Json.h"
 
 namespace content {
 

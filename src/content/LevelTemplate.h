@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/Json.h"
 #include "core/Math.h"
 #include "state/Tags.h"
+#include "storage/Json.h"
 
 namespace content {
 

@@ -3,9 +3,9 @@
 #include "bike/Bike_Body_script.h"
 #include "bike/CameraFollow2D.h"
 #include "core/GameObject.h"
-#include "ui/Slider.h"
 #include "race/GameplayManager.h"
 #include "state/Tags.h"
+#include "ui/Slider.h"
 
 namespace {
 

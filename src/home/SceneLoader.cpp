@@ -2,9 +2,9 @@
 
 #include "audio/AudioListener.h"
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 void SceneLoader::LoadNextSceneAfterWait() {
     Load(sceneToLoad.get());

@@ -1,7 +1,7 @@
 #include "home/VersionText.h"
 
-#include "services/Device.h"
 #include "core/Services.h"
+#include "services/Device.h"
 #include "ui/Text.h"
 
 void VersionText::Start() {

@@ -1,11 +1,11 @@
 #include "level_objects/Breakable_wood.h"
 
 #include "physics/BoxCollider2D.h"
-#include "services/Log.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
-#include "state/Tags.h"
+#include "services/Log.h"
 #include "state/SoundNames.h"
+#include "state/Tags.h"
 
 void Breakable_wood::Awake() {
     RegisterInvokable(kCollider_off, [this] { collider_off(); });

@@ -1,15 +1,15 @@
 #include "level_objects/Roller.h"
 
+#include "animation/Animator.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
-#include "animation/Animator.h"
-#include "physics/BoxCollider2D.h"
 #include "core/Camera.h"
+#include "physics/BoxCollider2D.h"
 #include "physics/Collider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
-#include "state/Tags.h"
 #include "state/SoundNames.h"
+#include "state/Tags.h"
 
 namespace {
 

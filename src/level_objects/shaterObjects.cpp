@@ -1,13 +1,13 @@
 #include "level_objects/shaterObjects.h"
 
 #include "bike/Bike_Body_script.h"
-#include "physics/Collider2D.h"
-#include "services/Random.h"
 #include "core/Services.h"
+#include "physics/Collider2D.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
-#include "state/Tags.h"
+#include "services/Random.h"
 #include "state/SoundNames.h"
+#include "state/Tags.h"
 
 void shaterObjects::Awake() {
     instance = this;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "core/Runtime.h"
 #include "services/Log.h"
 #include "storage/PlayerPrefs.h"
-#include "core/Runtime.h"
 
 AudioManager::AudioManager(std::vector<::Sound> table) : sounds(std::move(table)) {}
 

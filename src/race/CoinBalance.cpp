@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "ui/Text.h"
 #include "state/DataManager.h"
+#include "ui/Text.h"
 
 namespace {
 

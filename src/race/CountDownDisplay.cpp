@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "ui/Text.h"
 #include "core/Time.h"
 #include "race/GameplayManager.h"
+#include "ui/Text.h"
 
 std::string_view CountDownDisplay::CaptionAt(float seconds) {
     constexpr std::string_view kSteps[] = {"3", "2", "1"};

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "services/Log.h"
 #include "core/Runtime.h"
+#include "services/Log.h"
 #include "state/SoundNames.h"
 
 template <class Action>

@@ -17,8 +17,8 @@
 
 #include <array>
 #include <string>
-#include <vector>
 #include <string_view>
+#include <vector>
 
 #include "core/Component.h"
 #include "core/Material.h"

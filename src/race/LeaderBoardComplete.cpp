@@ -5,17 +5,17 @@
 
 #include "ads/AdsController.h"
 #include "ads/RewardDispatch.h"
+#include "animation/SkeletonAnimation.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/LevelManager.h"
-#include "home/MainManager.h"
-#include "ui/Canvas.h"
 #include "core/Runtime.h"
-#include "animation/SkeletonAnimation.h"
 #include "core/Time.h"
+#include "home/MainManager.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "ui/Canvas.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "race/LeaderBoardFinishCup.h"
 
-#include "core/Runtime.h"
 #include "animation/SkeletonAnimation.h"
+#include "core/Runtime.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 

@@ -2,16 +2,16 @@
 
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
-#include "home/MainManager.h"
-#include "ui/Canvas.h"
 #include "core/Runtime.h"
 #include "core/Time.h"
+#include "home/MainManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "ui/Canvas.h"
 
 namespace {
 

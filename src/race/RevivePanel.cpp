@@ -2,9 +2,8 @@
 
 #include "ads/AdmobController.h"
 #include "ads/AdsController.h"
-#include "home/MainManager.h"
 #include "core/Runtime.h"
-#include "ui/Button.h"
+#include "home/MainManager.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
@@ -12,6 +11,7 @@
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "state/SoundNames.h"
+#include "ui/Button.h"
 
 namespace {
 

@@ -3,17 +3,17 @@
 #include <memory>
 #include <string>
 
+#include "animation/SkeletonAnimation.h"
+#include "audio/AudioSource.h"
+#include "audio/AudioSynth.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
 #include "content/ObjectTree.h"
-#include "audio/AudioSource.h"
-#include "audio/AudioSynth.h"
 #include "core/Camera.h"
 #include "core/GameObject.h"
-#include "storage/Json.h"
-#include "animation/SkeletonAnimation.h"
 #include "race/Checkpoint.h"
 #include "state/Tags.h"
+#include "storage/Json.h"
 
 namespace content {
 

@@ -6,14 +6,14 @@
 #include <string>
 #include <utility>
 
-#include "bike/GamePlay.h"
-#include "bike/LevelManager.h"
-#include "home/Progress.h"
-#include "home/TextChanger.h"
 #include "animation/Animation.h"
 #include "animation/Animator.h"
 #include "animation/Tween.h"
+#include "bike/GamePlay.h"
+#include "bike/LevelManager.h"
 #include "core/GameObject.h"
+#include "home/Progress.h"
+#include "home/TextChanger.h"
 #include "race/CoinBalance.h"
 #include "race/CountDownDisplay.h"
 #include "race/GameplayManager.h"

@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "animation/Animator.h"
+#include "animation/SkeletonAnimation.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/BodyPartstrigger_script.h"
@@ -11,14 +13,12 @@
 #include "bike/bodypartstrgger_frtyre.h"
 #include "content/Layers.h"
 #include "content/ObjectTree.h"
-#include "animation/Animator.h"
+#include "core/GameObject.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
-#include "core/GameObject.h"
 #include "physics/HingeJoint2D.h"
 #include "physics/PolygonCollider2D.h"
 #include "physics/Rigidbody2D.h"
-#include "animation/SkeletonAnimation.h"
 #include "state/Tags.h"
 
 namespace content {

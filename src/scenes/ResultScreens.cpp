@@ -7,11 +7,16 @@
 #include <vector>
 
 #include "ads/AdsController.h"
-#include "home/SceneLoader.h"
 #include "animation/Animation.h"
 #include "animation/SkeletonAnimation.h"
 #include "core/GameObject.h"
+#include "home/SceneLoader.h"
 #include "race/CoinBalance.h"
+#include "race/LeaderBoardComplete.h"
+#include "race/LeaderBoardFinishCup.h"
+#include "race/LevelCompleteScript.h"
+#include "race/LevelFailScript.h"
+#include "scenes/UiKit.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusScope.h"
@@ -19,11 +24,6 @@
 #include "ui/RectTransform.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
-#include "race/LeaderBoardComplete.h"
-#include "race/LeaderBoardFinishCup.h"
-#include "race/LevelCompleteScript.h"
-#include "race/LevelFailScript.h"
-#include "scenes/UiKit.h"
 
 namespace content {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <utility>
 
-#include "storage/DataFolder.h"
-#include "storage/Json.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
+#include "services/Log.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
 
 using engine::Log;
 

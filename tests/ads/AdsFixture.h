@@ -13,17 +13,17 @@
 #include "ads/AdmobController.h"
 #include "ads/AdsController.h"
 #include "ads/RewardDispatch.h"
+#include "core/Services.h"
 #include "home/MainManager.h"
 #include "sdk/AdNetworks.h"
-#include "ui/Canvas.h"
-#include "storage/DataFolder.h"
-#include "services/Device.h"
 #include "sdk/PrimaryAdNetworkSimulation.h"
-#include "ui/RectTransform.h"
 #include "sdk/SecondAdNetworkSimulation.h"
-#include "core/Services.h"
-#include "ui/Text.h"
+#include "services/Device.h"
+#include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
 
 namespace ads_testing {
 

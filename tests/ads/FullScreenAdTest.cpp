@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "AdsFixture.h"
-#include "services/Log.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 using ads_testing::AdsFixture;
 using engine::AdFormat;

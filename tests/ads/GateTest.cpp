@@ -8,8 +8,8 @@
 
 #include "AdsFixture.h"
 #include "services/Log.h"
-#include "storage/PlayerPrefs.h"
 #include "services/Settings.h"
+#include "storage/PlayerPrefs.h"
 
 using ads_testing::AdsFixture;
 using engine::AdFormat;

@@ -14,12 +14,12 @@
 #include "ads/EnableBanner.h"
 #include "ads/EventManager.h"
 #include "ads/GDPR_Manager.h"
-#include "bike/GamePlay.h"
-#include "home/SceneLoader.h"
 #include "audio/AudioListener.h"
+#include "bike/GamePlay.h"
+#include "core/Time.h"
+#include "home/SceneLoader.h"
 #include "services/Log.h"
 #include "storage/PlayerPrefs.h"
-#include "core/Time.h"
 
 using ads_testing::AdsFixture;
 using engine::AdFormat;

@@ -8,8 +8,8 @@
 
 #include "app/App.h"
 #include "app/HeadlessRunner.h"
-#include "storage/DataFolder.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
 
 namespace {
 

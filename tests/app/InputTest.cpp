@@ -7,15 +7,15 @@
 
 #include "app/Input.h"
 #include "bike/GamePlay.h"
-#include "scenes/HudTemplate.h"
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "ui/FocusNavigator.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
 #include "race/GameplayManager.h"
+#include "scenes/HudTemplate.h"
 #include "support/EngineFixture.h"
 #include "support/SdlEvents.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/FocusNavigator.h"
 
 namespace {
 

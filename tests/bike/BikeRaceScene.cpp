@@ -1,11 +1,11 @@
 #include "BikeRaceScene.h"
 
 #include "bike/Bike_Body_script.h"
-#include "scenes/Scenes.h"
+#include "core/GameObject.h"
 #include "home/MainManager.h"
 #include "physics/BoxCollider2D.h"
-#include "core/GameObject.h"
 #include "race/GameplayManager.h"
+#include "scenes/Scenes.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 

@@ -5,9 +5,9 @@
 #include "bike/Bike_Controller.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
-#include "scenes/PlayerBike.h"
-#include "physics/EdgeCollider2D.h"
 #include "core/Runtime.h"
+#include "physics/EdgeCollider2D.h"
+#include "scenes/PlayerBike.h"
 
 namespace bike_test {
 

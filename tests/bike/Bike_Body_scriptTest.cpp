@@ -1,12 +1,13 @@
 // The bike body's zones, boosts, slow motion, missile hint and finish, in a real gameplay scene.
 #include "bike/Bike_Body_script.h"
 
+#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
 #include <set>
-#include <gtest/gtest.h>
 
 #include "BikeRaceScene.h"
+#include "animation/Animation.h"
 #include "bike/Bike_Controller.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
@@ -14,21 +15,20 @@
 #include "bike/LerpMe.h"
 #include "bike/LevelManager.h"
 #include "bike/Rider.h"
+#include "core/Camera.h"
+#include "core/GameObject.h"
+#include "core/Runtime.h"
+#include "core/Time.h"
 #include "home/MainManager.h"
 #include "opponents/Bike_Controller_enemy.h"
-#include "animation/Animation.h"
-#include "core/Camera.h"
-#include "ui/Canvas.h"
-#include "core/GameObject.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
-#include "ui/Text.h"
-#include "core/Time.h"
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "state/Tags.h"
+#include "ui/Canvas.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -62,14 +62,18 @@ TEST_F(BikeBodyTest, EachZoneTagHasItsEffect) {
     const ZoneCase cases[] = {
         {"Camera_Zoom_in", nothing, [] { return CameraFollow2D::CamType == CameraMode::ZoomIn; }},
         {"Camera_Zoom_Out", nothing, [] { return CameraFollow2D::CamType == CameraMode::ZoomOut; }},
-        {"Camera_Zoomin_20Ortho", nothing, [] { return CameraFollow2D::CamType == CameraMode::ZoomOutOrtho; }},
+        {"Camera_Zoomin_20Ortho", nothing,
+         [] { return CameraFollow2D::CamType == CameraMode::ZoomOutOrtho; }},
         {"Camera_Mode_5", nothing, [] { return CameraFollow2D::CamType == CameraMode::Mode5Cam; }},
         {"AccOff", [] { Bike().isforcefullyBrake = false; }, [] { return Bike().isforcefullyBrake; }},
         {"AccOn", [] { Bike().isforcefullyBrake = true; }, [] { return !Bike().isforcefullyBrake; }},
         {"isGround", [] { Bike().isGrounded = false; }, [] { return Bike().isGrounded; }},
         {"Low_Gravity", nothing, [&] { return gravityY() == -1.0f; }},
         {"Semi_Low_Gravity", nothing, [&] { return gravityY() == -5.0f; }},
-        {"Low_Gravity_False", [] { engine::Physics2D::SetGravity({0.0f, -1.0f}); },
+        {"Low_Gravity_False",
+         [] {
+             engine::Physics2D::SetGravity({0.0f, -1.0f});
+         },
          [&] { return gravityY() == -20.0f; }},
         {"lightOn", nothing, [] { return Bike_Body_script::instance->bikeLight->activeSelf(); }},
         {"lightOff", [] { Bike_Body_script::instance->bikeLight->SetActive(true); },
@@ -84,9 +88,12 @@ TEST_F(BikeBodyTest, EachZoneTagHasItsEffect) {
                     engine::CollisionDetectionMode2D::Continuous;
          }},
         {"DisOn",
-         [] { Bike().frontWheelRB2D->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous); },
          [] {
-             return Bike().frontWheelRB2D->collisionDetectionMode() == engine::CollisionDetectionMode2D::Discrete;
+             Bike().frontWheelRB2D->SetCollisionDetectionMode(engine::CollisionDetectionMode2D::Continuous);
+         },
+         [] {
+             return Bike().frontWheelRB2D->collisionDetectionMode() ==
+                    engine::CollisionDetectionMode2D::Discrete;
          }},
         {"addforce", nothing, [] { return Bike_Body_script::instance->adforcebool; }},
         {"addforcearrow", nothing, [] { return Bike_Body_script::instance->adforceArrowBool; }},
@@ -179,7 +186,8 @@ TEST_F(BikeBodyTest, BoostEndZoneStopsAtOnceAndTheFirstAutoOffStillRuns) {
 }
 
 TEST_F(BikeBodyTest, BoostZonesGiveChargesInOpponentModes) {
-    for (int mode : {GameModes::kPvp, GameModes::kSkyHigh, GameModes::kMissileAttack, GameModes::kMultiplayer}) {
+    for (int mode :
+         {GameModes::kPvp, GameModes::kSkyHigh, GameModes::kMissileAttack, GameModes::kMultiplayer}) {
         SCOPED_TRACE(mode);
         Race(mode);
         LevelManager::BoostCount = 0;

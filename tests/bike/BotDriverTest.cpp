@@ -16,9 +16,9 @@
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "core/GameObject.h"
-#include "physics/Rigidbody2D.h"
 #include "core/Services.h"
 #include "core/Statics.h"
+#include "physics/Rigidbody2D.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
 

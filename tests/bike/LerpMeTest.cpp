@@ -7,8 +7,8 @@
 
 #include "bike/Bike_Body_script.h"
 #include "bike/LerpMe.h"
-#include "home/Progress.h"
 #include "core/GameObject.h"
+#include "home/Progress.h"
 #include "support/CasePrinter.h"
 #include "support/EngineFixture.h"
 

@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "bike/GamePlay.h"
-#include "scenes/Scenes.h"
 #include "home/MainManager.h"
-#include "ui/Image.h"
-#include "ui/Text.h"
+#include "scenes/Scenes.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace {
 

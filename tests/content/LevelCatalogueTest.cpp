@@ -7,8 +7,8 @@
 #include <string>
 
 #include "content/LevelFixture.h"
-#include "storage/DataFolder.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
 
 namespace content {
 namespace {

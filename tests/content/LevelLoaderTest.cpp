@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "content/LevelFixture.h"
+#include "core/Services.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
-#include "services/Log.h"
 #include "physics/PolygonCollider2D.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Services.h"
+#include "services/Log.h"
 #include "support/EngineFixture.h"
 
 namespace content {

@@ -6,21 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "animation/Animation.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
-#include "scenes/HudTemplate.h"
-#include "scenes/Scenes.h"
+#include "core/Services.h"
 #include "home/MainManager.h"
 #include "home/SceneLoader.h"
-#include "animation/Animation.h"
-#include "ui/Button.h"
-#include "ui/Canvas.h"
-#include "services/Device.h"
-#include "ui/RectTransform.h"
-#include "core/Services.h"
 #include "race/GameplayManager.h"
+#include "scenes/HudTemplate.h"
+#include "scenes/Scenes.h"
+#include "services/Device.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/RectTransform.h"
 
 namespace {
 

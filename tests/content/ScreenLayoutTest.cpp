@@ -11,18 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "animation/Animator.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
+#include "core/Services.h"
+#include "race/RaceScene.h"
 #include "scenes/UiKit.h"
 #include "sdk/AdNetworks.h"
-#include "animation/Animator.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
 #include "ui/Selectable.h"
-#include "core/Services.h"
 #include "ui/Text.h"
-#include "race/RaceScene.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "bike/Bike_Body_script.h"
 #include "bike/CameraFollow2D.h"
-#include "scenes/Scenes.h"
 #include "home/MainManager.h"
-#include "ui/Slider.h"
 #include "race/GameplayManager.h"
+#include "scenes/Scenes.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
+#include "ui/Slider.h"
 
 namespace {
 

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "core/GameObject.h"
+#include "core/Services.h"
+#include "core/Time.h"
 #include "home/SceneLoader.h"
 #include "home/ServiceManager.h"
 #include "home/SplashScene.h"
 #include "home/TextChanger.h"
 #include "home/VersionText.h"
 #include "services/Device.h"
-#include "core/GameObject.h"
 #include "services/Log.h"
-#include "core/Services.h"
-#include "ui/Text.h"
-#include "core/Time.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
+#include "ui/Text.h"
 
 namespace {
 

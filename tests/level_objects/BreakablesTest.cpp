@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "animation/Animator.h"
 #include "bike/Bike_Body_script.h"
+#include "core/Runtime.h"
+#include "core/Services.h"
 #include "level_objects/Breakable_wood.h"
 #include "level_objects/Wood_Destroy.h"
 #include "level_objects/shaterObjects.h"
-#include "animation/Animator.h"
 #include "physics/BoxCollider2D.h"
-#include "services/Log.h"
-#include "services/Random.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
-#include "core/Services.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "services/Log.h"
+#include "services/Random.h"
 #include "support/PhysicsFixture.h"
 #include "support/game/RaceSounds.h"
 

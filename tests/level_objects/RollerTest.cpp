@@ -5,17 +5,17 @@
 #include <memory>
 #include <vector>
 
+#include "animation/Animator.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/Camera_Shake.h"
-#include "scenes/CameraRig.h"
-#include "level_objects/Roller.h"
-#include "animation/Animator.h"
-#include "physics/BoxCollider2D.h"
 #include "core/Camera.h"
+#include "core/Runtime.h"
+#include "level_objects/Roller.h"
+#include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
 #include "race/GamePlayAudioManager.h"
+#include "scenes/CameraRig.h"
 #include "support/PhysicsFixture.h"
 #include "support/game/RaceSounds.h"
 

@@ -1,7 +1,7 @@
-#include "sdk/AnalyticsSdk.h"
-#include "storage/DataFolder.h"
-#include "services/Log.h"
 #include "core/Services.h"
+#include "sdk/AnalyticsSdk.h"
+#include "services/Log.h"
+#include "storage/DataFolder.h"
 
 #include <gtest/gtest.h>
 

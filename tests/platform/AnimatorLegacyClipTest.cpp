@@ -3,10 +3,10 @@
 
 #include "animation/Animation.h"
 #include "core/GameObject.h"
-#include "ui/Image.h"
-#include "services/Log.h"
 #include "core/Time.h"
+#include "services/Log.h"
 #include "support/EngineFixture.h"
+#include "ui/Image.h"
 
 using namespace engine;
 

@@ -8,8 +8,8 @@
 
 #include "animation/Animator.h"
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Time.h"
+#include "services/Log.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "services/Log.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "audio/SilentAudioBackend.h"
+#include "services/Log.h"
 
 namespace engine {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "audio/AudioListener.h"
 #include "audio/AudioSystem.h"
-#include "services/Log.h"
+#include "audio/SilentAudioBackend.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
-#include "audio/SilentAudioBackend.h"
 #include "core/Time.h"
+#include "services/Log.h"
 #include "support/AudioFixture.h"
 
 namespace engine {

@@ -1,6 +1,6 @@
+#include "core/Saturating.h"
 #include "storage/BoundedFile.h"
 #include "storage/DataFolder.h"
-#include "core/Saturating.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

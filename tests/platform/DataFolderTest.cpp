@@ -1,7 +1,7 @@
-#include "storage/DataFolder.h"
-#include "storage/Json.h"
 #include "services/Log.h"
 #include "services/Random.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -1,5 +1,5 @@
-#include "storage/Json.h"
 #include "services/Log.h"
+#include "storage/Json.h"
 
 #include <gtest/gtest.h>
 

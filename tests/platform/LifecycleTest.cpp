@@ -78,7 +78,8 @@ TEST_F(LifecycleTest, TemplateWakesWholeTreeBeforeAnyStartAndSeesFieldsSetByBuil
                   }};
     auto& root = Instantiate(bike, {3, 4, 0}, 90.0f);
     EXPECT_EQ(labelSeenInAwake, "set-by-builder");
-    EXPECT_EQ(log, (std::vector<std::string>{"root.Awake", "wheel.Awake", "root.OnEnable", "wheel.OnEnable"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"root.Awake", "wheel.Awake", "root.OnEnable", "wheel.OnEnable"}));
     EXPECT_FLOAT_EQ(root.transform().position().x, 3.0f);
     EXPECT_FLOAT_EQ(root.transform().eulerZ(), 90.0f);
     Frames(1);

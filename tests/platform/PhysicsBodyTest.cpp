@@ -4,13 +4,13 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include "core/Time.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Physics2D.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
-#include <string>
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Runtime.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
-#include "services/Log.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
+#include "services/Log.h"
 #include "support/PhysicsFixture.h"
 
 using namespace engine;

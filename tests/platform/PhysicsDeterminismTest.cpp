@@ -8,13 +8,13 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Runtime.h"
+#include "core/Services.h"
+#include "core/Statics.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
-#include "core/Services.h"
-#include "core/Statics.h"
 #include "physics/WheelJoint2D.h"
 
 using namespace engine;

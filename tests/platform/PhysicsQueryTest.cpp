@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "core/Runtime.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/Physics2D.h"
 #include "physics/PolygonCollider2D.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/GameObject.h"
+#include "support/EngineFixture.h"
 #include "ui/RichText.h"
 #include "ui/Text.h"
-#include "support/EngineFixture.h"
 
 using namespace engine;
 

@@ -52,7 +52,8 @@ TEST_F(RoutineTest, RunsSynchronouslyUntilFirstWait) {
     host().StartCoroutine("outer", host().Outer());
     EXPECT_EQ(host().events, (std::vector<std::string>{"outer-start", "inner-start"}));
     Seconds(0.6);
-    EXPECT_EQ(host().events, (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
+    EXPECT_EQ(host().events,
+              (std::vector<std::string>{"outer-start", "inner-start", "inner-end", "outer-end"}));
     EXPECT_FALSE(host().IsRunning("outer"));
 }
 
@@ -116,8 +117,9 @@ TEST_F(RoutineTest, NextFrameEndOfFrameAndFixedStep) {
     p.order.clear();
     p.StartCoroutine("steps", p.Steps());
     Frames(2);
-    EXPECT_EQ(p.order, (std::vector<std::string>{"FixedUpdate", "Update", "next-frame", "LateUpdate", "end-of-frame",
-                                                 "FixedUpdate", "fixed", "Update", "LateUpdate"}));
+    EXPECT_EQ(p.order,
+              (std::vector<std::string>{"FixedUpdate", "Update", "next-frame", "LateUpdate", "end-of-frame",
+                                        "FixedUpdate", "fixed", "Update", "LateUpdate"}));
 }
 
 TEST_F(RoutineTest, StopByNameStopsOnlyThatName) {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "sdk/AdNetworks.h"
-#include "sdk/PrimaryAdNetworkSimulation.h"
 #include "core/Runtime.h"
-#include "sdk/SecondAdNetworkSimulation.h"
 #include "core/Services.h"
 #include "core/Statics.h"
+#include "sdk/AdNetworks.h"
+#include "sdk/PrimaryAdNetworkSimulation.h"
+#include "sdk/SecondAdNetworkSimulation.h"
 #include "support/EngineFixture.h"
 
 namespace engine {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "core/GameObject.h"
-#include "services/Log.h"
 #include "animation/SkeletonAnimation.h"
+#include "core/GameObject.h"
 #include "core/Time.h"
+#include "services/Log.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "animation/Tween.h"
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Time.h"
-#include "animation/Tween.h"
+#include "services/Log.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

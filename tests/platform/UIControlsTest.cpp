@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "ui/Button.h"
+#include "animation/Tween.h"
 #include "core/GameObject.h"
+#include "core/Time.h"
+#include "support/EngineFixture.h"
+#include "ui/Button.h"
 #include "ui/InputField.h"
 #include "ui/Slider.h"
-#include "core/Time.h"
 #include "ui/Toggle.h"
-#include "animation/Tween.h"
-#include "support/EngineFixture.h"
 
 using namespace engine;
 

@@ -9,14 +9,14 @@
 #include <map>
 #include <string>
 
+#include "core/GameObject.h"
+#include "support/EngineFixture.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
 #include "ui/FocusScope.h"
-#include "core/GameObject.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
-#include "support/EngineFixture.h"
 
 using namespace engine;
 

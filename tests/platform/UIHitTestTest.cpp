@@ -4,13 +4,13 @@
 #include <functional>
 #include <string>
 
+#include "core/GameObject.h"
+#include "support/EngineFixture.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "core/GameObject.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 #include "ui/Text.h"
-#include "support/EngineFixture.h"
 
 using namespace engine;
 

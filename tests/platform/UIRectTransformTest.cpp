@@ -4,11 +4,11 @@
 #include <limits>
 #include <ostream>
 
-#include "ui/Canvas.h"
 #include "core/GameObject.h"
+#include "support/EngineFixture.h"
+#include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
-#include "support/EngineFixture.h"
 
 using namespace engine;
 

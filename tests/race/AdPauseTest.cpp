@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsController.h"
+#include "audio/AudioSystem.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
-#include "sdk/AdNetworks.h"
-#include "audio/AudioSystem.h"
-#include "ui/Button.h"
 #include "core/Services.h"
 #include "race/RaceScene.h"
+#include "sdk/AdNetworks.h"
+#include "ui/Button.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "RaceScene.h"
+#include "animation/Animator.h"
 #include "bike/LevelManager.h"
 #include "opponents/Bike_Controller_enemy.h"
-#include "animation/Animator.h"
 #include "physics/BoxCollider2D.h"
 #include "race/GamePlayAudioManager.h"
 #include "support/CasePrinter.h"

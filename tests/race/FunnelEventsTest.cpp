@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "analytics/FBAManager.h"
-#include "home/MainManager.h"
-#include "sdk/AnalyticsSdk.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
+#include "home/MainManager.h"
 #include "race/GameplayManager.h"
+#include "sdk/AnalyticsSdk.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
 

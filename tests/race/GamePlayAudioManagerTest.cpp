@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
-#include "services/Log.h"
 #include "core/Runtime.h"
+#include "services/Log.h"
 #include "support/AudioFixture.h"
 
 namespace {

@@ -7,21 +7,21 @@
 
 #include "RaceScene.h"
 #include "ads/RewardDispatch.h"
+#include "animation/Animation.h"
+#include "animation/SkeletonAnimation.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/LevelManager.h"
 #include "bike/Rider.h"
 #include "opponents/Bike_Controller_enemy.h"
-#include "animation/Animation.h"
 #include "physics/BoxCollider2D.h"
-#include "ui/Canvas.h"
+#include "race/GamePlayAudioManager.h"
+#include "race/LevelCompleteScript.h"
 #include "storage/DataFolder.h"
 #include "storage/Json.h"
 #include "storage/PlayerPrefs.h"
-#include "animation/SkeletonAnimation.h"
-#include "ui/Text.h"
-#include "race/GamePlayAudioManager.h"
-#include "race/LevelCompleteScript.h"
 #include "support/CasePrinter.h"
+#include "ui/Canvas.h"
+#include "ui/Text.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 
 #include "home/MainManager.h"
 #include "race/LevelProgress.h"
-#include "storage/PlayerPrefs.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "storage/PlayerPrefs.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -199,8 +199,7 @@ TEST_F(LevelProgressTest, EachModeNamesAGameplaySceneOfTheSceneTable) {
     }
     EXPECT_EQ(GameModes::Find(5)->scene, GameModes::Find(7)->scene);
     EXPECT_EQ(GameModes::Find(0), nullptr);
-    EXPECT_EQ(GameModes::SceneName(scene::MissileAttackAndMultiplayer),
-              "MissileAttackAndMultiplayer");
+    EXPECT_EQ(GameModes::SceneName(scene::MissileAttackAndMultiplayer), "MissileAttackAndMultiplayer");
     EXPECT_TRUE(GameModes::SceneName(9).empty());
 }
 

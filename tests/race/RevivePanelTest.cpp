@@ -6,8 +6,8 @@
 
 #include "RaceScene.h"
 #include "animation/Animation.h"
-#include "ui/Canvas.h"
 #include "race/RevivePanel.h"
+#include "ui/Canvas.h"
 
 namespace {
 

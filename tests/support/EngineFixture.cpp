@@ -21,6 +21,8 @@ void EngineFixture::Frames(int count) {
     for (int i = 0; i < count; ++i) runtime_->Frame(frameSeconds);
 }
 
-void EngineFixture::Seconds(double seconds) { runtime_->RunFor(seconds, frameSeconds); }
+void EngineFixture::Seconds(double seconds) {
+    runtime_->RunFor(seconds, frameSeconds);
+}
 
 }  // namespace testing_support

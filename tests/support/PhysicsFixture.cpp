@@ -1,7 +1,7 @@
 #include "support/PhysicsFixture.h"
 
-#include "physics/CircleCollider2D.h"
 #include "core/GameObject.h"
+#include "physics/CircleCollider2D.h"
 
 namespace testing_support {
 

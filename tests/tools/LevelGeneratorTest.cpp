@@ -100,12 +100,38 @@ TEST_F(LevelGeneratorTest, EveryZoneTagAndPropKindIsPlacedAndTheFirstCampaignLev
     ASSERT_TRUE(errors_.empty()) << errors_.front().ToString();
     // The zone tags the bike body, the camera and the props react to; each must appear somewhere, or
     // its effect is never met in play.
-    const char* const kZoneTags[] = {
-        "Camera_Zoom_in", "Camera_Zoom_Out", "Camera_Zoomin_20Ortho", "Camera_Mode_5", "AutoAccelrate",
-        "AutoAccelrate2", "AutoAccelrate_false", "AccOn", "AccOff", "isGround", "Low_Gravity",
-        "Semi_Low_Gravity", "Low_Gravity_False", "slomo", "shake", "lightOn", "lightOff", "massincrease",
-        "massincreaseBK", "massdef", "massdefBk", "DisOff", "DisOn", "addforce", "addforcearrow", "movetrans",
-        "moveup", "LerpLeft", "LerpRight", "LerpReset", "MissileCount", "woodbreaker"};
+    const char* const kZoneTags[] = {"Camera_Zoom_in",
+                                     "Camera_Zoom_Out",
+                                     "Camera_Zoomin_20Ortho",
+                                     "Camera_Mode_5",
+                                     "AutoAccelrate",
+                                     "AutoAccelrate2",
+                                     "AutoAccelrate_false",
+                                     "AccOn",
+                                     "AccOff",
+                                     "isGround",
+                                     "Low_Gravity",
+                                     "Semi_Low_Gravity",
+                                     "Low_Gravity_False",
+                                     "slomo",
+                                     "shake",
+                                     "lightOn",
+                                     "lightOff",
+                                     "massincrease",
+                                     "massincreaseBK",
+                                     "massdef",
+                                     "massdefBk",
+                                     "DisOff",
+                                     "DisOn",
+                                     "addforce",
+                                     "addforcearrow",
+                                     "movetrans",
+                                     "moveup",
+                                     "LerpLeft",
+                                     "LerpRight",
+                                     "LerpReset",
+                                     "MissileCount",
+                                     "woodbreaker"};
     std::set<std::string> zoneTags, zoneKinds, propKinds, terrainTags;
     for (const GeneratedLevel& generated : levels_) {
         for (const LevelZone& zone : generated.level.zones) {

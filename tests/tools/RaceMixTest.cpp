@@ -8,14 +8,14 @@
 #include <string>
 
 #include "app/HeadlessRunner.h"
-#include "devlib/Journey.h"
 #include "audio/AudioSystem.h"
-#include "storage/DataFolder.h"
-#include "core/GameObject.h"
-#include "services/Log.h"
-#include "core/Services.h"
 #include "audio/SilentAudioBackend.h"
+#include "core/GameObject.h"
+#include "core/Services.h"
+#include "devlib/Journey.h"
 #include "race/GameplayManager.h"
+#include "services/Log.h"
+#include "storage/DataFolder.h"
 #include "support/MixMeter.h"
 
 namespace {

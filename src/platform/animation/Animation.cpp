@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 namespace engine {
 

@@ -5,8 +5,8 @@
 #include <exception>
 #include <utility>
 
-#include "services/Log.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Time.h"
+#include "services/Log.h"
 
 namespace engine {
 

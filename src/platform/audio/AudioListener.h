@@ -11,8 +11,8 @@ public:
     static float volume();
     /// Clamps to 0-1 (NaN reads as 0).
     static void SetVolume(float volume);
-    /// Master pause as the game set it: while true no source sounds or advances. Sources keep their own state, so
-    /// `AudioSource::isPlaying()` stays true for the sources that were playing.
+    /// Master pause as the game set it: while true no source sounds or advances. Sources keep their own
+    /// state, so `AudioSource::isPlaying()` stays true for the sources that were playing.
     static bool pause();
     static void SetPause(bool paused);
 };

@@ -5,9 +5,9 @@
 
 #include "audio/AudioSystem.h"
 #include "core/GameObject.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
+#include "services/Log.h"
 
 namespace engine {
 

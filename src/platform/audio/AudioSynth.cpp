@@ -475,7 +475,7 @@ std::vector<float> AudioSynth::Voice(const VoiceDef& def) {
     constexpr std::array<double, 3> kFormantQ{6.0, 9.0, 12.0};
     Formants formants = VowelFormants(def.vowels[0]);
     const double glide = 1.0 - std::exp(-1.0 / (0.03 * kRate));  // vowels blend over about 30 ms
-    const double glideStep = 1.0 - std::pow(1.0 - glide, 32.0);   // the blend over one 32-sample step
+    const double glideStep = 1.0 - std::pow(1.0 - glide, 32.0);  // the blend over one 32-sample step
     double phase = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;

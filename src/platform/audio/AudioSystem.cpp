@@ -3,9 +3,9 @@
 #include <atomic>
 #include <utility>
 
+#include "audio/SilentAudioBackend.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
-#include "audio/SilentAudioBackend.h"
 
 namespace engine {
 namespace {

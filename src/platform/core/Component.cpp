@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "core/InvokeScheduler.h"
-#include "services/Log.h"
 #include "core/RoutineScheduler.h"
 #include "core/Runtime.h"
+#include "services/Log.h"
 
 namespace engine {
 
@@ -13,11 +13,19 @@ Component::~Component() {
     if (Runtime::Exists()) Runtime::Current().OnComponentDetached(*this);
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-const std::string& Component::tag() const { return gameObject_->tag; }
-bool Component::CompareTag(std::string_view t) const { return gameObject_->tag == t; }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+const std::string& Component::tag() const {
+    return gameObject_->tag;
+}
+bool Component::CompareTag(std::string_view t) const {
+    return gameObject_->tag == t;
+}
 
-bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && gameObject().activeInHierarchy();
+}
 
 void Behaviour::SetEnabled(bool value) {
     if (enabled_ == value) return;
@@ -40,10 +48,18 @@ RoutineId Behaviour::StartCoroutine(std::string_view name, Routine routine) {
     return Runtime::Current().routines().Start(*this, std::string(name), std::move(routine));
 }
 
-void Behaviour::StopCoroutine(std::string_view name) { Runtime::Current().routines().Stop(*this, name); }
-void Behaviour::StopCoroutine(RoutineId id) { Runtime::Current().routines().Stop(id); }
-void Behaviour::StopAllCoroutines() { Runtime::Current().routines().StopAll(*this); }
-bool Behaviour::IsRunning(std::string_view name) const { return Runtime::Current().routines().IsRunning(*this, name); }
+void Behaviour::StopCoroutine(std::string_view name) {
+    Runtime::Current().routines().Stop(*this, name);
+}
+void Behaviour::StopCoroutine(RoutineId id) {
+    Runtime::Current().routines().Stop(id);
+}
+void Behaviour::StopAllCoroutines() {
+    Runtime::Current().routines().StopAll(*this);
+}
+bool Behaviour::IsRunning(std::string_view name) const {
+    return Runtime::Current().routines().IsRunning(*this, name);
+}
 
 void Behaviour::RegisterInvokable(std::string_view name, std::function<void()> operation) {
     invokables_[std::string(name)] = std::move(operation);
@@ -69,10 +85,18 @@ void Behaviour::InvokeRepeating(std::string_view name, float delay, float rate) 
     Runtime::Current().invokes().Schedule(*this, name, delay, rate);
 }
 
-void Behaviour::CancelInvoke(std::string_view name) { Runtime::Current().invokes().Cancel(*this, name); }
-void Behaviour::CancelInvoke() { Runtime::Current().invokes().CancelAll(*this); }
-bool Behaviour::IsInvoking(std::string_view name) const { return Runtime::Current().invokes().IsPending(*this, name); }
-bool Behaviour::IsInvoking() const { return Runtime::Current().invokes().IsPending(*this); }
+void Behaviour::CancelInvoke(std::string_view name) {
+    Runtime::Current().invokes().Cancel(*this, name);
+}
+void Behaviour::CancelInvoke() {
+    Runtime::Current().invokes().CancelAll(*this);
+}
+bool Behaviour::IsInvoking(std::string_view name) const {
+    return Runtime::Current().invokes().IsPending(*this, name);
+}
+bool Behaviour::IsInvoking() const {
+    return Runtime::Current().invokes().IsPending(*this);
+}
 
 void Behaviour::CallInvokable(const std::string& name) {
     auto it = invokables_.find(name);

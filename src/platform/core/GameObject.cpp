@@ -15,12 +15,16 @@ Vector3 RotateZ(float degrees, const Vector3& v) {
     const float s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
 }
-float SafeInverse(float v) { return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v; }
+float SafeInverse(float v) {
+    return std::fabs(v) < 1e-12f ? 0.0f : 1.0f / v;
+}
 }  // namespace
 
 // --- Transform ----------------------------------------------------------------------------------
 
-Transform* Transform::parent() const { return owner_->parent_ ? &owner_->parent_->transform_ : nullptr; }
+Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
@@ -33,10 +37,13 @@ Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     const Transform* p = parent();
     Vector3 q = p ? p->InverseTransformPoint(world) : world;
     Vector3 d = RotateZ(-localRotation_, q - localPosition_);
-    return {d.x * SafeInverse(localScale_.x), d.y * SafeInverse(localScale_.y), d.z * SafeInverse(localScale_.z)};
+    return {d.x * SafeInverse(localScale_.x), d.y * SafeInverse(localScale_.y),
+            d.z * SafeInverse(localScale_.z)};
 }
 
-Vector2 Transform::TransformDirection(Vector2 local) const { return RotateZ(eulerZ(), Vector3(local)).xy(); }
+Vector2 Transform::TransformDirection(Vector2 local) const {
+    return RotateZ(eulerZ(), Vector3(local)).xy();
+}
 
 Vector3 Transform::position() const {
     const Transform* p = parent();
@@ -65,12 +72,20 @@ Vector3 Transform::lossyScale() const {
     return {s.x * localScale_.x, s.y * localScale_.y, s.z * localScale_.z};
 }
 
-Vector2 Transform::right() const { return RotateZ(eulerZ(), Vector3{1.0f, 0.0f, 0.0f}).xy(); }
-Vector2 Transform::up() const { return RotateZ(eulerZ(), Vector3{0.0f, 1.0f, 0.0f}).xy(); }
+Vector2 Transform::right() const {
+    return RotateZ(eulerZ(), Vector3{1.0f, 0.0f, 0.0f}).xy();
+}
+Vector2 Transform::up() const {
+    return RotateZ(eulerZ(), Vector3{0.0f, 1.0f, 0.0f}).xy();
+}
 
-int Transform::childCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::childCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
-Transform& Transform::GetChild(int index) const { return owner_->children_.at(static_cast<size_t>(index))->transform_; }
+Transform& Transform::GetChild(int index) const {
+    return owner_->children_.at(static_cast<size_t>(index))->transform_;
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* at = this;
@@ -107,7 +122,9 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, std::move(moved));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(owner_->parent_ ? owner_->parent_->children_.size() : 0)); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(owner_->parent_ ? owner_->parent_->children_.size() : 0));
+}
 
 bool Transform::IsChildOf(const Transform& other) const {
     for (const GameObject* o = owner_; o; o = o->parent_)
@@ -127,7 +144,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned;
     if (self.parent_) {
         auto& siblings = self.parent_->children_;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == &self; });
         owned = std::move(*it);
         siblings.erase(it);
     } else {
@@ -190,7 +208,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Runtime::Current().OnComponentAttached(ref);
 }
 
-bool GameObject::IsDestroyed(const Component& c) { return c.destroyed_; }
+bool GameObject::IsDestroyed(const Component& c) {
+    return c.destroyed_;
+}
 
 void GameObject::RefreshActiveInHierarchy(bool parentActive) {
     activeInHierarchy_ = activeSelf_ && parentActive;

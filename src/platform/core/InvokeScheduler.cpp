@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "core/Component.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
+#include "services/Log.h"
 
 namespace engine {
 
@@ -17,8 +17,8 @@ constexpr int kMaxCatchUp = 100;
 
 void InvokeScheduler::Schedule(Behaviour& owner, std::string_view name, double delay, double rate) {
     const auto& clock = Runtime::Current().clock();
-    calls_.push_back({owner.id(), std::string(name), clock.time + std::max(0.0, delay), rate, clock.frameCount,
-                      false});
+    calls_.push_back(
+        {owner.id(), std::string(name), clock.time + std::max(0.0, delay), rate, clock.frameCount, false});
 }
 
 void InvokeScheduler::Cancel(const Behaviour& owner, std::string_view name) {
@@ -32,8 +32,9 @@ void InvokeScheduler::CancelAll(const Behaviour& owner) {
 }
 
 bool InvokeScheduler::IsPending(const Behaviour& owner, std::string_view name) const {
-    return std::any_of(calls_.begin(), calls_.end(),
-                       [&](const Call& c) { return !c.cancelled && c.owner == owner.id() && c.name == name; });
+    return std::any_of(calls_.begin(), calls_.end(), [&](const Call& c) {
+        return !c.cancelled && c.owner == owner.id() && c.name == name;
+    });
 }
 
 bool InvokeScheduler::IsPending(const Behaviour& owner) const {

@@ -14,13 +14,25 @@ inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1e-6f;
 
-inline float Clamp(float v, float lo, float hi) { return std::clamp(v, lo, hi); }
-inline int Clamp(int v, int lo, int hi) { return std::clamp(v, lo, hi); }
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Clamp(float v, float lo, float hi) {
+    return std::clamp(v, lo, hi);
+}
+inline int Clamp(int v, int lo, int hi) {
+    return std::clamp(v, lo, hi);
+}
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 /// Linear interpolation with `t` clamped to [0, 1].
-inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
+inline float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline float InverseLerp(float a, float b, float v) {
+    return a == b ? 0.0f : Clamp01((v - a) / (b - a));
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + std::copysign(maxDelta, target - current);
@@ -32,15 +44,21 @@ inline float DeltaAngle(float current, float target) {
     if (d <= -180.0f) d += 360.0f;
     return d;
 }
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
-inline float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
+inline float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 /// Ping-pong of `t` between 0 and `length`.
 inline float PingPong(float t, float length) {
     if (length <= 0.0f) return 0.0f;
     float m = std::fmod(std::fabs(t), 2.0f * length);
     return length - std::fabs(m - length);
 }
-inline float Repeat(float t, float length) { return length <= 0.0f ? 0.0f : t - std::floor(t / length) * length; }
+inline float Repeat(float t, float length) {
+    return length <= 0.0f ? 0.0f : t - std::floor(t / length) * length;
+}
 inline bool Approximately(float a, float b) {
     return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
 }
@@ -82,7 +100,9 @@ struct Vector2 {
     Vector2& operator*=(float s) { return *this = *this * s; }
     constexpr bool operator==(const Vector2&) const = default;
 };
-inline constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+inline constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 inline Vector2 Vector2::MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
     Vector2 d = target - current;
@@ -135,7 +155,9 @@ struct Vector3 {
     Vector3& operator*=(float s) { return *this = *this * s; }
     constexpr bool operator==(const Vector3&) const = default;
 };
-inline constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+inline constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
 inline Vector3 Vector3::Slerp(const Vector3& a, const Vector3& b, float t) {
     t = Mathf::Clamp01(t);

@@ -48,6 +48,8 @@ size_t ObjectTable::LiveCount() {
 
 Object::Object() : id_(ObjectTable::Register(this)) {}
 
-Object::~Object() { ObjectTable::Unregister(id_); }
+Object::~Object() {
+    ObjectTable::Unregister(id_);
+}
 
 }  // namespace engine

@@ -74,10 +74,9 @@ public:
     constexpr Ref() = default;
     constexpr Ref(std::nullptr_t) {}  // NOLINT: implicit, like a pointer
     Ref(T* target) : id_(target ? static_cast<const Object*>(target)->id() : ObjectId{}) {}  // NOLINT
-    Ref(T& target) : id_(static_cast<const Object&>(target).id()) {}                        // NOLINT
+    Ref(T& target) : id_(static_cast<const Object&>(target).id()) {}                         // NOLINT
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : id_(other.id()) {}  // NOLINT: upcast
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : id_(other.id()) {}  // NOLINT: upcast
 
     /// The target, or nullptr once destroyed.
     T* get() const { return static_cast<T*>(ObjectTable::Resolve(id_)); }

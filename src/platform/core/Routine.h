@@ -44,7 +44,7 @@ public:
         void return_void() {}
         void unhandled_exception();
 
-        Handle parent;               // the routine awaiting this one, if nested
+        Handle parent;                // the routine awaiting this one, if nested
         RoutineTask* task = nullptr;  // the scheduler entry this frame runs under
     };
 
@@ -88,13 +88,27 @@ struct WaitFor {
 };
 
 /// Scaled seconds (stand still while the time scale is 0).
-inline WaitFor Wait(double seconds) { return {WaitKind::Scaled, seconds, {}}; }
+inline WaitFor Wait(double seconds) {
+    return {WaitKind::Scaled, seconds, {}};
+}
 /// Unscaled (real) seconds.
-inline WaitFor WaitRealtime(double seconds) { return {WaitKind::Realtime, seconds, {}}; }
-inline WaitFor NextFrame() { return {WaitKind::NextFrame, 0.0, {}}; }
-inline WaitFor EndOfFrame() { return {WaitKind::EndOfFrame, 0.0, {}}; }
-inline WaitFor NextFixedStep() { return {WaitKind::FixedStep, 0.0, {}}; }
-inline WaitFor WaitUntil(std::function<bool()> predicate) { return {WaitKind::Until, 0.0, std::move(predicate)}; }
-inline WaitFor WaitWhile(std::function<bool()> predicate) { return {WaitKind::While, 0.0, std::move(predicate)}; }
+inline WaitFor WaitRealtime(double seconds) {
+    return {WaitKind::Realtime, seconds, {}};
+}
+inline WaitFor NextFrame() {
+    return {WaitKind::NextFrame, 0.0, {}};
+}
+inline WaitFor EndOfFrame() {
+    return {WaitKind::EndOfFrame, 0.0, {}};
+}
+inline WaitFor NextFixedStep() {
+    return {WaitKind::FixedStep, 0.0, {}};
+}
+inline WaitFor WaitUntil(std::function<bool()> predicate) {
+    return {WaitKind::Until, 0.0, std::move(predicate)};
+}
+inline WaitFor WaitWhile(std::function<bool()> predicate) {
+    return {WaitKind::While, 0.0, std::move(predicate)};
+}
 
 }  // namespace engine

@@ -5,8 +5,8 @@
 
 #include "core/Assert.h"
 #include "core/Component.h"
-#include "services/Log.h"
 #include "core/Runtime.h"
+#include "services/Log.h"
 
 namespace engine {
 
@@ -56,9 +56,14 @@ void WaitFor::await_suspend(Routine::Handle h) {
 void RoutineScheduler::Suspend(RoutineTask& task, WaitFor wait) {
     const auto& clock = Runtime::Current().clock();
     switch (wait.kind) {
-        case WaitKind::Scaled: task.until = clock.time + wait.seconds; break;
-        case WaitKind::Realtime: task.until = clock.unscaledTime + wait.seconds; break;
-        default: break;
+        case WaitKind::Scaled:
+            task.until = clock.time + wait.seconds;
+            break;
+        case WaitKind::Realtime:
+            task.until = clock.unscaledTime + wait.seconds;
+            break;
+        default:
+            break;
     }
     task.queuedFrame = clock.frameCount;
     task.queuedFixedStep = clock.fixedStepCount;
@@ -118,9 +123,8 @@ bool RoutineScheduler::IsRunning(const Behaviour& owner, std::string_view name) 
 }
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(std::count_if(tasks_.begin(), tasks_.end(), [](const auto& t) {
-        return t->state == RoutineTask::State::Running;
-    }));
+    return static_cast<size_t>(std::count_if(
+        tasks_.begin(), tasks_.end(), [](const auto& t) { return t->state == RoutineTask::State::Running; }));
 }
 
 template <class Ready>
@@ -145,12 +149,18 @@ void RoutineScheduler::ResumeUpdatePhase() {
     const auto& clock = Runtime::Current().clock();
     ResumeWhere([&](RoutineTask& task) {
         switch (task.wait.kind) {
-            case WaitKind::Scaled: return clock.time >= task.until;
-            case WaitKind::Realtime: return clock.unscaledTime >= task.until;
-            case WaitKind::NextFrame: return task.queuedFrame < clock.frameCount;
-            case WaitKind::Until: return task.queuedFrame < clock.frameCount && task.wait.predicate();
-            case WaitKind::While: return task.queuedFrame < clock.frameCount && !task.wait.predicate();
-            default: return false;
+            case WaitKind::Scaled:
+                return clock.time >= task.until;
+            case WaitKind::Realtime:
+                return clock.unscaledTime >= task.until;
+            case WaitKind::NextFrame:
+                return task.queuedFrame < clock.frameCount;
+            case WaitKind::Until:
+                return task.queuedFrame < clock.frameCount && task.wait.predicate();
+            case WaitKind::While:
+                return task.queuedFrame < clock.frameCount && !task.wait.predicate();
+            default:
+                return false;
         }
     });
 }

@@ -69,23 +69,27 @@ public:
         }
     }
     /// The referenced object, or nullptr once it is gone.
-    auto ptr() const
-        requires IsRef<T>::value
-    {
-        return value_.get();
-    }
-    explicit operator bool() const
-        requires IsRef<T>::value
-    {
-        return static_cast<bool>(value_);
-    }
+    auto ptr() const requires IsRef<T>::value { return value_.get(); }
+    explicit operator bool() const requires IsRef<T>::value { return static_cast<bool>(value_); }
 
-    Static& operator++() requires std::is_arithmetic_v<T> { ++value_; return *this; }
+    Static& operator++() requires std::is_arithmetic_v<T> {
+        ++value_;
+        return *this;
+    }
     T operator++(int) requires std::is_arithmetic_v<T> { return value_++; }
-    Static& operator--() requires std::is_arithmetic_v<T> { --value_; return *this; }
+    Static& operator--() requires std::is_arithmetic_v<T> {
+        --value_;
+        return *this;
+    }
     T operator--(int) requires std::is_arithmetic_v<T> { return value_--; }
-    Static& operator+=(const T& v) requires std::is_arithmetic_v<T> { value_ += v; return *this; }
-    Static& operator-=(const T& v) requires std::is_arithmetic_v<T> { value_ -= v; return *this; }
+    Static& operator+=(const T& v) requires std::is_arithmetic_v<T> {
+        value_ += v;
+        return *this;
+    }
+    Static& operator-=(const T& v) requires std::is_arithmetic_v<T> {
+        value_ -= v;
+        return *this;
+    }
 
 private:
     T value_;

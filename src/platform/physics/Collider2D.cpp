@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "core/GameObject.h"
-#include "services/Log.h"
+#include "core/Runtime.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
+#include "services/Log.h"
 
 namespace engine {
 

@@ -3,10 +3,10 @@
 #include <box2d/box2d.h>
 
 #include "core/GameObject.h"
-#include "services/Log.h"
+#include "core/Runtime.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
-#include "core/Runtime.h"
+#include "services/Log.h"
 
 namespace engine {
 

@@ -1,7 +1,7 @@
 #include "physics/Physics2D.h"
 
-#include "physics/PhysicsWorld.h"
 #include "core/Runtime.h"
+#include "physics/PhysicsWorld.h"
 
 namespace engine {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "physics/Collider2D.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "physics/Collider2D.h"
 #include "physics/Rigidbody2D.h"
 
 namespace engine {

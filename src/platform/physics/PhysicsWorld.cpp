@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "physics/Box2DConversions.h"
-#include "physics/Collider2D.h"
 #include "core/Assert.h"
 #include "core/GameObject.h"
+#include "physics/Box2DConversions.h"
+#include "physics/Collider2D.h"
 #include "physics/Joint2D.h"
-#include "services/Log.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
+#include "services/Log.h"
 
 namespace engine {
 
@@ -302,7 +302,8 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         uint32_t& mask = layerMasks_[static_cast<size_t>(from)];
         mask = ignore ? (mask & ~(1u << to)) : (mask | (1u << to));
     }
-    layersFiltered_ = std::any_of(layerMasks_.begin(), layerMasks_.end(), [](uint32_t m) { return m != ~0u; });
+    layersFiltered_ =
+        std::any_of(layerMasks_.begin(), layerMasks_.end(), [](uint32_t m) { return m != ~0u; });
     if (world_.IsLocked())
         refilterPending_ = true;
     else
@@ -324,7 +325,8 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void PhysicsWorld::RefilterAll() {
     refilterPending_ = false;
     for (b2Body* body = world_.GetBodyList(); body; body = body->GetNext())
-        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) fixture->Refilter();
+        for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext())
+            fixture->Refilter();
 }
 
 void PhysicsWorld::SayGoodbye(b2Joint* joint) {

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
+#include "core/GameObject.h"
+#include "core/Runtime.h"
 #include "physics/Box2DConversions.h"
 #include "physics/Collider2D.h"
-#include "core/GameObject.h"
 #include "physics/Joint2D.h"
 #include "physics/PhysicsWorld.h"
-#include "core/Runtime.h"
 
 namespace engine {
 

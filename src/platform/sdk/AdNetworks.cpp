@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "sdk/PrimaryAdNetworkSimulation.h"
-#include "services/Random.h"
-#include "sdk/SecondAdNetworkSimulation.h"
 #include "core/Services.h"
+#include "sdk/PrimaryAdNetworkSimulation.h"
+#include "sdk/SecondAdNetworkSimulation.h"
+#include "services/Random.h"
 #include "services/Settings.h"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "sdk/AnalyticsSdk.h"
 
-#include "services/Log.h"
 #include "core/Services.h"
+#include "services/Log.h"
 
 #include <sqlite3.h>
 

@@ -22,9 +22,9 @@
 
 #include "sdk/AdNetworkScreen.h"
 #include "sdk/PrimaryAdNetwork.h"
-#include "services/Random.h"
 #include "sdk/SimulatedAdConfig.h"
 #include "sdk/SimulatedAdQueue.h"
+#include "services/Random.h"
 
 namespace engine {
 

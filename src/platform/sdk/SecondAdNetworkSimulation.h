@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "sdk/AdNetworkScreen.h"
-#include "services/Random.h"
 #include "sdk/SecondAdNetwork.h"
 #include "sdk/SimulatedAdConfig.h"
 #include "sdk/SimulatedAdQueue.h"
+#include "services/Random.h"
 
 namespace engine {
 

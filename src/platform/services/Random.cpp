@@ -65,7 +65,9 @@ float Random::RandomRange(float a, float b) {
     return std::clamp(value, std::min(a, b), std::max(a, b));
 }
 
-double Random::Unit() { return static_cast<double>(NextU32()) / 4294967296.0; }
+double Random::Unit() {
+    return static_cast<double>(NextU32()) / 4294967296.0;
+}
 
 float Random::Value() {
     // Both operands are exact in a float and IEEE division is correctly rounded, so this is the same

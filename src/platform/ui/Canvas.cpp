@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "ui/Button.h"
 #include "core/GameObject.h"
-#include "ui/Graphic.h"
 #include "core/Runtime.h"
+#include "ui/Button.h"
+#include "ui/Graphic.h"
 #include "ui/Selectable.h"
 
 namespace engine {

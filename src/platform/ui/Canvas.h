@@ -9,8 +9,8 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
-#include "ui/RectTransform.h"
 #include "core/Statics.h"
+#include "ui/RectTransform.h"
 
 namespace engine {
 

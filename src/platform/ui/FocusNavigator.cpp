@@ -4,12 +4,12 @@
 #include <cmath>
 #include <limits>
 
+#include "core/GameObject.h"
+#include "core/Runtime.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusScope.h"
-#include "core/GameObject.h"
 #include "ui/RectTransform.h"
-#include "core/Runtime.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 // Marks a menu for keyboard and gamepad focus: while it is the topmost open menu, focus moves only
 // between the buttons under its object (FocusNavigator says which menu is topmost).
 
-#include "ui/Button.h"
 #include "core/Component.h"
 #include "core/Object.h"
+#include "ui/Button.h"
 
 namespace engine {
 

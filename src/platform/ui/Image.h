@@ -2,8 +2,8 @@
 // A UI image: a sprite (or a plain rectangle) tinted by its colour, optionally filled part-way
 // (gauges, cooldown rings).
 
-#include "ui/Graphic.h"
 #include "core/Sprite.h"
+#include "ui/Graphic.h"
 
 namespace engine {
 

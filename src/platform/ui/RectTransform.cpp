@@ -1,7 +1,7 @@
 #include "ui/RectTransform.h"
 
-#include "ui/Canvas.h"
 #include "core/GameObject.h"
+#include "ui/Canvas.h"
 
 namespace engine {
 

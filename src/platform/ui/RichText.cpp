@@ -36,7 +36,8 @@ std::optional<int> ParseSize(std::string_view number) {
     float value = 0.0f;
     if (number.empty() || number.size() > 8) return std::nullopt;
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size() || !(value >= 1.0f && value <= kMaxTagSize))
+    if (error != std::errc() || end != number.data() + number.size() ||
+        !(value >= 1.0f && value <= kMaxTagSize))
         return std::nullopt;
     return static_cast<int>(std::lround(value));
 }

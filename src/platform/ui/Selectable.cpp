@@ -1,7 +1,7 @@
 #include "ui/Selectable.h"
 
-#include "core/GameObject.h"
 #include "animation/Tween.h"
+#include "core/GameObject.h"
 
 namespace engine {
 
