@@ -23,7 +23,7 @@ struct Reported {
 };
 
 Reported Copy(const AssertFailure& failure) {
-    return {failure.expression, failure.message, failure.where.file_name(), failure.where.line()};
+    return {failure.expression, failure.message, failure.where.file, failure.where.line};
 }
 
 /// Records every failed check while alive; execution goes on past each one.

@@ -10,8 +10,7 @@ namespace {
 // Straight to stderr, not through the log: a failure must show whatever the log level is.
 void LogAndAbort(const AssertFailure& failure) {
     std::fprintf(stderr, "assertion failed: %s (%s) at %s:%u in %s\n", failure.message, failure.expression,
-                 failure.where.file_name(), static_cast<unsigned>(failure.where.line()),
-                 failure.where.function_name());
+                 failure.where.file, failure.where.line, failure.where.function);
     std::fflush(stderr);
     std::abort();
 }

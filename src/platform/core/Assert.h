@@ -10,15 +10,22 @@
 // hot path is one predicted branch, with the failure call kept out of line.
 
 #include <functional>
-#include <source_location>
 #include <utility>
 
 namespace engine {
 
+/// Where a check stands. (Not std::source_location: clang 14, which builds the fuzz targets and
+/// runs the lint, cannot compile it against our standard library.)
+struct AssertSite {
+    const char* file;
+    unsigned line;
+    const char* function;
+};
+
 struct AssertFailure {
     const char* expression;
     const char* message;
-    std::source_location where;
+    AssertSite where;
 };
 
 /// Handles a failed check. If it returns, execution goes on past the check: a recording handler
@@ -46,8 +53,8 @@ private:
 
 }  // namespace engine
 
-#define RR_ASSERT(condition, message)                                                       \
-    do {                                                                                    \
-        if (!(condition)) [[unlikely]]                                                      \
-            ::engine::AssertFailed({#condition, message, std::source_location::current()}); \
+#define RR_ASSERT(condition, message)                                                      \
+    do {                                                                                   \
+        if (!(condition)) [[unlikely]]                                                     \
+            ::engine::AssertFailed({#condition, message, {__FILE__, __LINE__, __func__}}); \
     } while (false)
