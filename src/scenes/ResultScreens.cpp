@@ -38,10 +38,8 @@ using namespace ui;
 // clear of the medium-rectangle banner at the top right (from x 813), 24 from the other edges: the
 // coin rows down its left, the victory-chest block (and the cups) on its right, two rows of
 // buttons along its bottom.
-constexpr float kButtonHeight = 72.0f;
 constexpr float kButtonGap = 16.0f;
 constexpr float kInset = 32.0f;  // content from the panel's sides
-constexpr float kEdge = 24.0f;
 constexpr int kValueSize = 32;
 constexpr Vector2 kScorePanel{760.0f, 672.0f};
 constexpr Vector2 kFailPanel{640.0f, 520.0f};
@@ -52,38 +50,13 @@ constexpr float kFirstRowTop = -150.0f;
 constexpr float kSideWidth = 280.0f;
 constexpr float kCupSize = 140.0f;
 constexpr float kCupChestTop = -262.0f;  // the chest block under a cup and its caption
-// Centred panels move left by this much, so their right edge keeps clear of the banner.
-constexpr float kClearOfBanner = -180.0f;
-
-// Above the banners' backdrops (5), the HUD (10) and its count-down (12), under the pause menu (20), the
-// acknowledgement panel (25) and the loading cover (30).
-constexpr int kCupDisplayOrder = 15;
-constexpr int kResultOrder = 16;
-
-// The HUD's palette.
-constexpr Color kRow{0.15f, 0.18f, 0.26f, 1.0f};
-constexpr Color kGo{0.22f, 0.74f, 0.36f, 1.0f};
-constexpr Color kStop{0.86f, 0.27f, 0.25f, 1.0f};
-constexpr Color kGold{1.0f, 0.80f, 0.22f, 1.0f};
-constexpr Color kSilver{0.62f, 0.66f, 0.74f, 1.0f};
-constexpr Color kGlow{1.0f, 0.86f, 0.35f, 0.45f};
-
-/// A drawn icon from the look table ("icon_star", "icon_coin", "icon_trophy").
-GameObject& Icon(GameObject& parent, std::string name, const Place& place, std::string sprite, Color colour) {
-    GameObject& object = Node(std::move(name), parent, place);
-    engine::Image& image = Paint(object, colour, false);
-    image.sprite.name = std::move(sprite);
-    image.preserveAspect = true;
-    return object;
-}
+// The fail panel sits a little further left than the panels over the race, clear of the banner.
+constexpr float kFailPanelShift = kClearOfBanner - 10.0f;
 
 /// A canvas over the race with a dimmed backdrop; switched off until the race controller shows it.
-engine::Canvas& ScreenCanvas(std::string name, GameObject& root, int sortingOrder) {
-    GameObject& object = GameObject::Create(std::move(name), &root.transform());
-    auto& canvas = object.AddComponent<engine::Canvas>();
-    canvas.sortingOrder = sortingOrder;
-    Paint(Fill("Dim", object), kDim);
-    object.AddComponent<Overlay>();
+engine::Canvas& ScreenCanvas(std::string name, GameObject& root, CanvasOrder order) {
+    engine::Canvas& canvas = MakeCanvas(std::move(name), root, order);
+    OverlayLayer(canvas);
     canvas.SetEnabled(false);
     return canvas;
 }
@@ -105,10 +78,12 @@ Place ButtonSlot(int index, int count) {
     const int row = index / 2;
     const bool spans = index == count - 1 && count % 2 == 1;
     const float width = (kScorePanel.x - 2.0f * kInset - kButtonGap) * 0.5f;
-    const float bottom = 32.0f + static_cast<float>(rows - 1 - row) * (kButtonHeight + kButtonGap);
+    const float bottom = 32.0f + static_cast<float>(rows - 1 - row) * (kMenuButtonHeight + kButtonGap);
     const float x = spans ? 0.0f : (index % 2 == 0 ? -1.0f : 1.0f) * (width + kButtonGap) * 0.5f;
-    return {
-        {0.5f, 0.0f}, {0.5f, 0.0f}, {x, bottom}, {spans ? 2.0f * width + kButtonGap : width, kButtonHeight}};
+    return {{0.5f, 0.0f},
+            {0.5f, 0.0f},
+            {x, bottom},
+            {spans ? 2.0f * width + kButtonGap : width, kMenuButtonHeight}};
 }
 
 std::shared_ptr<const engine::SkeletonData> CupData() {
@@ -150,7 +125,7 @@ void Balance(GameObject& panel) {
 /// The four coin rows down the left; `chestTop` places the victory-chest block on the right.
 ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std::function<void()> claim) {
     ScoreParts parts;
-    GameObject& panel = Panel("Panel", layer, {{0.0f, 0.5f}, {0.0f, 0.5f}, {kEdge, 0.0f}, kScorePanel});
+    GameObject& panel = Panel("Panel", layer, {{0.0f, 0.5f}, {0.0f, 0.5f}, {kMargin, 0.0f}, kScorePanel});
     parts.panel = &panel;
     Label(panel, "Title", Top(0.0f, -20.0f, {kScorePanel.x - 2.0f * kInset, 52.0f}), std::move(title),
           kTitleSize, kAccent);
@@ -191,10 +166,10 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
     constexpr float kClaimWidth = 190.0f;
     parts.chestLabel =
         &Label(panel, "ChestAmount",
-               TopRight(kInset + kClaimWidth + 10.0f, chestTop - 84.0f, {80.0f, kButtonHeight}), "0/10",
+               TopRight(kInset + kClaimWidth + 10.0f, chestTop - 84.0f, {80.0f, kMenuButtonHeight}), "0/10",
                kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
     GameObject& claimButton =
-        MenuButton(panel, "ClaimChest", TopRight(kInset, chestTop - 84.0f, {kClaimWidth, kButtonHeight}),
+        MenuButton(panel, "ClaimChest", TopRight(kInset, chestTop - 84.0f, {kClaimWidth, kMenuButtonHeight}),
                    "OPEN CHEST", std::move(claim), kGo)
             .gameObject();
     claimButton.SetActive(false);
@@ -219,11 +194,9 @@ engine::Animation& EntryAnimation(GameObject& panel, const engine::Ref<LevelComp
     auto& animation = panel.AddComponent<engine::Animation>();
     animation.playAutomatically = false;
     animation.useUnscaledTime = true;
-    const std::vector<engine::Keyframe> keys{{0.0f, 0.7f}, {0.28f, 1.04f}, {0.4f, 1.0f}};
-    animation.AddClip({"LevelCompleteIn",
-                       engine::WrapMode::Once,
-                       {{engine::AnimatedProperty::ScaleX, keys}, {engine::AnimatedProperty::ScaleY, keys}},
-                       {{0.4f, "ActivateNextButton"}}});
+    animation.AddClip(ScaleClip("LevelCompleteIn", engine::WrapMode::Once,
+                                {{0.0f, 0.7f}, {0.28f, 1.04f}, {0.4f, 1.0f}},
+                                {{0.4f, "ActivateNextButton"}}));
     animation.AddEventListener("ActivateNextButton", [screen] {
         if (screen) screen->ActivateNextButton();
     });
@@ -232,7 +205,8 @@ engine::Animation& EntryAnimation(GameObject& panel, const engine::Ref<LevelComp
 
 /// The level-complete screen, or with `pvp` the PvP race-result screen.
 engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
-    engine::Canvas& canvas = ScreenCanvas(pvp ? "LevelRaceComplete" : "LevelComplete", root, kResultOrder);
+    engine::Canvas& canvas =
+        ScreenCanvas(pvp ? "LevelRaceComplete" : "LevelComplete", root, CanvasOrder::Results);
     GameObject& layer = canvas.gameObject();
     auto& screen = layer.AddComponent<LevelCompleteScript>();
     const engine::Ref<LevelCompleteScript> ref(&screen);
@@ -305,7 +279,7 @@ engine::Canvas& CompleteScreen(GameObject& root, bool pvp) {
 }
 
 engine::Canvas& MultiplayerResultScreen(GameObject& root) {
-    engine::Canvas& canvas = ScreenCanvas("MultiplayerRaceComplete", root, kResultOrder);
+    engine::Canvas& canvas = ScreenCanvas("MultiplayerRaceComplete", root, CanvasOrder::Results);
     GameObject& layer = canvas.gameObject();
     auto& screen = layer.AddComponent<LeaderBoardComplete>();
     const engine::Ref<LeaderBoardComplete> ref(&screen);
@@ -347,21 +321,22 @@ engine::Canvas& MultiplayerResultScreen(GameObject& root) {
 }
 
 engine::Canvas& FailScreen(GameObject& root) {
-    engine::Canvas& canvas = ScreenCanvas("FailPanel", root, kResultOrder);
+    engine::Canvas& canvas = ScreenCanvas("FailPanel", root, CanvasOrder::Results);
     GameObject& layer = canvas.gameObject();
     auto& screen = layer.AddComponent<LevelFailScript>();
     const engine::Ref<LevelFailScript> ref(&screen);
 
-    GameObject& panel = Panel("Panel", layer, Centre({kClearOfBanner, 0.0f}, kFailPanel));
+    GameObject& panel = Panel("Panel", layer, Centre({kFailPanelShift, 0.0f}, kFailPanel));
     Label(panel, "Title", Top(0.0f, -24.0f, {560.0f, 52.0f}), "LEVEL FAILED", kTitleSize, kStop);
     Label(panel, "Detail", Top(0.0f, -82.0f, {560.0f, 32.0f}), "Try again, or skip ahead with a video.",
           kBodySize, kSoftText);
 
     const auto row = [&](int index, const char* name, const char* caption, Color colour,
                          std::function<void()> click) -> engine::Button& {
-        return MenuButton(panel, name,
-                          Top(0.0f, -138.0f - 88.0f * static_cast<float>(index), {400.0f, kButtonHeight}),
-                          caption, std::move(click), colour);
+        return MenuButton(
+            panel, name,
+            Top(0.0f, -138.0f - 88.0f * static_cast<float>(index), {kMenuButtonWidth, kMenuButtonHeight}),
+            caption, std::move(click), colour);
     };
     row(0, "Restart", "RESTART", kGo, [ref] {
         if (ref) ref->RestartButtonClick();
@@ -383,7 +358,7 @@ engine::Canvas& FailScreen(GameObject& root) {
 }
 
 engine::Canvas& CupDisplayPanel(GameObject& root, ResultScreensUi& ui) {
-    engine::Canvas& canvas = ScreenCanvas("CupDisplayPanel", root, kCupDisplayOrder);
+    engine::Canvas& canvas = ScreenCanvas("CupDisplayPanel", root, CanvasOrder::CupDisplay);
     GameObject& layer = canvas.gameObject();
     auto& finishCup = layer.AddComponent<LeaderBoardFinishCup>();
     GameObject& panel = Panel("Panel", layer, Centre({}, {520.0f, 480.0f}));
