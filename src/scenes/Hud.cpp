@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+
 #include "animation/Animation.h"
 #include "animation/Animator.h"
 #include "animation/Tween.h"

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <utility>
+
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "core/GameObject.h"

@@ -96,6 +96,13 @@ GameObject& OverlayLayer(engine::Canvas& canvas) {
     return layer;
 }
 
+engine::Canvas& ScreenCanvas(std::string name, GameObject& root, CanvasOrder order) {
+    engine::Canvas& canvas = MakeCanvas(std::move(name), root, order);
+    OverlayLayer(canvas);
+    canvas.SetEnabled(false);
+    return canvas;
+}
+
 GameObject& Icon(GameObject& parent, std::string name, const Place& place, std::string sprite,
                  engine::Color colour) {
     GameObject& object = Node(std::move(name), parent, place);

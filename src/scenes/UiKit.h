@@ -124,6 +124,8 @@ engine::Canvas& MakeCanvas(std::string name, engine::GameObject& parent, CanvasO
 /// The canvas object of a panel over the race: dimmed, taking every press that misses its
 /// buttons, and marked as covering what is under it.
 engine::GameObject& OverlayLayer(engine::Canvas& canvas);
+/// A screen over the race with a dimmed backdrop, switched off until the race controller shows it.
+engine::Canvas& ScreenCanvas(std::string name, engine::GameObject& root, CanvasOrder order);
 /// A drawn icon from the look table ("icon_star", "icon_coin", "icon_trophy").
 engine::GameObject& Icon(engine::GameObject& parent, std::string name, const Place& place, std::string sprite,
                          engine::Color colour);
