@@ -1,6 +1,7 @@
 #pragma once
 // The building blocks of the game's screens: where a rect sits, panels, labels, captioned buttons and
-// canvases, with the one flat palette every screen shares (canvas units at 1280×720).
+// canvases, with the one flat palette and the one canvas draw order every screen shares (canvas
+// units at 1280×720).
 
 #include <functional>
 #include <string>
