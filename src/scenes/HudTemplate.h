@@ -4,7 +4,9 @@
 // the loading cover, the acknowledgement panel, the revive panel and the banner placeholders. The
 // revive panel (RevivePanel) sits on its canvas object. The HUD controller
 // (GamePlay), the race notice board (LevelManager) and the progress bar (Progress) sit on the root
-// and are wired to their parts here.
+// and are wired to their parts here. Each panel is built in its own file (Hud, RaceOverlay,
+// PausePanel, AcknowledgementPanel, ReviveScreen, AdPlaceholders, LoadingPanel); this one assembles
+// them.
 //
 // The child indices the race code relies on:
 //   HUD canvas: child 0 the HUD group (`GamePlay::hUD`), child 1 the control group (`hUD2`), whose

@@ -9,6 +9,8 @@
 //                       chest bar, Levels / 2x coins / Next
 //   fail screen         LevelFailScript: Restart / Skip level (rewarded video) / Levels / Home
 //   cup display panel   LeaderBoardFinishCup: the finishing cup shown right after a line-up race
+// Each screen is built in its own file (CompleteScreen, LineUpResultsScreen, FailScreen, CupDisplay,
+// with the score panel of the two score screens in ScorePanel); this one assembles them.
 // Each canvas object stays active with its Canvas switched off, so the screens' routines and delayed
 // calls run while they are hidden; the race controller switches a canvas on to show it.
 

@@ -17,6 +17,7 @@
 #include "home/VersionText.h"
 #include "race/AudioManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/UiKit.h"
 #include "services/Device.h"
 #include "services/Log.h"
 #include "state/GameModes.h"
@@ -33,9 +34,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector2;
 
-constexpr engine::Color kCover{0.06f, 0.07f, 0.10f, 1.0f};
-constexpr engine::Color kAccent{1.0f, 0.58f, 0.12f, 1.0f};
-constexpr engine::Color kCaption{0.80f, 0.84f, 0.92f, 1.0f};
+using ui::kAccent;
+using ui::kCover;
+using ui::kSoftText;
 
 /// The scene showing before the one being built (-1 at launch).
 engine::Static<int> previousScene{-1};
@@ -75,7 +76,7 @@ GameObject& StartupCanvas(std::string name) {
     rect.sizeDelta = {0.0f, 0.0f};
     cover.AddComponent<engine::Image>().color = kCover;
     GameObject& version = UiNode("Version", canvas, {0.5f, 0.0f}, {0.0f, 48.0f}, {400.0f, 32.0f});
-    version.AddComponent<VersionText>().versionText = &Caption(version, "", 22, kCaption);
+    version.AddComponent<VersionText>().versionText = &Caption(version, "", 22, kSoftText);
     return canvas;
 }
 
@@ -118,7 +119,7 @@ void BuildSplash() {
     Caption(UiNode("Title", panel, {0.5f, 0.5f}, {0.0f, 50.0f}, {860.0f, 120.0f}), "RIDGE RIDER", 96,
             kAccent);
     Caption(UiNode("Tagline", panel, {0.5f, 0.5f}, {0.0f, -50.0f}, {860.0f, 48.0f}),
-            "Ride the hills. Land the flips. Beat the clock.", 28, kCaption);
+            "Ride the hills. Land the flips. Beat the clock.", 28, kSoftText);
     panel.SetActive(false);
 
     GameObject& first = LoadingCaption(canvas, {-90.0f, -200.0f});

@@ -83,10 +83,41 @@ engine::Button& MenuButton(GameObject& parent, std::string name, const Place& pl
     return button;
 }
 
-engine::Canvas& MakeCanvas(std::string name, GameObject& parent, int sortingOrder) {
+engine::Canvas& MakeCanvas(std::string name, GameObject& parent, CanvasOrder order) {
     auto& canvas = GameObject::Create(std::move(name), &parent.transform()).AddComponent<engine::Canvas>();
-    canvas.sortingOrder = sortingOrder;
+    canvas.sortingOrder = static_cast<int>(order);
     return canvas;
+}
+
+GameObject& OverlayLayer(engine::Canvas& canvas) {
+    GameObject& layer = canvas.gameObject();
+    Paint(Fill("Dim", layer), kDim);
+    layer.AddComponent<Overlay>();
+    return layer;
+}
+
+engine::Canvas& ScreenCanvas(std::string name, GameObject& root, CanvasOrder order) {
+    engine::Canvas& canvas = MakeCanvas(std::move(name), root, order);
+    OverlayLayer(canvas);
+    canvas.SetEnabled(false);
+    return canvas;
+}
+
+GameObject& Icon(GameObject& parent, std::string name, const Place& place, std::string sprite,
+                 engine::Color colour) {
+    GameObject& object = Node(std::move(name), parent, place);
+    engine::Image& image = Paint(object, colour, false);
+    image.sprite.name = std::move(sprite);
+    image.preserveAspect = true;
+    return object;
+}
+
+engine::AnimationClip ScaleClip(std::string name, engine::WrapMode wrap, std::vector<engine::Keyframe> keys,
+                                std::vector<engine::AnimationEvent> events) {
+    return {std::move(name),
+            wrap,
+            {{engine::AnimatedProperty::ScaleX, keys}, {engine::AnimatedProperty::ScaleY, keys}},
+            std::move(events)};
 }
 
 }  // namespace content::ui
