@@ -40,10 +40,12 @@ void SceneLoader::OnApplicationFocus(bool hasFocus) {
     // The platform calls this from its own event path: nothing thrown here may reach it.
     try {
         if (!hasFocus) {
+            timeScaleBeforeFocusLoss_ = engine::Time::timeScale();
             engine::Time::SetTimeScale(0.0f);
             engine::AudioListener::SetPause(true);
         } else {
-            engine::Time::SetTimeScale(1.0f);
+            // Not a plain 1: switching away and back must not start the race behind the pause menu.
+            engine::Time::SetTimeScale(timeScaleBeforeFocusLoss_);
             if (!audioPause) engine::AudioListener::SetPause(false);
         }
     } catch (const std::exception& e) {

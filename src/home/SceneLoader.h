@@ -42,8 +42,9 @@ public:
     void Awake() override;
     /// Starts the start-up request for the home scene.
     void Start() override;
-    /// Losing focus: time scale 0 and all sound paused. Regaining it: time scale 1, and sound resumes
-    /// unless `audioPause` is set.
+    /// Losing focus: time scale 0 and all sound paused. Regaining it: the time scale from before the
+    /// loss (1 in a running race; still 0 under the pause menu, still slow in slow motion), and sound
+    /// resumes unless `audioPause` is set.
     void OnApplicationFocus(bool hasFocus) override;
 
     /// When set, regaining focus leaves the sound paused (the pause menu holds it).
@@ -65,4 +66,6 @@ private:
     /// on) it would yank the player out of it.
     engine::Routine StartupHomeRequest();
     static void Load(int buildIndex);
+
+    float timeScaleBeforeFocusLoss_ = 1.0f;
 };

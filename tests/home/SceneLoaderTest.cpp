@@ -107,6 +107,17 @@ TEST_F(SceneLoaderTest, FocusLossFreezesTimeAndSoundAndReturnResumesSoundUnlessH
     }
 }
 
+TEST_F(SceneLoaderTest, FocusReturnKeepsThePauseMenuPausedAndSlowMotionSlow) {
+    for (const float scale : {0.0f, 0.1f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        engine::Time::SetTimeScale(scale);
+        runtime().SetFocus(false);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
+        runtime().SetFocus(true);
+        EXPECT_FLOAT_EQ(engine::Time::timeScale(), scale);
+    }
+}
+
 TEST_F(SceneLoaderTest, OnWaitCompleteWithoutAHeldLoadDoesNothing) {
     loader().OnWaitComplete();
     Frames(2);
