@@ -372,10 +372,12 @@ void Input::PointerUp(engine::Vector2 pixels, InputSource pointer) {
 
 void Input::Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value) {
     const auto drive = [&](HudOp op, InputSource source, int amount) {
-        if (amount >= kAxisPress)
-            Press(op, source);
-        else if (amount < kAxisRelease)
+        // A menu takes the pad: the stick and triggers press nothing under it, but always let go.
+        if (amount >= kAxisPress) {
+            if (!MenuTakes(std::nullopt)) Press(op, source);
+        } else if (amount < kAxisRelease) {
             Release(op, source);
+        }
     };
     const InputSource base =
         kPadAxisSource | (static_cast<uint32_t>(pad) << 8) | (static_cast<uint32_t>(axis) << 1);

@@ -22,6 +22,7 @@ namespace {
 using app::HudOp;
 using testing_support::Key;
 using testing_support::Mouse;
+using testing_support::PadAxis;
 
 TEST(KeyMapTest, RaceKeysDriveTheirHudOperations) {
     const struct Case {
@@ -154,6 +155,20 @@ TEST_F(HudInputTest, EscapeAndThePauseButtonPause) {
     input.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 72, 72));
     input.Handle(Mouse(SDL_MOUSEBUTTONUP, 72, 72));
     EXPECT_EQ(hud->pauseCount, 2);
+}
+
+TEST_F(HudInputTest, UnderAMenuThePadsStickAndTriggersPressNothingButStillLetGo) {
+    input.Handle(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000));
+    ASSERT_TRUE(hud->isForward) << "racing: the trigger accelerates";
+    input.Handle(Key(SDL_KEYDOWN, SDLK_ESCAPE));
+    input.Handle(Key(SDL_KEYUP, SDLK_ESCAPE));
+    ASSERT_TRUE(GameplayManager::Instance->pausePanel->isActiveAndEnabled());
+    input.Handle(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
+    EXPECT_FALSE(hud->isForward) << "a trigger held into the menu lets go";
+    input.Handle(PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -30000));
+    input.Handle(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000));
+    EXPECT_FALSE(hud->isLeft);
+    EXPECT_FALSE(hud->isBrake);
 }
 
 TEST_F(HudInputTest, KeysWorkThePauseMenuAndItsQuestionWhileTheRaceKeysRest) {

@@ -30,4 +30,12 @@ inline SDL_Event PadButton(Uint32 type, SDL_GameControllerButton button) {
     return event;
 }
 
+inline SDL_Event PadAxis(SDL_GameControllerAxis axis, Sint16 value) {
+    SDL_Event event{};
+    event.type = SDL_CONTROLLERAXISMOTION;
+    event.caxis.axis = static_cast<Uint8>(axis);
+    event.caxis.value = value;
+    return event;
+}
+
 }  // namespace testing_support
