@@ -173,22 +173,22 @@ TEST(AudioSynthTest, BadRecipesAreRefusedNamingTheField) {
     };
     const Case cases[] = {
         {R"([1,2])", "object"},
-        {R"({"frequency":440})", "'type'"},
+        {R"({"frequency":440})", "$.type:"},
         {R"({"type":"chime"})", "chime"},
-        {R"({"type":"tone","frequency":"high"})", "'frequency'"},
-        {R"({"type":"tone","frequency":5})", "'frequency'"},
-        {R"({"type":"tone","duration":-1})", "'duration'"},
-        {R"({"type":"tone","duration":31})", "'duration'"},
+        {R"({"type":"tone","frequency":"high"})", "$.frequency:"},
+        {R"({"type":"tone","frequency":5})", "$.frequency:"},
+        {R"({"type":"tone","duration":-1})", "$.duration:"},
+        {R"({"type":"tone","duration":31})", "$.duration:"},
         {R"({"type":"tone","frequncy":440})", "frequncy"},
-        {R"({"type":"tone","wave":"pulse"})", "'wave'"},
-        {R"({"type":"jingle","notes":[]})", "'notes'"},
+        {R"({"type":"tone","wave":"pulse"})", "$.wave:"},
+        {R"({"type":"jingle","notes":[]})", "$.notes:"},
         {R"({"type":"jingle","notes":["H4"]})", "H4"},
         {R"({"type":"jingle","notes":[{"n":1}]})", "note"},
         {R"({"type":"jingle","notes":["C4","C4","C4","C4","C4","C4","C4"],"step":5})", "past"},
-        {R"({"type":"voice","vowels":"xyz"})", "'vowels'"},
-        {R"({"type":"hum","harmonics":[0.5,"x"]})", "'harmonics'"},
-        {R"({"type":"mix","layers":[]})", "'layers'"},
-        {R"({"type":"mix","layers":[{"type":"tone","at":-1}]})", "'at'"},
+        {R"({"type":"voice","vowels":"xyz"})", "$.vowels:"},
+        {R"({"type":"hum","harmonics":[0.5,"x"]})", "$.harmonics[1]:"},
+        {R"({"type":"mix","layers":[]})", "$.layers:"},
+        {R"({"type":"mix","layers":[{"type":"tone","at":-1}]})", "$.layers[0].at:"},
         {R"({"type":"mix","layers":[{"type":"tone","duration":20,"at":15}]})", "past"},
         {R"({"type":"mix","layers":[{"type":"mix","layers":[{"type":"mix","layers":[{"type":"mix","layers":[
              {"type":"mix","layers":[{"type":"mix","layers":[{"type":"tone"}]}]}]}]}]}]})",
@@ -202,6 +202,19 @@ TEST(AudioSynthTest, BadRecipesAreRefusedNamingTheField) {
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
         }
+    }
+}
+
+TEST(AudioSynthTest, ABadRecipeIsRefusedNamingEveryFault) {
+    try {
+        AudioSynth::Build("bad", Json::parse(R"({"type":"mix","layers":[
+            {"type":"tone","frequency":5},
+            {"type":"noise","seed":-1,"at":1,"colour":"pink"}]})"));
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        const std::string what = e.what();
+        for (const char* fault : {"$.layers[0].frequency:", "$.layers[1].seed:", "$.layers[1].colour:"})
+            EXPECT_NE(what.find(fault), std::string::npos) << fault << " in " << what;
     }
 }
 

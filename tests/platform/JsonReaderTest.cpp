@@ -22,6 +22,8 @@ const Read kInt = [](const JsonNode& v) { return v.Int().has_value(); };
 const Read kTier = [](const JsonNode& v) { return v.Int(1, 4).has_value(); };
 const Read kFloat = [](const JsonNode& v) { return v.Float().has_value(); };
 const Read kShare = [](const JsonNode& v) { return v.Float(0, 1).has_value(); };
+const Read kDouble = [](const JsonNode& v) { return v.Double().has_value(); };
+const Read kTenths = [](const JsonNode& v) { return v.Double(0.1, 1).has_value(); };
 const Read kShortString = [](const JsonNode& v) { return v.String(3).has_value(); };
 const Read kBool = [](const JsonNode& v) { return v.Bool().has_value(); };
 const Read kPoint = [](const JsonNode& v) { return v.Point().has_value(); };
@@ -53,6 +55,10 @@ const ReadCase kReadCases[] = {
     {"float below range", "-0.5", kShare, "$.v: must be a number from 0 to 1, got -0.5"},
     {"float beyond float range", "1e39", kFloat, "$.v: must be a finite number, got 1e+39"},
     {"float given a bool", "true", kFloat, "$.v: must be a number, got true"},
+    {"double on a bound no float holds", "0.1", kTenths, nullptr},
+    {"double below range", "0.05", kTenths, "$.v: must be a number from 0.1 to 1, got 0.05"},
+    {"double beyond float range", "1e39", kDouble, nullptr},
+    {"double given text", "\"1\"", kDouble, "$.v: must be a number, got \"1\""},
     // Text and flags.
     {"string", "\"abc\"", kShortString, nullptr},
     {"string too long", "\"abcd\"", kShortString, "$.v: must be 0 to 3 bytes long, got 4: \"abcd\""},

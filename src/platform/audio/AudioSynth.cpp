@@ -6,8 +6,13 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <set>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+
+#include "services/Log.h"
+#include "storage/JsonReader.h"
 
 namespace engine {
 namespace {
@@ -131,223 +136,220 @@ Formants VowelFormants(char vowel) {
     }
 }
 
-[[noreturn]] void Fail(std::string message) {
-    throw std::invalid_argument(std::move(message));
+// Recipe reading. Every fault is reported at its JSON path and reading goes on, so one refusal names
+// them all; nothing more is synthesised once a fault is found, as the clip will be refused anyway.
+
+/// Member `key` of `recipe` into `out` when it is a number from `lo` to `hi`, compared as read
+/// (a bound like 0.1 has no float).
+void ReadNumber(const JsonNode& recipe, std::string_view key, float& out, double lo, double hi) {
+    if (const auto field = recipe.Member(key, JsonNeed::Optional))
+        if (const auto number = field->Double(lo, hi)) out = static_cast<float>(*number);
 }
 
-// Reads one recipe object field by field, checking types and ranges, and rejects fields it never read.
-class RecipeReader {
-public:
-    RecipeReader(const Json& recipe, std::string path) : recipe_(recipe), path_(std::move(path)) {
-        if (!recipe_.is_object()) Fail(fmt::format("{}: a recipe must be a JSON object", path_));
-    }
+void ReadFrequency(const JsonNode& recipe, std::string_view key, float& out) {
+    ReadNumber(recipe, key, out, 10.0, 20000.0);
+}
 
-    std::string Type() {
-        const Json* v = Field("type");
-        if (!v || !v->is_string()) Fail(fmt::format("{}: 'type' must be a string", path_));
-        return v->get<std::string>();
-    }
+void ReadDuration(const JsonNode& recipe, float& out) {
+    ReadNumber(recipe, "duration", out, 0.001, AudioSynth::kMaxSeconds);
+}
 
-    float Number(const char* key, float fallback, double lo, double hi) {
-        const Json* v = Field(key);
-        if (!v) return fallback;
-        if (!v->is_number()) Fail(fmt::format("{}: '{}' must be a number", path_, key));
-        const double x = v->get<double>();
-        if (!(x >= lo && x <= hi))
-            Fail(fmt::format("{}: '{}' = {} is outside [{}, {}]", path_, key, x, lo, hi));
-        return static_cast<float>(x);
-    }
+void ReadEnvelope(const JsonNode& recipe, Envelope& e) {
+    ReadNumber(recipe, "attack", e.attack, 0.0, AudioSynth::kMaxSeconds);
+    ReadNumber(recipe, "decay", e.decay, 0.0, AudioSynth::kMaxSeconds);
+    ReadNumber(recipe, "curve", e.curve, 0.1, 10.0);
+    ReadNumber(recipe, "gain", e.gain, 0.0, 2.0);
+}
 
-    Waveform Wave(Waveform fallback) {
-        const Json* v = Field("wave");
-        if (!v) return fallback;
-        const std::string name = v->is_string() ? v->get<std::string>() : std::string();
-        if (name == "sine") return Waveform::Sine;
-        if (name == "square") return Waveform::Square;
-        if (name == "saw") return Waveform::Saw;
-        if (name == "triangle") return Waveform::Triangle;
-        Fail(fmt::format("{}: 'wave' must be one of sine, square, saw, triangle", path_));
-    }
+/// Member `key` of `recipe` into `out` when it is a list of 1 to 64 numbers from `lo` to `hi`.
+void ReadNumbers(const JsonNode& recipe, std::string_view key, std::vector<float>& out, double lo,
+                 double hi) {
+    const auto field = recipe.Member(key, JsonNeed::Optional);
+    if (!field || !field->IsArray(1, 64)) return;
+    out.clear();
+    field->Items([&](std::size_t, const JsonNode& item) {
+        if (const auto number = item.Double(lo, hi)) out.push_back(static_cast<float>(*number));
+    });
+}
 
-    Envelope ReadEnvelope(Envelope e) {
-        e.attack = Number("attack", e.attack, 0.0, AudioSynth::kMaxSeconds);
-        e.decay = Number("decay", e.decay, 0.0, AudioSynth::kMaxSeconds);
-        e.curve = Number("curve", e.curve, 0.1, 10.0);
-        e.gain = Number("gain", e.gain, 0.0, 2.0);
-        return e;
-    }
-
-    float Duration(float fallback) { return Number("duration", fallback, 0.001, AudioSynth::kMaxSeconds); }
-    float Frequency(const char* key, float fallback) { return Number(key, fallback, 10.0, 20000.0); }
-
-    const Json& Array(const char* key, size_t maxSize) {
-        const Json* v = Field(key);
-        if (!v || !v->is_array() || v->empty() || v->size() > maxSize)
-            Fail(fmt::format("{}: '{}' must be an array of 1 to {} entries", path_, key, maxSize));
-        return *v;
-    }
-
-    std::vector<float> Numbers(const char* key, double lo, double hi, std::vector<float> fallback) {
-        if (!recipe_.contains(key)) return fallback;
-        std::vector<float> out;
-        for (const Json& x : Array(key, 64)) {
-            if (!x.is_number() || !(x.get<double>() >= lo && x.get<double>() <= hi))
-                Fail(fmt::format("{}: '{}' entries must be numbers in [{}, {}]", path_, key, lo, hi));
-            out.push_back(x.get<float>());
+void ReadWave(const JsonNode& recipe, Waveform& out) {
+    static constexpr std::pair<std::string_view, Waveform> kWaves[] = {{"sine", Waveform::Sine},
+                                                                       {"square", Waveform::Square},
+                                                                       {"saw", Waveform::Saw},
+                                                                       {"triangle", Waveform::Triangle}};
+    const auto field = recipe.Member("wave", JsonNeed::Optional);
+    const auto name = field ? field->String(kMaxJsonFileBytes) : std::nullopt;
+    if (!name) return;
+    for (const auto& [waveName, wave] : kWaves) {
+        if (*name == waveName) {
+            out = wave;
+            return;
         }
-        return out;
     }
+    field->Fail(fmt::format("must be sine, square, saw or triangle, got \"{}\"", Excerpt(*name)));
+}
 
-    std::string String(const char* key, std::string fallback) {
-        const Json* v = Field(key);
-        if (!v) return fallback;
-        if (!v->is_string()) Fail(fmt::format("{}: '{}' must be a string", path_, key));
-        return v->get<std::string>();
-    }
-
-    /// Throws when the recipe holds a field that was never asked for (a typo, or one of another type).
-    void Finish() const {
-        for (const auto& [key, value] : recipe_.items())
-            if (!read_.count(key)) Fail(fmt::format("{}: unknown field '{}'", path_, key));
-    }
-
-    const std::string& path() const { return path_; }
-
-private:
-    const Json* Field(const char* key) {
-        read_.insert(key);
-        auto it = recipe_.find(key);
-        return it == recipe_.end() ? nullptr : &*it;
-    }
-
-    const Json& recipe_;
-    std::string path_;
-    std::set<std::string, std::less<>> read_;
-};
-
-float NoteOf(const Json& note, const std::string& path) {
-    if (note.is_number_integer() && note.get<int>() >= 0 && note.get<int>() <= 127)
-        return static_cast<float>(440.0 * std::exp2((note.get<int>() - 69) / 12.0));
-    if (note.is_string()) {
+/// Hz of one note: a name or a MIDI number.
+std::optional<float> ReadNote(const JsonNode& note) {
+    const Json& value = note.json();
+    if (value.is_string()) {
+        const auto& name = value.get_ref<const std::string&>();
         try {
-            return AudioSynth::NoteFrequency(note.get<std::string>());
-        } catch (const std::invalid_argument& e) {
-            Fail(fmt::format("{}: {}", path, e.what()));
+            return AudioSynth::NoteFrequency(name);
+        } catch (const std::invalid_argument&) {
+            note.Fail(fmt::format("must be a note name like \"C#5\", got \"{}\"", Excerpt(name)));
+            return std::nullopt;
         }
     }
-    Fail(fmt::format("{}: a note must be a name like \"C#5\", a MIDI number 0-127, a chord array or \"-\"",
-                     path));
+    if (value.is_number()) {
+        const auto midi = note.Int(0, 127);
+        if (!midi) return std::nullopt;
+        return static_cast<float>(440.0 * std::exp2((*midi - 69) / 12.0));
+    }
+    note.Fail("must be a note name like \"C#5\", a MIDI number 0-127, a chord array or \"-\"");
+    return std::nullopt;
 }
 
-std::vector<float> BuildSamples(const Json& recipe, const std::string& path, int depth);
+/// The slots of a jingle: a note, a chord array of notes, or a rest (null or "-").
+void ReadNotes(const JsonNode& recipe, std::vector<std::vector<float>>& out) {
+    const auto notes = recipe.Member("notes", JsonNeed::Required);
+    if (!notes || !notes->IsArray(1, 512)) return;
+    notes->Items([&](std::size_t, const JsonNode& slot) {
+        std::vector<float> chord;
+        auto add = [&](const JsonNode& note) {
+            if (const auto hz = ReadNote(note)) chord.push_back(*hz);
+        };
+        const Json& value = slot.json();
+        if (value.is_array())
+            slot.Items([&](std::size_t, const JsonNode& note) { add(note); });
+        else if (!(value.is_null() || (value.is_string() && value.get_ref<const std::string&>() == "-")))
+            add(slot);
+        out.push_back(std::move(chord));
+    });
+}
 
-std::vector<float> BuildMix(RecipeReader& r, int depth) {
-    const Json& layers = r.Array("layers", 32);
-    const float gain = r.Number("gain", 1.0f, 0.0, 2.0);
-    r.Finish();
+std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe, int depth);
+
+// Every recipe may carry "at", its start in the mix it is a layer of.
+std::vector<float> BuildMix(const JsonReader& reader, const JsonNode& recipe, int depth) {
+    recipe.IsObjectOf({"type", "at", "layers", "gain"});
+    float gain = 1.0f;
+    ReadNumber(recipe, "gain", gain, 0.0, 2.0);
     std::vector<float> out;
-    for (size_t i = 0; i < layers.size(); ++i) {
-        const std::string where = fmt::format("{}.layers[{}]", r.path(), i);
-        if (!layers[i].is_object()) Fail(fmt::format("{}: a layer must be a recipe object", where));
-        Json layer = layers[i];
+    const auto layers = recipe.Member("layers", JsonNeed::Required);
+    if (!layers || !layers->IsArray(1, 32)) return out;
+    layers->Items([&](std::size_t, const JsonNode& layer) {
+        // Kept as read: the start sample is rounded from it. From 30 s on, a layer always runs past.
         double at = 0.0;
-        if (auto it = layer.find("at"); it != layer.end()) {
-            if (!it->is_number() ||
-                !(it->get<double>() >= 0.0 && it->get<double>() < AudioSynth::kMaxSeconds))
-                Fail(fmt::format("{}: 'at' must be a number of seconds in [0, {})", where,
-                                 AudioSynth::kMaxSeconds));
-            at = it->get<double>();
-            layer.erase(it);
-        }
-        const std::vector<float> samples = BuildSamples(layer, where, depth + 1);
+        if (const auto start = layer.Member("at", JsonNeed::Optional))
+            at = start->Double(0.0, AudioSynth::kMaxSeconds).value_or(0.0);
+        const std::vector<float> samples = BuildSamples(reader, layer, depth + 1);
+        if (!reader.ok()) return;
         const size_t offset = SampleCount(at);
-        if (offset + samples.size() > SampleCount(AudioSynth::kMaxSeconds))
-            Fail(fmt::format("{}: the mix would run past {} s", where, AudioSynth::kMaxSeconds));
+        if (offset + samples.size() > SampleCount(AudioSynth::kMaxSeconds)) {
+            layer.Fail(fmt::format("the mix would run past {} s", AudioSynth::kMaxSeconds));
+            return;
+        }
         if (out.size() < offset + samples.size()) out.resize(offset + samples.size(), 0.0f);
         for (size_t k = 0; k < samples.size(); ++k) out[offset + k] += samples[k] * gain;
-    }
+    });
     return out;
 }
 
-std::vector<float> BuildSamples(const Json& recipe, const std::string& path, int depth) {
-    if (depth > kMaxNesting) Fail(fmt::format("{}: mixes nested deeper than {}", path, kMaxNesting));
-    RecipeReader r(recipe, path);
-    const std::string type = r.Type();
-    if (type == "tone" || type == "sweep") {
+std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe, int depth) {
+    if (depth > kMaxNesting) {
+        recipe.Fail(fmt::format("mixes nested deeper than {}", kMaxNesting));
+        return {};
+    }
+    const auto typeField = recipe.IsObject() ? recipe.Member("type", JsonNeed::Required) : std::nullopt;
+    const auto type = typeField ? typeField->String(kMaxJsonFileBytes) : std::nullopt;
+    if (!type) return {};
+    if (*type == "tone" || *type == "sweep") {
         ToneDef def;
-        def.wave = r.Wave(def.wave);
-        if (type == "tone") {
-            def.frequency = r.Frequency("frequency", def.frequency);
+        ReadWave(recipe, def.wave);
+        if (*type == "tone") {
+            recipe.IsObjectOf(
+                {"type", "at", "wave", "frequency", "duration", "attack", "decay", "curve", "gain"});
+            ReadFrequency(recipe, "frequency", def.frequency);
         } else {
-            def.frequency = r.Frequency("from", 200.0f);
-            def.endFrequency = r.Frequency("to", 900.0f);
+            recipe.IsObjectOf(
+                {"type", "at", "wave", "from", "to", "duration", "attack", "decay", "curve", "gain"});
+            def.frequency = 200.0f;
+            def.endFrequency = 900.0f;
+            ReadFrequency(recipe, "from", def.frequency);
+            ReadFrequency(recipe, "to", def.endFrequency);
         }
-        def.duration = r.Duration(def.duration);
-        def.envelope = r.ReadEnvelope(def.envelope);
-        r.Finish();
-        return AudioSynth::Tone(def);
+        ReadDuration(recipe, def.duration);
+        ReadEnvelope(recipe, def.envelope);
+        return reader.ok() ? AudioSynth::Tone(def) : std::vector<float>{};
     }
-    if (type == "noise") {
+    if (*type == "noise") {
         NoiseDef def;
-        def.duration = r.Duration(def.duration);
-        def.lowpass = r.Frequency("lowpass", def.lowpass);
-        def.lowpassEnd = r.Number("lowpassEnd", def.lowpassEnd, 0.0, 20000.0);
-        def.highpass = r.Number("highpass", def.highpass, 0.0, 20000.0);
-        def.claps = r.Number("claps", def.claps, 0.0, 1000.0);
-        def.seed = static_cast<uint32_t>(r.Number("seed", 1.0f, 0.0, 1.0e6));
-        def.envelope = r.ReadEnvelope(def.envelope);
-        r.Finish();
-        return AudioSynth::Noise(def);
+        recipe.IsObjectOf({"type", "at", "duration", "lowpass", "lowpassEnd", "highpass", "claps", "seed",
+                           "attack", "decay", "curve", "gain"});
+        ReadDuration(recipe, def.duration);
+        ReadFrequency(recipe, "lowpass", def.lowpass);
+        ReadNumber(recipe, "lowpassEnd", def.lowpassEnd, 0.0, 20000.0);
+        ReadNumber(recipe, "highpass", def.highpass, 0.0, 20000.0);
+        ReadNumber(recipe, "claps", def.claps, 0.0, 1000.0);
+        float seed = static_cast<float>(def.seed);
+        ReadNumber(recipe, "seed", seed, 0.0, 1.0e6);
+        def.seed = static_cast<uint32_t>(seed);
+        ReadEnvelope(recipe, def.envelope);
+        return reader.ok() ? AudioSynth::Noise(def) : std::vector<float>{};
     }
-    if (type == "hum") {
+    if (*type == "hum") {
         HumDef def;
-        def.frequency = r.Frequency("frequency", def.frequency);
-        def.duration = r.Duration(def.duration);
-        def.saw = r.Number("saw", def.saw, 0.0, 1.0);
-        def.square = r.Number("square", def.square, 0.0, 1.0);
-        def.harmonics = r.Numbers("harmonics", 0.0, 1.0, {});
-        def.pulseRate = r.Number("pulseRate", def.pulseRate, 0.0, 1000.0);
-        def.pulseDepth = r.Number("pulseDepth", def.pulseDepth, 0.0, 1.0);
-        def.lowpass = r.Number("lowpass", def.lowpass, 0.0, 20000.0);
-        def.gain = r.Number("gain", def.gain, 0.0, 2.0);
-        r.Finish();
-        return AudioSynth::Hum(def);
+        recipe.IsObjectOf({"type", "at", "frequency", "duration", "saw", "square", "harmonics", "pulseRate",
+                           "pulseDepth", "lowpass", "gain"});
+        ReadFrequency(recipe, "frequency", def.frequency);
+        ReadDuration(recipe, def.duration);
+        ReadNumber(recipe, "saw", def.saw, 0.0, 1.0);
+        ReadNumber(recipe, "square", def.square, 0.0, 1.0);
+        ReadNumbers(recipe, "harmonics", def.harmonics, 0.0, 1.0);
+        ReadNumber(recipe, "pulseRate", def.pulseRate, 0.0, 1000.0);
+        ReadNumber(recipe, "pulseDepth", def.pulseDepth, 0.0, 1.0);
+        ReadNumber(recipe, "lowpass", def.lowpass, 0.0, 20000.0);
+        ReadNumber(recipe, "gain", def.gain, 0.0, 2.0);
+        return reader.ok() ? AudioSynth::Hum(def) : std::vector<float>{};
     }
-    if (type == "jingle") {
+    if (*type == "jingle") {
         JingleDef def;
-        def.wave = r.Wave(def.wave);
-        for (const Json& slot : r.Array("notes", 512)) {
-            std::vector<float> chord;
-            if (slot.is_array()) {
-                for (const Json& note : slot) chord.push_back(NoteOf(note, path));
-            } else if (!(slot.is_null() || (slot.is_string() && slot.get<std::string>() == "-"))) {
-                chord.push_back(NoteOf(slot, path));
-            }
-            def.notes.push_back(std::move(chord));
-        }
-        def.step = r.Number("step", def.step, 0.01, 5.0);
-        def.noteLength = r.Number("noteLength", def.noteLength, 0.0, 10.0);
-        def.envelope = r.ReadEnvelope(def.envelope);
-        r.Finish();
+        recipe.IsObjectOf(
+            {"type", "at", "wave", "notes", "step", "noteLength", "attack", "decay", "curve", "gain"});
+        ReadWave(recipe, def.wave);
+        ReadNotes(recipe, def.notes);
+        ReadNumber(recipe, "step", def.step, 0.01, 5.0);
+        ReadNumber(recipe, "noteLength", def.noteLength, 0.0, 10.0);
+        ReadEnvelope(recipe, def.envelope);
         if (static_cast<double>(def.notes.size()) * def.step + def.noteLength > AudioSynth::kMaxSeconds)
-            Fail(fmt::format("{}: the jingle would run past {} s", path, AudioSynth::kMaxSeconds));
-        return AudioSynth::Jingle(def);
+            recipe.Fail(fmt::format("the jingle would run past {} s", AudioSynth::kMaxSeconds));
+        return reader.ok() ? AudioSynth::Jingle(def) : std::vector<float>{};
     }
-    if (type == "voice") {
+    if (*type == "voice") {
         VoiceDef def;
-        def.duration = r.Duration(def.duration);
-        def.pitch = r.Numbers("pitch", 40.0, 2000.0, def.pitch);
-        def.vowels = r.String("vowels", def.vowels);
-        if (def.vowels.empty() || def.vowels.find_first_not_of("aeiou") != std::string::npos)
-            Fail(fmt::format("{}: 'vowels' must be letters from \"aeiou\"", path));
-        def.syllables = static_cast<int>(r.Number("syllables", static_cast<float>(def.syllables), 1.0, 32.0));
-        def.breath = r.Number("breath", def.breath, 0.0, 1.0);
-        def.envelope = r.ReadEnvelope(def.envelope);
-        r.Finish();
-        return AudioSynth::Voice(def);
+        recipe.IsObjectOf({"type", "at", "duration", "pitch", "vowels", "syllables", "breath", "attack",
+                           "decay", "curve", "gain"});
+        ReadDuration(recipe, def.duration);
+        ReadNumbers(recipe, "pitch", def.pitch, 40.0, 2000.0);
+        if (const auto vowels = recipe.Member("vowels", JsonNeed::Optional)) {
+            const auto text = vowels->String(kMaxJsonFileBytes);
+            if (text && (text->empty() || text->find_first_not_of("aeiou") != std::string::npos))
+                vowels->Fail("must be letters from \"aeiou\"");
+            else if (text)
+                def.vowels = *text;
+        }
+        float syllables = static_cast<float>(def.syllables);
+        ReadNumber(recipe, "syllables", syllables, 1.0, 32.0);
+        def.syllables = static_cast<int>(syllables);
+        ReadNumber(recipe, "breath", def.breath, 0.0, 1.0);
+        ReadEnvelope(recipe, def.envelope);
+        return reader.ok() ? AudioSynth::Voice(def) : std::vector<float>{};
     }
-    if (type == "mix") return BuildMix(r, depth);
-    Fail(fmt::format("{}: unknown type '{}' (tone, sweep, noise, hum, jingle, voice, mix)", path, type));
+    if (*type == "mix") return BuildMix(reader, recipe, depth);
+    typeField->Fail(
+        fmt::format("must be tone, sweep, noise, hum, jingle, voice or mix, got \"{}\"", Excerpt(*type)));
+    return {};
 }
 
 }  // namespace
@@ -535,7 +537,16 @@ float AudioSynth::NoteFrequency(std::string_view note) {
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::Build(std::string name, const Json& recipe) {
-    std::vector<float> samples = BuildSamples(recipe, name.empty() ? "recipe" : name, 0);
+    JsonReader reader(recipe);
+    const JsonNode root = reader.Root();
+    // Every recipe may carry "at" for its place in a mix; one on its own is in none.
+    if (const auto at = root.Member("at", JsonNeed::Optional)) at->Fail("unknown field");
+    std::vector<float> samples = BuildSamples(reader, root, 0);
+    if (!reader.ok()) {
+        std::string faults;
+        for (const std::string& fault : reader.Messages()) faults += (faults.empty() ? "" : "; ") + fault;
+        throw std::invalid_argument(faults);
+    }
     // Layers may add up past full scale: bring the peak under 1 rather than clip.
     float peak = 0.0f;
     for (float s : samples) peak = std::max(peak, std::abs(s));

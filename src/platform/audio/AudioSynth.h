@@ -111,7 +111,8 @@ public:
     static float NoteFrequency(std::string_view note);
 
     /// The clip a recipe (format above) describes, at AudioClip::kSampleRate. Throws
-    /// std::invalid_argument naming the offending field for a bad recipe. Clips are at most
+    /// std::invalid_argument for a bad recipe, listing its faults by JSON path
+    /// ("$.layers[1].frequency: must be a number from 10 to 20000, got 5"). Clips are at most
     /// kMaxSeconds long.
     static std::shared_ptr<const AudioClip> Build(std::string name, const Json& recipe);
 

@@ -24,10 +24,24 @@ std::string IntExpected(int32_t min, int32_t max) {
     return fmt::format("must be a whole number from {} to {}", min, max);
 }
 
-std::string FloatExpected(const Json& value, float min, float max) {
-    if (min != -std::numeric_limits<float>::max() || max != std::numeric_limits<float>::max())
+template <class T>
+std::string NumberExpected(const Json& value, T min, T max) {
+    if (min != -std::numeric_limits<T>::max() || max != std::numeric_limits<T>::max())
         return fmt::format("must be a number from {} to {}", min, max);
     return value.is_number() ? "must be a finite number" : "must be a number";
+}
+
+/// `node` as a number of type T from `min` to `max`.
+template <class T>
+std::optional<T> NumberOf(const JsonNode& node, T min, T max) {
+    const Json& value = node.json();
+    if (value.is_number()) {
+        const double number = value.get<double>();
+        // Compared as a double first: a value beyond float range has no float to convert to.
+        if (std::isfinite(number) && number >= min && number <= max) return static_cast<T>(number);
+    }
+    node.Fail(fmt::format("{}, got {}", NumberExpected(value, min, max), Quoted(value)));
+    return std::nullopt;
 }
 
 }  // namespace
@@ -129,13 +143,11 @@ std::optional<int32_t> JsonNode::Int(int32_t min, int32_t max) const {
 }
 
 std::optional<float> JsonNode::Float(float min, float max) const {
-    if (value_->is_number()) {
-        const double number = value_->get<double>();
-        // Compared as a double first: a value beyond float range has no float to convert to.
-        if (std::isfinite(number) && number >= min && number <= max) return static_cast<float>(number);
-    }
-    Fail(fmt::format("{}, got {}", FloatExpected(*value_, min, max), Quoted(*value_)));
-    return std::nullopt;
+    return NumberOf(*this, min, max);
+}
+
+std::optional<double> JsonNode::Double(double min, double max) const {
+    return NumberOf(*this, min, max);
 }
 
 std::optional<std::string> JsonNode::String(std::size_t maxBytes, std::size_t minBytes) const {

@@ -71,6 +71,10 @@ public:
     /// A JSON number that is finite as a float and lies from `min` to `max`.
     std::optional<float> Float(float min = -std::numeric_limits<float>::max(),
                                float max = std::numeric_limits<float>::max()) const;
+    /// A finite JSON number from `min` to `max`, compared and kept as read: for a bound no float
+    /// holds (0.1) or a value that must not lose its double.
+    std::optional<double> Double(double min = -std::numeric_limits<double>::max(),
+                                 double max = std::numeric_limits<double>::max()) const;
     /// A JSON string of `minBytes` to `maxBytes` bytes.
     std::optional<std::string> String(std::size_t maxBytes, std::size_t minBytes = 0) const;
     std::optional<bool> Bool() const;
