@@ -165,7 +165,14 @@ void DataManager::Write(SaveFile& file) {
     const std::string text = engine::DumpCompact(currency ? localCurrency.ToJson() : bikeData.ToJson());
     file.unsaved = engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(file.name, text) ==
                    engine::SaveResult::NotSaved;
-    if (!file.unsaved) return;
+    if (!file.unsaved) {
+        if (file.failureLogged) Log::Info("{} is saved again", file.name);
+        file.failureLogged = false;
+        return;
+    }
+    // A full disk fails every retry the same way: one line per run of failures, not one per change.
+    if (file.failureLogged) return;
+    file.failureLogged = true;
     if (currency) {
         Log::Error(
             "{} was not saved; {} coins and {} gems are kept in memory; the save is tried again with the "

@@ -84,6 +84,8 @@ private:
         bool keptAsIs = false;
         /// A change of it is not on disk (a failed or skipped save).
         bool unsaved = false;
+        /// The current run of failed saves was logged: its retries stay quiet until one succeeds.
+        bool failureLogged = false;
     };
 
     /// Runs `load` for `file`; an exception it throws (out of memory, say) leaves the file as it is for
@@ -93,7 +95,8 @@ private:
     void LoadCurrency();
     /// Saves `changed`, then retries the other file when its last save failed.
     void Save(SaveFile& changed);
-    /// One save attempt of `file`: skipped when it is kept as it is; a failure is logged.
+    /// One save attempt of `file`: skipped when it is kept as it is; the first failure of a run of
+    /// failures is logged, and the save that ends it.
     void Write(SaveFile& file);
 
     SaveFile currencyFile_{kCurrencyFile};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cerrno>
 #include <chrono>
@@ -335,6 +336,34 @@ TEST_F(DataManagerTest, AFailedSaveIsRetriedWithTheNextChangeAndAtTheEndOfTheRun
         }
         EXPECT_EQ(Read(kCurrency), Dump(balance.ToJson()));
     }
+}
+
+TEST_F(DataManagerTest, ARunOfFailedSavesIsLoggedOnceAndItsEndOnce) {
+    const auto errorsAbout = [](const LogCapture& log) {
+        return std::count_if(log.Lines().begin(), log.Lines().end(), [](const LogCapture::Line& line) {
+            return line.level == engine::LogLevel::Error &&
+                   line.text.find("Currency.json was not saved") != std::string::npos;
+        });
+    };
+    DataManager& dm = Launch();
+    LogCapture log;
+    Fail(FileStep::Write, kCurrency, ENOSPC);
+    for (int change = 0; change < 3; ++change) {
+        dm.localCurrency.coins += 1;
+        dm.SaveCurrency();
+    }
+    dm.BikeDataSaver();  // retries the currency file too
+    EXPECT_EQ(errorsAbout(log), 1) << "a full disk is reported once, not once per retry";
+
+    folder().faultForTesting = {};
+    dm.SaveCurrency();
+    EXPECT_TRUE(dm.ProgressSaved());
+    EXPECT_TRUE(log.Contains("Currency.json is saved again"));
+
+    Fail(FileStep::Write, kCurrency, ENOSPC);
+    dm.localCurrency.coins += 1;
+    dm.SaveCurrency();
+    EXPECT_EQ(errorsAbout(log), 2) << "a new run of failures after a good save is reported again";
 }
 
 TEST_F(DataManagerTest, AFolderSyncFailureAfterTheRenameIsNotASaveFailure) {
