@@ -53,6 +53,9 @@ public:
     /// The opponent nearest the player (smallest PlayerDistance; the first of equals stays), stored
     /// in `closest` and returned; with no opponents `closest` keeps its previous value.
     engine::GameObject* FindClosestEnemy();
+    /// Asked by the opponents' rockets when `ClosestPlayer` is empty; assigns nothing (only scene
+    /// data sets `ClosestPlayer`).
+    void FindPlayer() {}
     /// A short shake when an opponent dies (0.2 s at 0.2 units, factor 0.5), switched off 0.5 s later.
     void ShakeOnOppoDie();
     /// Disables the camera shake.
