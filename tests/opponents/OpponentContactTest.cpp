@@ -91,6 +91,18 @@ TEST_F(ContactTest, OneTouchIsOneHitHoweverManyOfTheOpponentsCollidersItMeets) {
     EXPECT_EQ(o.driver->OppoHealth, 0);
 }
 
+TEST_F(ContactTest, APooledRocketThatComesBackHitsAgain) {
+    Opponent o = AttackRace(-2);
+    GameObject& rocket = MakeToucher("Rocket", 100.0f, 0.0f, false);
+    Frames(2);
+    ASSERT_EQ(o.driver->OppoHealth, -1);
+    rocket.SetActive(false);  // back in the pool
+    Frames(2);
+    rocket.SetActive(true);  // fired again, into the same opponent
+    Frames(2);
+    EXPECT_EQ(o.driver->OppoHealth, 0);
+}
+
 TEST_F(ContactTest, ASolidFrontAttackColliderHitsToo) {
     Opponent o = AttackRace(0);
     MakeToucher("PlayerFrAttack", 100.0f, 0.0f, false);
