@@ -129,7 +129,7 @@ for (const Pool& pool : pools) {
     copies[1]->SetActive(false);
     EXPECT_EQ(pool.take(), copies[1].get());
     EXPECT_EQ(copies.size(), 3u);
-    ClearScene();
+    ClearProps();
 }
 }
 
