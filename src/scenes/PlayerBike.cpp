@@ -19,6 +19,7 @@
 #include "physics/HingeJoint2D.h"
 #include "physics/PolygonCollider2D.h"
 #include "physics/Rigidbody2D.h"
+#include "scenes/BikeParts.h"
 #include "state/Tags.h"
 
 namespace content {
@@ -37,7 +38,6 @@ constexpr float kRearWheelMass = 1.0f;
 // The body's weight sits on the front axle, so the rear tyre carries little: it needs a lot of grip
 // to put the motor's pull down (Box2D mixes it with the ground's as sqrt(a·b)).
 constexpr float kTyreFriction = 40.0f;
-constexpr float kChassisFriction = 0.4f;
 // Wheel axles in the body's frame (units).
 constexpr Vector2 kFrontAxle{1.1f, -0.55f};
 constexpr Vector2 kRearAxle{-1.1f, -0.55f};
@@ -55,43 +55,12 @@ constexpr Vector2 kAttackColliderSize{0.8f, 1.4f};
 constexpr const char* kBoostClip = "boost_flame";
 constexpr float kBoostClipSeconds = 0.5f;
 
-engine::PolygonCollider2D& AddChassis(GameObject& body) {
-    auto& chassis = body.AddComponent<engine::PolygonCollider2D>();
-    chassis.SetPoints({{-1.25f, -0.25f}, {1.0f, -0.25f}, {1.3f, 0.3f}, {0.35f, 0.55f}, {-1.05f, 0.45f}});
-    chassis.SetSharedMaterial({kChassisFriction, 0.0f});
-    return chassis;
-}
-
-/// A trigger that adds nothing to the body's mass or turning.
-engine::BoxCollider2D& AddSensor(GameObject& object, Vector2 centre, Vector2 size) {
-    auto& box = object.AddComponent<engine::BoxCollider2D>();
-    box.SetIsTrigger(true);
-    box.SetDensity(0.0f);
-    box.SetOffset(centre);
-    box.SetSize(size);
-    return box;
-}
-
-struct Wheel {
-    GameObject* object;
-    engine::HingeJoint2D* joint;
-};
-
-Wheel AddWheel(GameObject& body, engine::Rigidbody2D& bodyRb, const char* name, Vector2 axle, float mass) {
-    GameObject& wheel = Child(body, name, axle);
-    auto& rb = wheel.AddComponent<engine::Rigidbody2D>();
-    rb.SetMass(mass);
-    auto& tyre = wheel.AddComponent<engine::CircleCollider2D>();
-    tyre.SetRadius(kWheelRadius);
-    tyre.SetSharedMaterial({kTyreFriction, 0.0f});
-    // The joint sits on the wheel with the body as its second body: its motor turns the body
-    // counter-clockwise relative to the wheel for a positive speed, i.e. the wheel clockwise
-    // relative to the body, which rolls the bike forward.
-    auto& joint = wheel.AddComponent<engine::HingeJoint2D>();
-    joint.SetConnectedBody(&bodyRb);
+Wheel AddPlayerWheel(GameObject& body, engine::Rigidbody2D& bodyRb, const char* name, Vector2 axle,
+                     float mass) {
+    const Wheel wheel = AddWheel(body, bodyRb, name, axle, mass, kWheelRadius, kTyreFriction);
     // Drawn with the bike while on it; a crash throws it off as a loose wheel.
-    wheel.AddComponent<WreckPart>(WreckPiece::Wheel);
-    return {&wheel, &joint};
+    wheel.object->AddComponent<WreckPart>(WreckPiece::Wheel);
+    return wheel;
 }
 
 /// Idle, accelerate, brake, lean back, lean forward and air, from the controller's seven parameters.
@@ -185,10 +154,10 @@ void BuildPlayerBike(GameObject& root) {
     AddChassis(root);
     AddSensor(root, kZoneSensorCentre, kZoneSensorSize);
 
-    const Wheel front = AddWheel(root, bodyRb, "FrontWheel", kFrontAxle, kFrontWheelMass);
+    const Wheel front = AddPlayerWheel(root, bodyRb, "FrontWheel", kFrontAxle, kFrontWheelMass);
     front.joint->SetMotor({0.0f, kFrontBrakeTorque});
     front.object->AddComponent<bodypartstrgger_frtyre>();
-    const Wheel rear = AddWheel(root, bodyRb, "RearWheel", kRearAxle, kRearWheelMass);
+    const Wheel rear = AddPlayerWheel(root, bodyRb, "RearWheel", kRearAxle, kRearWheelMass);
     rear.object->AddComponent<BodyPartstrigger_script>();
 
     GameObject& rider = Child(root, "Rider", kRiderSeat);
@@ -210,6 +179,9 @@ void BuildPlayerBike(GameObject& root) {
     GameObject& backAttack = Child(root, "BackCollider", {-kAttackColliderX, 0.2f}, false);
     AddSensor(backAttack, {}, kAttackColliderSize);
     frontAttack.layer = backAttack.layer = kPlayerAttackLayer;
+    // What an opponent reads to tell a hit from the front (damage to it) from one from behind.
+    frontAttack.tag = Tags::PlayerFrAttack;
+    backAttack.tag = Tags::PlayerBkAttack;
     GameObject& pointer = Child(root, "Pointer", {0.0f, 3.2f}, false);
     GameObject& collector = Child(root, "Collector", {-0.2f, 0.3f}, false);
     GameObject& trail = Child(root, "OldTrail", {-1.5f, -0.1f});
