@@ -60,6 +60,13 @@ public:
     void ShakeOnOppoDie();
     /// Disables the camera shake.
     void ShakeScript_off();
+    /// Featured-event task read-out after an opponent was destroyed: the crushing counter against the
+    /// event's target (10, 20 or 30 by "FeaturedChallenge"), "Ding" once when it is reached, and the
+    /// task panels on the first call.
+    void TasksOnEve();
+    /// Shows the task panels of the featured event's tasks (MainManager::EveLevels, EveFlip,
+    /// EveCrushing).
+    void ShowTasks();
 
     void Awake() override;
     void Start() override;
