@@ -2,7 +2,6 @@
 
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
-#include "physics/HingeJoint2D.h"
 #include "physics/PolygonCollider2D.h"
 #include "physics/Rigidbody2D.h"
 
@@ -28,17 +27,15 @@ engine::BoxCollider2D& AddSensor(engine::GameObject& object, engine::Vector2 cen
     return box;
 }
 
-Wheel AddWheel(engine::GameObject& body, engine::Rigidbody2D& bodyRb, const char* name, engine::Vector2 axle,
-               float mass, float radius, float friction) {
+Wheel AddWheel(engine::GameObject& body, const char* name, engine::Vector2 axle, float mass, float radius,
+               float friction) {
     engine::GameObject& wheel = Child(body, name, axle);
     auto& rb = wheel.AddComponent<engine::Rigidbody2D>();
     rb.SetMass(mass);
     auto& tyre = wheel.AddComponent<engine::CircleCollider2D>();
     tyre.SetRadius(radius);
     tyre.SetSharedMaterial({friction, 0.0f});
-    auto& joint = wheel.AddComponent<engine::HingeJoint2D>();
-    joint.SetConnectedBody(&bodyRb);
-    return {&wheel, &rb, &joint};
+    return {&wheel, &rb};
 }
 
 }  // namespace content
