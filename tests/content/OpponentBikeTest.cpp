@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "content/Layers.h"
 #include "core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
+#include "scenes/PlayerBike.h"
 #include "support/CasePrinter.h"
 #include "support/PhysicsFixture.h"
 
@@ -67,6 +69,16 @@ TEST_F(OpponentBikeTest, CarriesItsProfileAndThePartsItsDriverAndTheRendererUse)
     for (const char* part : {"FrontWheel", "RearWheel", "Rider"}) {
         EXPECT_EQ(Part(bike, part).tag, "TrafficOppoBody") << part;
         EXPECT_EQ(Part(bike, part).layer, kOpponentLayer) << part;
+    }
+}
+
+TEST_F(OpponentBikeTest, ThePlayerBikesAttackCollidersCarryTheTagsOpponentsTellHitsBy) {
+    GameObject& player = engine::Instantiate(PlayerBikeTemplate(), {}, 0.0f);
+    for (const auto& [path, tag] :
+         {std::pair{"FrontCollider", "PlayerFrAttack"}, std::pair{"BackCollider", "PlayerBkAttack"}}) {
+        GameObject& attack = Part(player, path);
+        EXPECT_EQ(attack.tag, tag) << path;
+        EXPECT_EQ(attack.layer, kPlayerAttackLayer) << path;
     }
 }
 

@@ -36,14 +36,15 @@ struct ModeCase {
     size_t opponentsAtStart;
 };
 
-class OpponentSceneTest : public testing_support::EngineFixture,
-                          public testing::WithParamInterface<ModeCase> {
+class RaceSceneTest : public testing_support::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         content::RegisterScenes(runtime());
     }
 };
+
+class OpponentSceneTest : public RaceSceneTest, public testing::WithParamInterface<ModeCase> {};
 
 TEST_P(OpponentSceneTest, TheSceneHasItsPoolsAndItsOpponents) {
     const ModeCase& c = GetParam();
@@ -80,7 +81,7 @@ TEST_P(OpponentSceneTest, TheSceneHasItsPoolsAndItsOpponents) {
     }
 }
 
-TEST_F(OpponentSceneTest, TheLineUpRaceShowsItsParkedPackForTwoSeconds) {
+TEST_F(RaceSceneTest, TheLineUpRaceShowsItsParkedPackForTwoSeconds) {
     PrefKeys::Mode.Set(GameModes::kMultiplayer);
     MainManager::CurrentLevel = 36;
     runtime().LoadSceneImmediately(scene::MissileAttackAndMultiplayer);
@@ -113,5 +114,44 @@ INSTANTIATE_TEST_SUITE_P(Modes, OpponentSceneTest,
                                          ModeCase{"LineUp", GameModes::kMultiplayer,
                                                   scene::MissileAttackAndMultiplayer, 40, 6}),
                          [](const testing::TestParamInfo<ModeCase>& param) { return param.param.name; });
+
+// Levels where opponents stopped short of the finish while their bikes were being tuned: at a fence
+// they cannot break, and on a crest that stood a bike on its rear wheel. At 30 frames a second, as a
+// slow device plays.
+struct CourseCase {
+    std::string name;
+    int mode;
+    int scene;
+    int level;
+};
+
+class OpponentsFinish : public RaceSceneTest, public testing::WithParamInterface<CourseCase> {};
+
+TEST_P(OpponentsFinish, EveryOpponentCrossesTheFinishWithThePlayerParked) {
+    const CourseCase& c = GetParam();
+    frameSeconds = 1.0 / 30.0;
+    PrefKeys::Mode.Set(c.mode);
+    PrefKeys::CurrentMultiplayer.Set(c.level);
+    PrefKeys::OpponentNumber.Set(c.level % 19);
+    MainManager::CurrentLevel = c.level;
+    runtime().LoadSceneImmediately(c.scene);
+    Seconds(2.0);
+    const GameplayManager& race = *GameplayManager::Instance.ptr();
+    ASSERT_FALSE(race.enemyBike.empty());
+    const auto finished = [&] {
+        size_t count = 0;
+        for (const auto& bike : race.enemyBike) count += bike->GetComponent<Bike_Controller_enemy>()->RaceEnd;
+        return count;
+    };
+    for (int second = 0; second < 180 && finished() < race.enemyBike.size(); ++second) Seconds(1.0);
+    EXPECT_EQ(finished(), race.enemyBike.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Courses, OpponentsFinish,
+                         testing::Values(CourseCase{"PvpFence", GameModes::kPvp, scene::Pvp, 12},
+                                         CourseCase{"PvpFenceOnACrest", GameModes::kPvp, scene::Pvp, 27},
+                                         CourseCase{"LineUpCrest", GameModes::kMultiplayer,
+                                                    scene::MissileAttackAndMultiplayer, 45}),
+                         [](const testing::TestParamInfo<CourseCase>& param) { return param.param.name; });
 
 }  // namespace
