@@ -16,9 +16,10 @@
 //                      its ragdoll is "RiderRagdoll": Head, ArmFront, ArmBack, Legs hinged to the Chest
 //                      (child 4), spawned at the rider and thrown with the body's velocity; each piece
 //                      and each wheel carries a WreckPart, so a wreck is drawn as rider and bike
-//   "FrontCollider", "BackCollider" (inactive attack triggers on the attack layer), "Pointer" (inactive face
-//   marker), "Collector" (inactive boost glow), "OldTrail" (exhaust trail), "BikeLight" (inactive headlight),
-//   "BoostFlame" (the boost flame skeleton)
+//   "FrontCollider", "BackCollider" (inactive attack triggers on the attack layer, tagged "PlayerFrAttack"
+//   and "PlayerBkAttack": what an opponent reads to tell a hit it takes from one it gives), "Pointer"
+//   (inactive face marker), "Collector" (inactive boost glow), "OldTrail" (exhaust trail), "BikeLight"
+//   (inactive headlight), "BoostFlame" (the boost flame skeleton)
 //
 // The motor figures (3500 °/s, 800 N·m), the rotation torques and the gravity (0, −20) are the
 // controller's and the bike body's own; the masses, tyre grip and shapes here are tuned so those
