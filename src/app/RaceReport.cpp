@@ -44,10 +44,16 @@ std::string_view OutcomeName(RaceOutcome outcome) {
 std::string FormatRaceLine(const RaceResult& r) {
     std::string line = fmt::format("race mode={} level={} outcome={} clock={} coins={}", r.mode, r.level,
                                    OutcomeName(r.outcome), r.clock, r.coins);
-    if (r.position) line += fmt::format(" position={}", *r.position);
-    if (r.won) line += *r.won ? " result=won" : " result=lost";
+    line += FormatPlacing(r);
     if (!r.progressSaved) line += " saved=no";
     return line;
+}
+
+std::string FormatPlacing(const RaceResult& r) {
+    std::string placing;
+    if (r.position) placing += fmt::format(" position={}", *r.position);
+    if (r.won) placing += *r.won ? " result=won" : " result=lost";
+    return placing;
 }
 
 namespace {

@@ -39,6 +39,8 @@ struct RaceResult {
 /// "12.5"); " position=P" and " result=won|lost" follow when the race has them, and " saved=no" ends
 /// it only when progress is not on disk.
 std::string FormatRaceLine(const RaceResult& result);
+/// The race's placing as the race line writes it: " position=P", " result=won|lost", or both, or "".
+std::string FormatPlacing(const RaceResult& result);
 
 /// Watches the game between frames. Main thread; reads the scene singletons only.
 class RaceWatcher final {
