@@ -19,6 +19,8 @@
 #include "core/Time.h"
 #include "home/MainManager.h"
 #include "home/Progress.h"
+#include "level_objects/MissilePooler.h"
+#include "level_objects/PooledCopies.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "physics/Collider2D.h"
 #include "physics/Physics2D.h"
@@ -281,7 +283,13 @@ void Bike_Body_script::SetWheelMass(bool front, float kilograms) {
 // --- Missiles and emoji ---
 
 void Bike_Body_script::MissileShoot() {
-    // The missile pool is not part of the scene yet: with no missile to take, nothing is fired.
+    MissilePooler* pool = MissilePooler::instance.ptr();
+    engine::GameObject* missile = pool ? pool->GetPooledObject() : nullptr;
+    // Every rocket in flight: no shot.
+    if (!missile) return;
+    missileObj = missile;
+    pooled_copies::Launch(*missile, transform());
+    if (GamePlay::MissileCount <= kMissileArrowCount) CancelInvoke(kMissileArrow);
 }
 
 void Bike_Body_script::MissileArrow() {

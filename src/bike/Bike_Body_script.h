@@ -71,8 +71,9 @@ public:
     /// Boost from the HUD's boost button (LevelManager::ApplyBoost checks the charge first): maybe a
     /// banner (not in Missile Attack), boostApplied, then a boost at kButtonBoostSpeed.
     void BoostByUser();
-    /// Fires one missile from the missile pool. The scene has no missile pool yet, so this does
-    /// nothing (as it does with an empty pool).
+    /// Fires one missile from the missile pool at the body's position and rotation; with every
+    /// missile in flight (or no pool) nothing is fired. A pending missile hint is cancelled once the
+    /// count is down to kMissileArrowCount.
     void MissileShoot();
     /// Pulses the missile button as a hint, unless controls are mirrored, the race is complete or
     /// the rider has isHeadFail.

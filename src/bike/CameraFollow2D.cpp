@@ -149,3 +149,7 @@ void CameraFollow2D::ShakeOnOppoDie() {
 void CameraFollow2D::ShakeScript_off() {
     if (Camera_Shake::instance) Camera_Shake::instance->SetEnabled(false);
 }
+
+void CameraFollow2D::TasksOnEve() {}
+
+void CameraFollow2D::ShowTasks() {}

@@ -53,10 +53,20 @@ public:
     /// The opponent nearest the player (smallest PlayerDistance; the first of equals stays), stored
     /// in `closest` and returned; with no opponents `closest` keeps its previous value.
     engine::GameObject* FindClosestEnemy();
+    /// Asked by the opponents' rockets when `ClosestPlayer` is empty; assigns nothing (only scene
+    /// data sets `ClosestPlayer`).
+    void FindPlayer() {}
     /// A short shake when an opponent dies (0.2 s at 0.2 units, factor 0.5), switched off 0.5 s later.
     void ShakeOnOppoDie();
     /// Disables the camera shake.
     void ShakeScript_off();
+    /// Featured-event task read-out after an opponent was destroyed: the crushing counter against the
+    /// event's target (10, 20 or 30 by "FeaturedChallenge"), "Ding" once when it is reached, and the
+    /// task panels on the first call.
+    void TasksOnEve();
+    /// Shows the task panels of the featured event's tasks (MainManager::EveLevels, EveFlip,
+    /// EveCrushing).
+    void ShowTasks();
 
     void Awake() override;
     void Start() override;

@@ -7,6 +7,7 @@
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "core/GameObject.h"
+#include "level_objects/BombEffectPooler.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collider2D.h"
 #include "physics/Joint2D.h"
@@ -76,10 +77,9 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
     GameplayManager* race = Race();
     if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) {
         // No failure in the line-up race: the bike is hidden for a moment and comes back.
-        if (race) {
-            if (race->wreakedScreenEffect) race->wreakedScreenEffect->SetActive(true);
-            if (race->playerObject) race->playerObject->SetActive(false);
-        }
+        if (race && race->wreakedScreenEffect) race->wreakedScreenEffect->SetActive(true);
+        ShowBlast();
+        if (race && race->playerObject) race->playerObject->SetActive(false);
         Invoke(kDoRespawnPlayer, kRespawnDelay);
     } else {
         failOnCollision();
@@ -141,7 +141,7 @@ void Rider::Wreck(float wheelDrag, bool followChest) {
     DetachWheel(fr_Wheel.get(), fr_WheelRB2D.get(), wheelDrag);
     DetachWheel(rr_Wheel.get(), rr_WheelRB2D.get(), wheelDrag);
 
-    // The blast would come from the blast pool here; without one the crash goes on without it.
+    ShowBlast();
     if (ragdoll.build && RiderPoint) {
         const engine::Transform& at = RiderPoint->transform();
         deadBody = &engine::Instantiate(ragdoll, at.position(), at.eulerZ());
@@ -162,7 +162,14 @@ void Rider::Wreck(float wheelDrag, bool followChest) {
         if (auto* thrower = RiderPoint->GetComponentInParent<engine::Rigidbody2D>())
             _ragdollChest->AddForce(thrower->velocity() * kThrowFactor, engine::ForceMode2D::Impulse);
     }
+    if (BombEffectPooler* blasts = BombEffectPooler::instance.ptr())
+        blasts->SetBlastState(BombEffectPooler::kEnemyBlast);
     PlaySound(RaceSounds::ExplosionSoundGround);
+}
+
+void Rider::ShowBlast() {
+    // None free: the crash goes on without a blast.
+    if (engine::GameObject* blast = BombEffectPooler::ShowBlast(transform())) obj = blast;
 }
 
 void Rider::RemoveDeadBody() {

@@ -5,8 +5,8 @@
 // 4 s later. In the line-up race a crash only hides the bike for 1 s and puts it back upright, 3 units
 // higher. Registered in `instance` before its first frame.
 //
-// A crash is decided by contact and tags alone. The blast effect comes from the blast pool, which the
-// scene does not have yet: a crash without a blast still reaches the verdict (or the respawn).
+// A crash is decided by contact and tags alone. The blast effect comes from the blast pool; with no
+// blast free the crash goes on without one and still reaches the verdict (or the respawn).
 
 #include <string_view>
 
@@ -81,8 +81,10 @@ public:
     bool OneTimeFail = false;
 
 private:
-    /// Wreck shared by both crashes: the wheels off with `wheelDrag`, the ragdoll thrown, the sounds.
-    /// `followChest` turns the camera to the ragdoll's chest.
+    /// Wreck shared by both crashes: the wheels off with `wheelDrag`, a blast, the ragdoll thrown,
+    /// the sounds. `followChest` turns the camera to the ragdoll's chest.
     void Wreck(float wheelDrag, bool followChest);
+    /// A blast from the pool at the rider, kept in `obj`.
+    void ShowBlast();
     void DetachWheel(engine::GameObject* wheel, engine::Rigidbody2D* body, float drag);
 };

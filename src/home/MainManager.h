@@ -39,6 +39,10 @@ public:
     static constexpr int kOrdinaryPlay = 3;
     static constexpr int kLineUpRace = 5;
     static inline engine::Static<int> EventChanger{kOrdinaryPlay};
+    /// Which tasks the featured event being played has: finish levels, flips, crush opponents.
+    static inline engine::Static<bool> EveLevels{false};
+    static inline engine::Static<bool> EveFlip{false};
+    static inline engine::Static<bool> EveCrushing{false};
     static inline engine::Static<Selection> CurrentSelect{Selection::MainMenu};
     /// Depth of the home navigation: 0 main menu, 1 garage or events list, 2 mode list or event levels,
     /// 3 sub-mode list or challenge levels, 4 a sub-mode's level grid.

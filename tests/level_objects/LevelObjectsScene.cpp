@@ -1,0 +1,66 @@
+#include "LevelObjectsScene.h"
+
+#include "bike/CameraFollow2D.h"
+#include "level_objects/BombEffectPooler.h"
+#include "level_objects/PooledCopies.h"
+#include "opponents/Bike_Controller_enemy.h"
+#include "physics/BoxCollider2D.h"
+#include "race/GameplayManager.h"
+#include "scenes/CameraRig.h"
+#include "support/game/RaceSounds.h"
+
+namespace level_objects_test {
+
+void LevelObjectsScene::SetUp() {
+    PhysicsFixture::SetUp();
+    const std::string sounds[] = {"ExplosionSoundGround"};
+    audio = &testing_support::RaceSoundPlayer(sounds);
+    // The rig's first frame runs before there is a race manager: it would load a level.
+    runtime().Instantiate(content::CameraRigTemplate());
+    Frames(1);
+    rig = CameraFollow2D::instance.ptr();
+    race = &engine::GameObject::Create("Race").AddComponent<GameplayManager>();
+    Frames(1);
+}
+
+engine::Template LevelObjectsScene::BlastTemplate() {
+    return {"Blast", {}};
+}
+
+BombEffectPooler& LevelObjectsScene::MakeBlastPool(int size) {
+    auto& pool = engine::GameObject::Create("Blasts").AddComponent<BombEffectPooler>();
+    pool.BombEffect = BlastTemplate();
+    pool.TotalBombs = size;
+    Frames(1);
+    return pool;
+}
+
+engine::GameObject& LevelObjectsScene::Box(const char* name, const std::string& tag, engine::Vector2 at) {
+    auto& object = engine::GameObject::Create(name);
+    object.tag = tag;
+    object.transform().SetPosition(at);
+    object.AddComponent<engine::Rigidbody2D>().SetIsKinematic(true);
+    object.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 2.0f});
+    return object;
+}
+
+engine::GameObject& LevelObjectsScene::Opponent(engine::Vector2 at, float distance) {
+    engine::GameObject& bike = Box("OpponentBike", "TrafficOppoBody", at);
+    bike.AddComponent<Bike_Controller_enemy>().PlayerDistance = distance;
+    race->enemyBike.emplace_back(bike);
+    return bike;
+}
+
+void LevelObjectsScene::Launch(engine::GameObject& copy, engine::Vector2 at, float eulerZ) {
+    auto& shooter = engine::GameObject::Create("Shooter");
+    shooter.transform().SetPosition(at);
+    shooter.transform().SetEulerZ(eulerZ);
+    pooled_copies::Launch(copy, shooter.transform());
+}
+
+bool LevelObjectsScene::UntilInactive(const engine::GameObject& object, double seconds) {
+    for (double t = 0.0; t < seconds && object.activeInHierarchy(); t += frameSeconds) Frames(1);
+    return !object.activeInHierarchy();
+}
+
+}  // namespace level_objects_test
