@@ -73,7 +73,7 @@ constexpr float kFarLayerFollow = 0.6f;
 constexpr Vector2 kSeat{0.43f, 0.45f};
 // Health pips and emoji bubbles sit this many wheelbases above the middle of the bike (over the
 // rider's head); pips are this many units wide, bubbles this many, each at least so many pixels.
-constexpr float kOverBikeUnits = 1.25f;
+constexpr float kOverBikeUnits = 0.95f;
 constexpr float kPipUnits = 0.42f;
 constexpr float kPipMinPixels = 12.0f;
 constexpr float kEmojiUnits = 1.5f;
@@ -725,9 +725,10 @@ std::optional<SceneRenderer::BikeOnScreen> SceneRenderer::DrawBike(const BikeDra
         const float flicker = 0.85f + 0.15f * std::sin(time_ * 40.0f);
         const Vector2 pipe = axle.Map({0.05f, 0.36f});
         const Vector2 across = axle.axisY * 0.07f;
-        painter_.Triangle(pipe + across, pipe - across, axle.Map({-0.55f * flicker, 0.40f}),
+        // Long enough to show past the longest tail (the opponents' frames reach back to -0.24).
+        painter_.Triangle(pipe + across, pipe - across, axle.Map({-0.7f * flicker, 0.40f}),
                           Rgba{255, 120, 20, 230});
-        painter_.Triangle(pipe + across * 0.6f, pipe - across * 0.6f, axle.Map({-0.32f * flicker, 0.38f}),
+        painter_.Triangle(pipe + across * 0.6f, pipe - across * 0.6f, axle.Map({-0.48f * flicker, 0.38f}),
                           Rgba{255, 230, 90, 255});
     } else if (bike.exhaust) {
         // A thin drift of exhaust smoke, puffs moving back from the pipe.
@@ -813,7 +814,8 @@ void SceneRenderer::DrawHealthPips(const Bike_Controller_enemy& opponent, Vector
     const Picture* pip = looks_.Sprite("health_pip");
     if (!pip) return;
     const float size = std::max(kPipUnits * view_.pixelsPerUnit, kPipMinPixels);
-    const Vector2 centre = view_.ToScreen(top);
+    // Clear of the helmet: the row's middle half a pip over the top of the bike.
+    const Vector2 centre = view_.ToScreen(top) - Vector2{0.0f, size * 0.7f};
     const float step = size * 1.15f;
     const float left = centre.x - step * (static_cast<float>(opponent.HealthBar.size()) - 1.0f) * 0.5f;
     for (size_t i = 0; i < opponent.HealthBar.size(); ++i) {
@@ -827,7 +829,7 @@ void SceneRenderer::DrawHealthPips(const Bike_Controller_enemy& opponent, Vector
 void SceneRenderer::DrawEmoji(const engine::Sprite& emoji, Vector2 top) {
     const float size = std::max(kEmojiUnits * view_.pixelsPerUnit, kEmojiMinPixels);
     // Up and to the right of the rider, its tail pointing down at the bike.
-    const Vector2 centre = view_.ToScreen(top) + Vector2{size * 0.55f, -size * 0.95f};
+    const Vector2 centre = view_.ToScreen(top) + Vector2{size * 0.85f, -size * 0.6f};
     const PictureFrame frame{centre + Vector2{-size * 0.5f, size * 0.5f}, {size, 0.0f}, {0.0f, -size}};
     const PartColour colours = OwnColour;
     if (const Picture* bubble = looks_.Sprite("emoji_bubble"))
