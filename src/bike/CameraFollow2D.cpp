@@ -1,17 +1,22 @@
 #include "bike/CameraFollow2D.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include "audio/AudioListener.h"
 #include "bike/Camera_Shake.h"
 #include "bike/GamePlay.h"
 #include "core/Camera.h"
 #include "core/GameObject.h"
 #include "core/Time.h"
+#include "home/MainManager.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "state/PrefKeys.h"
 #include "state/SoundNames.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -22,6 +27,32 @@ constexpr float kDeathShakeDuration = 0.2f;
 constexpr float kDeathShakeAmount = 0.2f;
 constexpr float kDeathShakeDecrease = 0.5f;
 constexpr float kDeathShakeOff = 0.5f;
+
+// What the level and rank read-outs show during a featured event.
+constexpr const char* kFeaturedLabel = "Featured";
+
+/// Opponents to crush for the featured challenge `challenge` (0–4); 0 for any other value.
+int CrushingTarget(int challenge) {
+    switch (challenge) {
+        case 0:
+        case 1:
+            return 10;
+        case 2:
+        case 3:
+            return 20;
+        case 4:
+            return 30;
+        default:
+            return 0;
+    }
+}
+
+/// The counter text of the crushing task panel (its child 1).
+engine::Text* CrushingCounter() {
+    GamePlay* hud = GamePlay::ins.ptr();
+    if (!hud || !hud->CrushingHUD || hud->CrushingHUD->transform().childCount() < 2) return nullptr;
+    return hud->CrushingHUD->transform().GetChild(1).gameObject().GetComponent<engine::Text>();
+}
 
 bool RacePressed() {
     return GamePlay::ins && GamePlay::ins->isRacePressed;
@@ -150,6 +181,34 @@ void CameraFollow2D::ShakeScript_off() {
     if (Camera_Shake::instance) Camera_Shake::instance->SetEnabled(false);
 }
 
-void CameraFollow2D::TasksOnEve() {}
+void CameraFollow2D::TasksOnEve() {
+    MainManager::EveLevels = false;
+    MainManager::EveFlip = false;
+    MainManager::EveCrushing = false;
+    if (LevelNo) LevelNo->text = kFeaturedLabel;
+    if (PlayerPositionText) PlayerPositionText->text = kFeaturedLabel;
 
-void CameraFollow2D::ShowTasks() {}
+    const int goal = CrushingTarget(PrefKeys::FeaturedChallenge.Get());
+    if (goal > 0) {
+        const int crushed = PrefKeys::CrushingEnemy.Get();
+        const bool reached = crushed >= goal;
+        if (engine::Text* counter = CrushingCounter())
+            counter->text = fmt::format("{}/{}", reached ? goal : crushed, goal);
+        if (reached && !OneTimeDing) {
+            OneTimeDing = true;
+            if (AudioManager::instance) AudioManager::instance->Play(MenuSounds::Ding);
+        }
+    }
+    if (!OnlyOneTime) {
+        OnlyOneTime = true;
+        ShowTasks();
+    }
+}
+
+void CameraFollow2D::ShowTasks() {
+    GamePlay* hud = GamePlay::ins.ptr();
+    if (!hud) return;
+    if (MainManager::EveLevels && hud->LevelsHUD) hud->LevelsHUD->SetActive(true);
+    if (MainManager::EveFlip && hud->FlipHUD) hud->FlipHUD->SetActive(true);
+    if (MainManager::EveCrushing && hud->CrushingHUD) hud->CrushingHUD->SetActive(true);
+}

@@ -3,9 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "content/AssetFile.h"
 #include "services/Log.h"
 #include "state/DataManager.h"
-#include "storage/BoundedFile.h"
 #include "storage/Json.h"
 #include "storage/JsonReader.h"
 
@@ -16,24 +16,6 @@ using engine::Log;
 namespace content {
 
 namespace {
-
-/// Every fault on one line.
-std::string Joined(const std::vector<std::string>& faults) {
-    return fmt::format("{}", fmt::join(faults, "; "));
-}
-
-/// The parsed contents of `file`, or nullopt with the reason in `*error`.
-std::optional<Json> ParseAsset(const std::filesystem::path& file, std::string* error) {
-    const engine::FileReadResult read = engine::ReadBoundedFile(file, engine::kMaxJsonFileBytes);
-    if (!read.ok()) {
-        *error = "cannot be read: " + read.error;
-        return std::nullopt;
-    }
-    std::string parseError;
-    std::optional<Json> json = engine::ParseJson(read.text, &parseError);
-    if (!json) *error = "cannot be parsed: " + parseError;
-    return json;
-}
 
 // Names are shown on cards and panels; a description is a few lines at most.
 constexpr std::size_t kMaxNameBytes = 64;
@@ -106,7 +88,7 @@ std::vector<SeralizedBikes> BikeCatalogue::LoadBikes(const std::filesystem::path
         if (list && list->IsArray(kBikeCount, kBikeCount))
             list->Items([&](std::size_t i, const JsonNode& entry) { bikes.push_back(ReadBike(entry, i)); });
     }
-    if (!reader.ok()) return fallBack(Joined(reader.Messages()));
+    if (!reader.ok()) return fallBack(JoinedFaults(reader.Messages()));
     return bikes;
 }
 
@@ -125,14 +107,14 @@ BikeCatalogue::Defaults BikeCatalogue::LoadDefaults(const std::filesystem::path&
         currencyPart = root.Member("localCurrency", engine::JsonNeed::Required);
         bikePart = root.Member("bikeData", engine::JsonNeed::Required);
     }
-    if (!reader.ok()) return fallBack(Joined(reader.Messages()));
+    if (!reader.ok()) return fallBack(JoinedFaults(reader.Messages()));
     // The same readers as the save files, but nothing may need mending: a default is authored once.
     const Currency::Read currency =
         Currency::FromJson(currencyPart->json(), Currency{}, currencyPart->path());
-    if (currency.wrongShape || !currency.faults.empty()) return fallBack(Joined(currency.faults));
+    if (currency.wrongShape || !currency.faults.empty()) return fallBack(JoinedFaults(currency.faults));
     const BikeData::Read bikeData =
         BikeData::FromJson(bikePart->json(), BikeData{}, kBikeCount, bikePart->path());
-    if (bikeData.wrongShape || !bikeData.faults.empty()) return fallBack(Joined(bikeData.faults));
+    if (bikeData.wrongShape || !bikeData.faults.empty()) return fallBack(JoinedFaults(bikeData.faults));
     if (const std::string problem = DefaultsProblem(bikeData.value); !problem.empty())
         return fallBack(problem);
     return Defaults{bikeData.value, currency.value};

@@ -13,9 +13,17 @@ inline constexpr int kPlayerAttackLayer = 9;
 /// structure standing.
 inline constexpr int kBreakableTriggerLayer = 10;
 
-/// Crate shards and fruit: thrown clear of the crate, they fall through the bike instead of being
-/// shoved along in front of it into the next crate.
+/// Crate shards, fruit and the thrown mines' bodies: flung clear, they fall through the bikes instead
+/// of being shoved along in front of them into the next crate.
 inline constexpr int kDebrisLayer = 11;
+
+/// Opponent bikes: they ride through the player and each other (they do not steer, so a bump would
+/// stop them for good), and meet the ground, the level's zones, the player's attack triggers and the
+/// player's rockets.
+inline constexpr int kOpponentLayer = 12;
+/// The player's rockets meet only opponents; the opponents' rockets only the player.
+inline constexpr int kPlayerRocketLayer = 13;
+inline constexpr int kOpponentRocketLayer = 14;
 
 /// Sets the layer matrix of the current physics world. Idempotent.
 void ConfigureLayerCollisions();

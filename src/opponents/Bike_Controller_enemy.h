@@ -20,6 +20,8 @@
 // colliders at once (chassis, sensor, rider), and only the first of them counts.
 
 #include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -226,4 +228,47 @@ public:
     engine::Ref<engine::GameObject> Bombobj;
     engine::Ref<engine::GameObject> obj;
     engine::Ref<engine::GameObject> missileObj;
+
+private:
+    /// The line-up race (mode 7) is being played.
+    static bool LineUp();
+    /// d: how much farther from the start this opponent is than the player (positive: ahead), by the
+    /// last measured distances.
+    float Lead() const;
+    /// `accelration` one step towards `target` (factor 5 × frame time).
+    void LerpAccel(float target);
+    // Schedule steps: +3 speed while a bump may be taken; −3 and a new catch-up distance from
+    // [low, high]; the catch-up boost when far enough behind; the profile-3 last stretch.
+    void BumpUp();
+    void BumpDown(int low, int high);
+    void CatchUp(float behindTarget, float otherwiseTarget);
+    void LastStretch();
+    /// Distance read-outs and the far-ahead / far-behind rubber band.
+    void DistanceReadouts();
+    void ChaseZonesAndLastStretch();
+    /// A driving zone (or the finish) was entered.
+    void Zone(const engine::GameObject& zone);
+    void Finish();
+    /// The player's front attack, back attack or rocket touched this opponent.
+    void Attacked(const engine::GameObject& by, bool trigger);
+    /// Counts the overlap of `other` with this opponent's colliders; true for the first of them.
+    bool FirstContact(const engine::Object& other);
+    void LastContact(const engine::Object& other);
+    /// Children 0 and 1.
+    void SetBoostVisuals(bool on);
+    void SetEnemyBoostSound(bool on);
+    void HitSound();
+    void HardShake();
+    /// The opponent's emoji bubble for 3 s; `withBoost`: in Missile Attack also the boost visuals.
+    void ShowOpponentEmoji(bool withBoost);
+    void PlayerEmoji();
+    /// A destroyed opponent counts for the featured event's crushing task.
+    void CountEventKill();
+    /// Death shake and explosion sound, and a blast from the pool at this opponent's pose (kept in
+    /// `into`; none when the pool is empty).
+    void Blast(engine::Ref<engine::GameObject>& into);
+    void HidePip(int pip);
+
+    /// Own colliders overlapping or touching each other collider, by the other collider's id.
+    std::map<uint64_t, int> contacts_;
 };

@@ -13,6 +13,7 @@
 #include "content/Layers.h"
 #include "content/LevelCatalogue.h"
 #include "content/LevelLoader.h"
+#include "content/OpponentCatalogue.h"
 #include "content/SoundTables.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
@@ -23,8 +24,10 @@
 #include "scenes/CameraRig.h"
 #include "scenes/HudTemplate.h"
 #include "scenes/LevelProps.h"
+#include "scenes/OpponentBike.h"
 #include "scenes/PlayerBike.h"
 #include "scenes/ResultScreens.h"
+#include "scenes/RocketsAndBlasts.h"
 #include "services/Log.h"
 #include "state/LevelKinds.h"
 #include "state/Tags.h"
@@ -94,6 +97,7 @@ void BuildGameplayScene(int sceneIndex) {
     RegisterLevelObjectFactories();
     RegisterRewards();
 
+    CreateRocketAndBlastPools();
     engine::GameObject::Create("GamePlayAudioManager")
         .AddComponent<GamePlayAudioManager>(SoundTables::Load(SoundTables::kRace));
 
@@ -110,6 +114,10 @@ void BuildGameplayScene(int sceneIndex) {
     race.bgMaterial = layers;
     race.ModeNmae = LevelCatalogue::PrefixForScene(sceneIndex);
     race.playerReference = PlayerBikeTemplate();
+    const OpponentCatalogue opponents = OpponentCatalogue::Load();
+    race.enemyForRace.enemyBikes = OpponentBikeTemplates(opponents.race);
+    race.enemyForMissileAttack.enemyBikes = OpponentBikeTemplates(opponents.missileAttack);
+    race.enemyBikePool = LineUpGroupTemplate(opponents.lineUpGroup);
     race.countDown = ui.countDown;
     race.hudCanvas = ui.hudCanvas;
     race.playerPositionText = ui.playerPositionText;

@@ -1,5 +1,6 @@
 #include "scenes/LevelProps.h"
 
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -14,11 +15,13 @@
 #include "level_objects/Breakable_wood.h"
 #include "level_objects/ReleaseWhenPassed.h"
 #include "level_objects/Roller.h"
+#include "level_objects/SetFalse.h"
 #include "level_objects/Wood_Destroy.h"
 #include "level_objects/shaterObjects.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
+#include "scenes/BikeParts.h"
 #include "state/LevelKinds.h"
 #include "state/Tags.h"
 #include "storage/JsonReader.h"
@@ -35,6 +38,12 @@ constexpr size_t kMaxPieces = 64;
 constexpr float kMinPieceSize = 0.01f;
 constexpr float kMaxPieceSize = 50.0f;
 constexpr float kMaxPieceOffset = 100.0f;
+constexpr float kMaxImpulse = 100000.0f;
+constexpr float kMaxPropReach = 50.0f;
+// A spawner's opponent may stand anywhere near it: ahead of the bike, or at the start line.
+constexpr float kMaxSpawnOffset = 200.0f;
+constexpr int kMaxOpponentIndex = 63;
+constexpr float kMineRestRadius = 0.2f;
 
 [[noreturn]] void Fail(const std::string& what) {
     throw std::invalid_argument(what);
@@ -53,6 +62,20 @@ public:
         float number = fallback;
         root_.Read(key, engine::JsonNeed::Optional, number, lo, hi);
         return number;
+    }
+    int Integer(const char* key, int fallback, int lo, int hi) const {
+        int number = fallback;
+        root_.Read(key, engine::JsonNeed::Optional, number, lo, hi);
+        return number;
+    }
+    /// A point [x, y] with both coordinates within ±limit; `need` says whether it must be there.
+    Vector2 Point(const char* key, engine::JsonNeed need, Vector2 fallback, float limit) const {
+        Vector2 point = fallback;
+        if (root_.Read(key, need, point) && (std::abs(point.x) > limit || std::abs(point.y) > limit)) {
+            root_.Member(key, need)->Fail(fmt::format("must lie within {} units", limit));
+            return fallback;
+        }
+        return point;
     }
     bool Flag(const char* key, bool fallback) const {
         bool flag = fallback;
@@ -215,6 +238,87 @@ void DressRoller(GameObject& object, const Json& params) {
     if (held) object.AddComponent<ReleaseWhenPassed>().releaseX = releaseX;
 }
 
+/// The throw in `params` ("mass", "impulse" [x, y], "torque"), with `fallback` for what is missing.
+PropThrow ReadThrow(const Params& read, const PropThrow& fallback) {
+    return {read.Number("mass", fallback.mass, 0.1f, 10000.0f),
+            read.Point("impulse", engine::JsonNeed::Optional, fallback.impulse, kMaxImpulse),
+            read.Number("torque", fallback.torque, -kMaxImpulse, kMaxImpulse)};
+}
+
+SetFalse& AddThrownBody(GameObject& object, const PropThrow& thrown) {
+    object.AddComponent<engine::Rigidbody2D>().SetMass(thrown.mass);
+    auto& reaction = object.AddComponent<SetFalse>();
+    reaction.AdForceChk = true;
+    reaction.VecX = thrown.impulse.x;
+    reaction.VecY = thrown.impulse.y;
+    reaction.Torquethrust = thrown.torque;
+    return reaction;
+}
+
+void DressMine(GameObject& object, const Json& params) {
+    const auto& trigger = Need<engine::Collider2D>(object, "trigger");
+    if (!trigger.isTrigger()) Fail("a mine's shape must be a trigger");
+    const Params read(params);
+    const PropThrow thrown = ReadThrow(read, kMineThrow);
+    const bool shake = read.Flag("shake", true);
+    read.Check();
+    // The trigger alone would let the mine sink through the ground: it rests on a small solid disc
+    // that the bikes pass through, so only the trigger meets them.
+    GameObject& rest = Child(object, "MineRest");
+    rest.layer = kDebrisLayer;
+    rest.AddComponent<engine::CircleCollider2D>().SetRadius(kMineRestRadius);
+    SetFalse& mine = AddThrownBody(object, thrown);
+    mine.Explose = true;
+    mine.ShakeOnExplode = !shake;
+    mine.BombImage = &Child(object, "BombImage");
+}
+
+void DressRamp(GameObject& object, const Json& params) {
+    const auto& shape = Need<engine::Collider2D>(object, "solid");
+    if (shape.isTrigger()) Fail("a ramp's shape must be solid");
+    const Params read(params);
+    const PropThrow thrown = ReadThrow(read, kRampThrow);
+    const Vector2 reach = read.Point("reach", engine::JsonNeed::Required, {}, kMaxPropReach);
+    read.Check();
+    if (reach.x <= 0.0f || reach.y <= 0.0f) Fail("params.reach: width and height must be positive");
+    AddSensor(object, {}, reach);
+    AddThrownBody(object, thrown);
+}
+
+void DressPushUp(GameObject& object, const Json& params) {
+    if (Need<engine::BoxCollider2D>(object, "solid box").isTrigger()) Fail("a push-up's box must be solid");
+    const Params read(params);
+    const float mass = read.Number("mass", kPushUpMass, 1.0f, 100000.0f);
+    const Vector2 reach = read.Point("reach", engine::JsonNeed::Required, {}, kMaxPropReach);
+    read.Check();
+    if (reach.x <= 0.0f || reach.y <= 0.0f) Fail("params.reach: width and height must be positive");
+    AddSensor(object, {}, reach);
+    auto& body = object.AddComponent<engine::Rigidbody2D>();
+    body.SetMass(mass);
+    // Straight up: the push is along world y and a tilted deck would tip the bike off.
+    body.SetConstraints(engine::RigidbodyConstraints2D::FreezePositionX |
+                        engine::RigidbodyConstraints2D::FreezeRotation);
+    auto& push = object.AddComponent<SetFalse>();
+    push.isPushingup = true;
+}
+
+void DressOpponentSpawner(GameObject& object, const Json& params) {
+    if (!Need<engine::Collider2D>(object, "trigger").isTrigger()) Fail("a spawner's shape must be a trigger");
+    const Params read(params);
+    const Vector2 at = read.Point("at", engine::JsonNeed::Required, {}, kMaxSpawnOffset);
+    const int opponent = read.Integer("opponent", 0, 0, kMaxOpponentIndex);
+    const int lineUpClass = read.Integer("class", 0, 0, 3);
+    read.Check();
+    auto& spawner = object.AddComponent<SetFalse>();
+    spawner.OppoActive = true;
+    spawner.OppoBikeNumber = opponent;
+    spawner.AIGenerator = lineUpClass;
+    // "at" is in world axes, whatever the spawner's own rotation.
+    GameObject& position = Child(object, "OppoBikePosition");
+    position.transform().SetPosition(object.transform().position() + engine::Vector3{at.x, at.y, 0.0f});
+    spawner.OppoBikePosition = &position;
+}
+
 }  // namespace
 
 void RegisterLevelProps(LevelObjectFactories& factories) {
@@ -225,6 +329,10 @@ void RegisterLevelProps(LevelObjectFactories& factories) {
                        [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
     factories.Register(PropKinds::Plank, DressShelfPlank);
     factories.Register(PropKinds::Roller, DressRoller);
+    factories.Register(PropKinds::Mine, DressMine);
+    factories.Register(PropKinds::Ramp, DressRamp);
+    factories.Register(PropKinds::PushUp, DressPushUp);
+    factories.Register(PropKinds::OpponentSpawner, DressOpponentSpawner);
     factories.Register(ZoneKinds::Wood_Destroy,
                        [](GameObject& zone, const Json&) { zone.AddComponent<Wood_Destroy>(); });
 }

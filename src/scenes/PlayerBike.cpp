@@ -15,10 +15,9 @@
 #include "content/ObjectTree.h"
 #include "core/GameObject.h"
 #include "physics/BoxCollider2D.h"
-#include "physics/CircleCollider2D.h"
 #include "physics/HingeJoint2D.h"
-#include "physics/PolygonCollider2D.h"
 #include "physics/Rigidbody2D.h"
+#include "scenes/BikeParts.h"
 #include "state/Tags.h"
 
 namespace content {
@@ -37,17 +36,6 @@ constexpr float kRearWheelMass = 1.0f;
 // The body's weight sits on the front axle, so the rear tyre carries little: it needs a lot of grip
 // to put the motor's pull down (Box2D mixes it with the ground's as sqrt(a·b)).
 constexpr float kTyreFriction = 40.0f;
-constexpr float kChassisFriction = 0.4f;
-// Wheel axles in the body's frame (units).
-constexpr Vector2 kFrontAxle{1.1f, -0.55f};
-constexpr Vector2 kRearAxle{-1.1f, -0.55f};
-// Rider: where it sits, and the trigger over torso and head (centre, size) in the rider's frame.
-constexpr Vector2 kRiderSeat{-0.15f, 0.45f};
-constexpr Vector2 kRiderTriggerCentre{0.05f, 0.85f};
-constexpr Vector2 kRiderTriggerSize{0.6f, 1.2f};
-// Zone sensor over bike and rider (centre, size), so zones see the bike as one box.
-constexpr Vector2 kZoneSensorCentre{0.0f, 0.45f};
-constexpr Vector2 kZoneSensorSize{2.8f, 2.2f};
 // Attack colliders in front of and behind the bike (centre x, size).
 constexpr float kAttackColliderX = 1.9f;
 constexpr Vector2 kAttackColliderSize{0.8f, 1.4f};
@@ -55,43 +43,22 @@ constexpr Vector2 kAttackColliderSize{0.8f, 1.4f};
 constexpr const char* kBoostClip = "boost_flame";
 constexpr float kBoostClipSeconds = 0.5f;
 
-engine::PolygonCollider2D& AddChassis(GameObject& body) {
-    auto& chassis = body.AddComponent<engine::PolygonCollider2D>();
-    chassis.SetPoints({{-1.25f, -0.25f}, {1.0f, -0.25f}, {1.3f, 0.3f}, {0.35f, 0.55f}, {-1.05f, 0.45f}});
-    chassis.SetSharedMaterial({kChassisFriction, 0.0f});
-    return chassis;
-}
-
-/// A trigger that adds nothing to the body's mass or turning.
-engine::BoxCollider2D& AddSensor(GameObject& object, Vector2 centre, Vector2 size) {
-    auto& box = object.AddComponent<engine::BoxCollider2D>();
-    box.SetIsTrigger(true);
-    box.SetDensity(0.0f);
-    box.SetOffset(centre);
-    box.SetSize(size);
-    return box;
-}
-
-struct Wheel {
+struct PlayerWheel {
     GameObject* object;
     engine::HingeJoint2D* joint;
 };
 
-Wheel AddWheel(GameObject& body, engine::Rigidbody2D& bodyRb, const char* name, Vector2 axle, float mass) {
-    GameObject& wheel = Child(body, name, axle);
-    auto& rb = wheel.AddComponent<engine::Rigidbody2D>();
-    rb.SetMass(mass);
-    auto& tyre = wheel.AddComponent<engine::CircleCollider2D>();
-    tyre.SetRadius(kWheelRadius);
-    tyre.SetSharedMaterial({kTyreFriction, 0.0f});
+PlayerWheel AddPlayerWheel(GameObject& body, engine::Rigidbody2D& bodyRb, const char* name, Vector2 axle,
+                           float mass) {
+    const Wheel wheel = AddWheel(body, name, axle, mass, kWheelRadius, kTyreFriction);
     // The joint sits on the wheel with the body as its second body: its motor turns the body
     // counter-clockwise relative to the wheel for a positive speed, i.e. the wheel clockwise
     // relative to the body, which rolls the bike forward.
-    auto& joint = wheel.AddComponent<engine::HingeJoint2D>();
+    auto& joint = wheel.object->AddComponent<engine::HingeJoint2D>();
     joint.SetConnectedBody(&bodyRb);
     // Drawn with the bike while on it; a crash throws it off as a loose wheel.
-    wheel.AddComponent<WreckPart>(WreckPiece::Wheel);
-    return {&wheel, &joint};
+    wheel.object->AddComponent<WreckPart>(WreckPiece::Wheel);
+    return {wheel.object, &joint};
 }
 
 /// Idle, accelerate, brake, lean back, lean forward and air, from the controller's seven parameters.
@@ -185,10 +152,10 @@ void BuildPlayerBike(GameObject& root) {
     AddChassis(root);
     AddSensor(root, kZoneSensorCentre, kZoneSensorSize);
 
-    const Wheel front = AddWheel(root, bodyRb, "FrontWheel", kFrontAxle, kFrontWheelMass);
+    const PlayerWheel front = AddPlayerWheel(root, bodyRb, "FrontWheel", kFrontAxle, kFrontWheelMass);
     front.joint->SetMotor({0.0f, kFrontBrakeTorque});
     front.object->AddComponent<bodypartstrgger_frtyre>();
-    const Wheel rear = AddWheel(root, bodyRb, "RearWheel", kRearAxle, kRearWheelMass);
+    const PlayerWheel rear = AddPlayerWheel(root, bodyRb, "RearWheel", kRearAxle, kRearWheelMass);
     rear.object->AddComponent<BodyPartstrigger_script>();
 
     GameObject& rider = Child(root, "Rider", kRiderSeat);
@@ -203,13 +170,16 @@ void BuildPlayerBike(GameObject& root) {
     riderScript.RiderPoint = &rider;
     riderScript.fr_Wheel = front.object;
     riderScript.rr_Wheel = rear.object;
-    AddSensor(rider, kRiderTriggerCentre, kRiderTriggerSize);
+    AddSensor(rider, kRiderBoxCentre, kRiderBoxSize);
 
     GameObject& frontAttack = Child(root, "FrontCollider", {kAttackColliderX, 0.2f}, false);
     AddSensor(frontAttack, {}, kAttackColliderSize);
     GameObject& backAttack = Child(root, "BackCollider", {-kAttackColliderX, 0.2f}, false);
     AddSensor(backAttack, {}, kAttackColliderSize);
     frontAttack.layer = backAttack.layer = kPlayerAttackLayer;
+    // What an opponent reads to tell a hit from the front (damage to it) from one from behind.
+    frontAttack.tag = Tags::PlayerFrAttack;
+    backAttack.tag = Tags::PlayerBkAttack;
     GameObject& pointer = Child(root, "Pointer", {0.0f, 3.2f}, false);
     GameObject& collector = Child(root, "Collector", {-0.2f, 0.3f}, false);
     GameObject& trail = Child(root, "OldTrail", {-1.5f, -0.1f});

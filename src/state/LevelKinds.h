@@ -24,10 +24,12 @@ inline constexpr std::string_view Roller = "Roller";
 inline constexpr std::string_view MovingPlatform = "MovingPlatform";
 inline constexpr std::string_view Mine = "Mine";
 inline constexpr std::string_view OpponentSpawner = "OpponentSpawner";
+inline constexpr std::string_view Ramp = "Ramp";
+inline constexpr std::string_view PushUp = "PushUp";
 
 // clang-format off
 inline constexpr std::string_view All[] = {
-    Crate, PlankBridge, Fence, Plank, Roller, MovingPlatform, Mine, OpponentSpawner};
+    Crate, PlankBridge, Fence, Plank, Roller, MovingPlatform, Mine, OpponentSpawner, Ramp, PushUp};
 // clang-format on
 
 }  // namespace PropKinds

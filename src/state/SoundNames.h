@@ -35,6 +35,15 @@ inline constexpr std::string_view Win1 = "Win1";
 inline constexpr std::string_view MegaWin = "MegaWin";
 inline constexpr std::string_view Congratulations = "Congratulations";
 inline constexpr std::string_view OnARoll = "OnARoll";
+// Opponent hit banners and the rear-hit warnings.
+inline constexpr std::string_view Amazing = "Amazing";
+inline constexpr std::string_view OhYeah = "OhYeah";
+inline constexpr std::string_view Perfect = "Perfect";
+inline constexpr std::string_view Boom = "Boom";
+inline constexpr std::string_view Terrific = "Terrific";
+inline constexpr std::string_view Ouch = "Ouch";
+inline constexpr std::string_view WeAreUnderAttack = "WeAreUnderAttack";
+inline constexpr std::string_view SaveYourself = "SaveYourself";
 
 /// Every name above, for checking them against the table.
 // clang-format off
@@ -42,7 +51,8 @@ inline constexpr std::string_view Named[] = {
     Theme, BikeEngine, BikeIdel, StartCountDown, LetsGetReadyToRumble, Checkpoint, Explosion,
     ExplosionSoundGround, CrowdApplase, NoFreakingWay, YourOnFire, Unstoppable, GameOver, YouLose,
     WeMustKeepGoing, leaderBoard, Sheild, Wood1, Wood2, Wood3, Wood4, Win, Win1, MegaWin,
-    Congratulations, OnARoll};
+    Congratulations, OnARoll, Amazing, OhYeah, Perfect, Boom, Terrific, Ouch, WeAreUnderAttack,
+    SaveYourself};
 // clang-format on
 
 }  // namespace RaceSounds
@@ -52,8 +62,9 @@ namespace MenuSounds {
 
 inline constexpr std::string_view Theme = "Theme";
 inline constexpr std::string_view Forward = "Forward";
+inline constexpr std::string_view Ding = "Ding";
 
 /// Every name above, for checking them against the table.
-inline constexpr std::string_view Named[] = {Theme, Forward};
+inline constexpr std::string_view Named[] = {Theme, Forward, Ding};
 
 }  // namespace MenuSounds

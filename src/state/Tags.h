@@ -9,6 +9,12 @@ namespace Tags {
 inline constexpr std::string_view Untagged = "Untagged";
 /// The player's bike parts and rider.
 inline constexpr std::string_view Player = "Player";
+/// The player bike's front and back attack triggers, and the player's rocket.
+inline constexpr std::string_view PlayerFrAttack = "PlayerFrAttack";
+inline constexpr std::string_view PlayerBkAttack = "PlayerBkAttack";
+inline constexpr std::string_view Rocket = "Rocket";
+/// An opponent bike's body (what the player's rockets and attacks look for).
+inline constexpr std::string_view TrafficOppoBody = "TrafficOppoBody";
 inline constexpr std::string_view MainCamera = "MainCamera";
 
 // Surfaces, gates and the finish.

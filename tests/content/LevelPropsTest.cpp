@@ -1,6 +1,6 @@
-// The breakable and crushing props as a level template builds them, ridden into by a stand-in for the
-// player's bike: crates, fences, plank bridges, the shelf plank and its roller, and what a malformed
-// prop leaves behind.
+// The level props as a level template builds them, ridden into by a stand-in for the player's bike:
+// crates, fences, plank bridges, the shelf plank and its roller, mines, push-ups and opponent
+// spawners, and what a malformed prop leaves behind.
 #include "scenes/LevelProps.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +16,25 @@
 
 #include "bike/Bike_Body_script.h"
 #include "content/Layers.h"
+#include "content/OpponentCatalogue.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
+#include "level_objects/BombEffectPooler.h"
 #include "level_objects/Breakable_wood.h"
 #include "level_objects/Roller.h"
+#include "level_objects/SetFalse.h"
 #include "level_objects/shaterObjects.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/Collider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
+#include "scenes/OpponentBike.h"
+#include "scenes/RocketsAndBlasts.h"
 #include "services/Log.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
 #include "support/CasePrinter.h"
 #include "support/PhysicsFixture.h"
 #include "support/game/RaceSounds.h"
@@ -411,6 +419,33 @@ TEST_F(LevelPropsTest, AMalformedPropIsLoggedByNameLeftUndressedAndTheRestIsBuil
         {"releaseX not a number", R"({"kind": "Roller", "shape": "circle", "radius": 1,
             "position": [30, 1], "params": {"releaseX": "soon"}})",
          "Roller 0", "params.releaseX"},
+        {"solid mine", R"({"kind": "Mine", "shape": "box", "size": [0.8, 0.5], "position": [30, 0.25]})",
+         "Mine 0", "trigger"},
+        {"mine impulse of one number",
+         R"({"kind": "Mine", "shape": "box", "size": [0.8, 0.5], "trigger": true,
+            "position": [30, 0.25], "params": {"impulse": [5]}})",
+         "Mine 0", "params.impulse"},
+        {"ramp without reach", R"({"kind": "Ramp", "shape": "box", "size": [3, 1], "position": [30, 0.5]})",
+         "Ramp 0", "params.reach"},
+        {"ramp with an empty reach",
+         R"({"kind": "Ramp", "shape": "box", "size": [3, 1], "position": [30, 0.5],
+            "params": {"reach": [0, 2]}})",
+         "Ramp 0", "params.reach"},
+        {"trigger push-up", R"({"kind": "PushUp", "shape": "box", "size": [4, 0.5], "trigger": true,
+            "position": [30, 0.25], "params": {"reach": [4, 2]}})",
+         "PushUp 0", "solid"},
+        {"push-up weightless", R"({"kind": "PushUp", "shape": "box", "size": [4, 0.5], "position": [30, 0.25],
+            "params": {"reach": [4, 2], "mass": 0}})",
+         "PushUp 0", "params.mass"},
+        {"spawner without a place", R"({"kind": "OpponentSpawner", "shape": "box", "size": [2, 20],
+            "trigger": true, "position": [30, 10]})",
+         "OpponentSpawner 0", "params.at"},
+        {"spawner of a negative opponent", R"({"kind": "OpponentSpawner", "shape": "box", "size": [2, 20],
+            "trigger": true, "position": [30, 10], "params": {"at": [20, -8.9], "opponent": -1}})",
+         "OpponentSpawner 0", "params.opponent"},
+        {"spawner of class four", R"({"kind": "OpponentSpawner", "shape": "box", "size": [2, 20],
+            "trigger": true, "position": [30, 10], "params": {"at": [20, -8.9], "class": 4}})",
+         "OpponentSpawner 0", "params.class"},
     };
     for (const BadProp& c : cases) {
         SCOPED_TRACE(c.name);
@@ -432,6 +467,7 @@ TEST_F(LevelPropsTest, AMalformedPropIsLoggedByNameLeftUndressedAndTheRestIsBuil
         EXPECT_EQ(broken.GetComponent<shaterObjects>(), nullptr);
         EXPECT_EQ(broken.GetComponent<Breakable_wood>(), nullptr);
         EXPECT_EQ(broken.GetComponent<Roller>(), nullptr);
+        EXPECT_EQ(broken.GetComponent<SetFalse>(), nullptr);
 
         EXPECT_NE(At(level, "Props/Crate 1").GetComponent<shaterObjects>(), nullptr);
         GameObject& fence = At(level, "Props/Fence 2");
@@ -439,6 +475,93 @@ TEST_F(LevelPropsTest, AMalformedPropIsLoggedByNameLeftUndressedAndTheRestIsBuil
         EXPECT_EQ(fence.transform().childCount(), 1);
     }
 }
+
+// --- Mines, push-ups and opponent spawners ---
+
+TEST_F(LevelPropsTest, AMineTheBikeTouchesIsThrownAndBlowsUpOnceAndItsBlastGoesAfterItsTime) {
+    CreateRocketAndBlastPools();
+    Frames(1);
+    GameObject& level = Load(R"(
+        {"kind": "Mine", "shape": "box", "size": [0.8, 0.5], "trigger": true, "position": [30, 0.25]})");
+    GameObject& mine = At(level, "Props/Mine 0");
+    Frames(10);
+    // Resting on the ground, not sinking through it.
+    EXPECT_NEAR(mine.transform().position().y, 0.25f, 0.1f);
+    Bike(22.0f);
+    auto* reaction = mine.GetComponent<SetFalse>();
+    ASSERT_TRUE(RunUntil([&] { return reaction->Once; }, 2.0));
+    const double blown = Now();
+    EXPECT_FALSE(At(mine, "BombImage").activeSelf());
+    Frames(3);
+    EXPECT_GT(mine.GetComponent<Rigidbody2D>()->velocity().y, 2.0f);
+
+    const auto shownBlasts = [] {
+        int shown = 0;
+        for (const auto& blast : BombEffectPooler::instance->ListBombs) shown += blast->activeSelf() ? 1 : 0;
+        return shown;
+    };
+    EXPECT_EQ(shownBlasts(), 1);
+    ASSERT_TRUE(RunUntil([&] { return shownBlasts() == 0; }, kBlastSeconds + 0.5));
+    EXPECT_NEAR(Now() - blown, kBlastSeconds, 0.1);
+}
+
+TEST_F(LevelPropsTest, APushUpLiftsTheBikeUntilItsStopAndStaysThere) {
+    GameObject& level =
+        Load(R"(
+        {"kind": "PushUp", "shape": "box", "size": [4, 0.5], "position": [30, 0.26],
+         "params": {"reach": [4, 2]}})",
+             R"({"tag": "Pushup_Stop", "shape": "box", "size": [6, 1], "position": [30, 8]})");
+    GameObject& deck = At(level, "Props/PushUp 0");
+    Frames(5);
+    Rigidbody2D& bike = Bike(30.0f);
+    bike.GetComponent<Throttle>()->speed = 0.0f;
+    bike.transform().SetPosition(Vector2{30.0f, 0.5f + kBikeSize.y * 0.5f + 0.05f});
+    ASSERT_TRUE(RunUntil([&] { return deck.GetComponent<Rigidbody2D>()->isKinematic(); }, 4.0));
+    const float stoppedAt = deck.transform().position().y;
+    EXPECT_GT(stoppedAt, 5.0f);
+    Seconds(1.0);
+    EXPECT_FLOAT_EQ(deck.transform().position().y, stoppedAt);
+    EXPECT_GT(bike.transform().position().y, stoppedAt);
+}
+
+struct SpawnCase {
+    std::string name;
+    int mode;
+    std::string params;
+    int firstTemplate, lastTemplate;  // the Missile Attack templates it may release
+    float lift;                       // above the spawner's place
+};
+
+class SpawnerTest : public LevelPropsTest, public testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(SpawnerTest, TheBikeReleasesOneOpponentOfItsTemplateAtItsPlace) {
+    const SpawnCase& c = GetParam();
+    PrefKeys::Mode.Set(c.mode);
+    const OpponentCatalogue catalogue = OpponentCatalogue::Fallback();
+    GameplayManager& race = *engine::Runtime::Current().FindObjectOfType<GameplayManager>();
+    race.enemyForMissileAttack.enemyBikes = OpponentBikeTemplates(catalogue.missileAttack);
+    Load(R"({"kind": "OpponentSpawner", "shape": "box", "size": [2, 20], "trigger": true,
+             "position": [30, 10], "params": )" +
+         c.params + "}");
+    Bike(24.0f);
+    ASSERT_TRUE(RunUntil([&] { return !race.enemyBike.empty(); }, 2.0));
+    const GameObject& opponent = *race.enemyBike.front();
+    EXPECT_EQ(opponent.name, "OpponentBike");
+    EXPECT_NEAR(opponent.transform().position().x, 50.0f, 0.01f);
+    EXPECT_NEAR(opponent.transform().position().y, 1.1f + c.lift, 0.01f);
+    const int look = opponent.GetComponent<Bike_Controller_enemy>()->look;
+    EXPECT_GE(look, catalogue.missileAttack[static_cast<size_t>(c.firstTemplate)].look);
+    EXPECT_LE(look, catalogue.missileAttack[static_cast<size_t>(c.lastTemplate)].look);
+    Seconds(1.0);
+    EXPECT_EQ(race.enemyBike.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SpawnerTest,
+                         testing::Values(SpawnCase{"MissileAttack", GameModes::kMissileAttack,
+                                                   R"({"at": [20, -8.9], "opponent": 3})", 3, 3, 5.0f},
+                                         SpawnCase{"LineUpClassTwo", GameModes::kMultiplayer,
+                                                   R"({"at": [20, -8.9], "class": 2})", 7, 12, 0.0f}),
+                         [](const testing::TestParamInfo<SpawnCase>& param) { return param.param.name; });
 
 }  // namespace
 }  // namespace content

@@ -34,6 +34,13 @@ constexpr double kRespawnHeight = 2.5;       // respawn markers above the ground
 constexpr double kPitDepth = 10.0;           // water under a gap, below the lower lip
 constexpr double kWallHeight = 20.0;         // walls at both ends keep the bike on the track
 constexpr double kAverageTurnDegrees = 5.0;  // between two pieces of a curve
+// An opponent bike's body stands this high over the ground its wheels rest on.
+constexpr double kOpponentRideHeight = 1.1;
+// Missile Attack: units between opponent spawners and between rows of mines, and how many opponent
+// templates the spawners go through in turn.
+constexpr double kSpawnerEvery = 110.0;
+constexpr double kMinesEvery = 70.0;
+constexpr int kMissileAttackOpponents = 19;
 
 constexpr std::array<GeneratedSeries, 7> kSeries = {{
     {"Campaign", LevelStyle::Campaign, "Campaign", 1, 60},
@@ -251,6 +258,8 @@ constexpr int kDuskTheme = 3, kNightTheme = 7;
 struct Marks {
     double ascent = 0.0;
     double lastPickup = 0.0, lastBoost = 0.0, lastPiece = -1e9;
+    double lastSpawner = 0.0, lastMines = 0.0;
+    int spawned = 0;
     bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false,
          push = false;
 };
@@ -276,6 +285,9 @@ public:
                      number % 4 == 2),
           pushZones_(series.style == LevelStyle::Fun),
           tiltZones_(series.style == LevelStyle::Pvp || series.style == LevelStyle::LineUp),
+          opponentZones_(series.style == LevelStyle::Pvp || series.style == LevelStyle::SkyHigh ||
+                         series.style == LevelStyle::LineUp),
+          fights_(series.style == LevelStyle::MissileAttack),
           heavyClimbs_(series.style == LevelStyle::SkyHigh || series.style == LevelStyle::Challenge),
           slowJumps_(number % 4 == 0),
           lightJumps_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) &&
@@ -405,6 +417,47 @@ private:
         marks_.lastPickup = X();
         marks_.lastBoost = X();
         if (night_) Zone(Tags::lightOn, "", {3, 24}, 20.0, Y() + 12.0);
+        if (series_.style == LevelStyle::LineUp) LineUpSpawners();
+    }
+
+    // The line-up pack: two opponents of each class parked on the start pad behind the bike, released
+    // by the bike landing on the pad (each spawner fires once).
+    void LineUpSpawners() {
+        constexpr int kClasses[] = {1, 2, 3, 1, 2, 3};
+        const double triggerY = kPadY + 2.0;
+        for (size_t i = 0; i < std::size(kClasses); ++i) {
+            const double x = kSpawn.x - 3.5 * static_cast<double>(i + 1);
+            Prop(PropKinds::OpponentSpawner, Tags::Untagged, BoxShape(4.0, 4.0), true, kSpawn.x, triggerY,
+                 {{"class", kClasses[i]},
+                  {"at",
+                   engine::Json::array({Cm(x - kSpawn.x), Cm(kPadY + kOpponentRideHeight - triggerY)})}});
+        }
+    }
+
+    // On a Missile Attack flat: a spawner at its start that drops an opponent onto its far end, ahead of
+    // the bike, or a few mines lying on it. True when the flat got one of them.
+    bool Fight(double from, double length) {
+        if (from < 60.0) return false;
+        const double y = Y();
+        if (length >= 20.0 && from - marks_.lastSpawner >= kSpawnerEvery) {
+            const double triggerY = y + 10.0;
+            const double standX = length - 4.0 - 2.0;
+            Prop(PropKinds::OpponentSpawner, Tags::Untagged, BoxShape(2.0, 20.0), true, from + 2.0, triggerY,
+                 {{"opponent", marks_.spawned % kMissileAttackOpponents},
+                  {"at", engine::Json::array({Cm(standX), Cm(y + kOpponentRideHeight - triggerY)})}});
+            marks_.lastSpawner = from;
+            ++marks_.spawned;
+            return true;
+        }
+        if (length >= 14.0 && from - marks_.lastMines >= kMinesEvery) {
+            const int count = rng_.RandomInt(1, 3);
+            for (int i = 0; i < count; ++i)
+                Prop(PropKinds::Mine, Tags::Untagged, BoxShape(0.8, 0.5), true,
+                     from + length * 0.45 + 3.0 * i, y + 0.25);
+            marks_.lastMines = from;
+            return true;
+        }
+        return false;
     }
 
     // A straight run; pickups, boosts and the breakables go on flats, where they cannot throw the
@@ -425,6 +478,10 @@ private:
             marks_.pickup = true;
         }
         if (from < 30.0 || from - marks_.lastPiece < 45.0) return;
+        if (fights_ && Fight(from, length)) {
+            marks_.lastPiece = from;
+            return;
+        }
         if (moonFlats_ && !marks_.moon && length >= 25.0) {
             // Low gravity for the length of the flat; the closing zone is tall enough to catch a
             // bike floating high above it.
@@ -472,10 +529,11 @@ private:
         shape.size = {static_cast<float>(w), static_cast<float>(h)};
         return shape;
     }
-    // A piece of a structure, [dx, dy, width, height], rounded as the file's coordinates are.
+    // Rounded as the file's coordinates are.
+    static double Cm(double v) { return std::round(v * 100.0) / 100.0; }
+    // A piece of a structure, [dx, dy, width, height].
     static engine::Json Piece(double dx, double dy, double w, double h) {
-        const auto cm = [](double v) { return std::round(v * 100.0) / 100.0; };
-        return engine::Json::array({cm(dx), cm(dy), cm(w), cm(h)});
+        return engine::Json::array({Cm(dx), Cm(dy), Cm(w), Cm(h)});
     }
 
     // One to three crates in a row resting on the ground from `x` to at most `to`, some of them fruit
@@ -629,11 +687,15 @@ private:
         // Heavier wheels for a long climb keep the nose down; their usual weights come back at the top.
         const bool heavy = heavyClimbs_ && big && rise > 0.0;
         if (big) CameraOut(X() + 1.0);
+        // Opponents cannot pick a line: they take a big climb at full speed.
+        const bool surge = opponentZones_ && big && rise > 0.0;
+        if (surge) Column(Tags::EnemyAccelOn, X() + 1.0);
         if (heavy) {
             Zone(Tags::massincrease, "", {2, 12}, X() + 2.0, Y() + 5.0);
             Zone(Tags::massincreaseBK, "", {2, 12}, X() + 4.0, Y() + 5.0);
         }
         Curve(length, rise, Ramp, 3.0);
+        if (surge) Column(Tags::EnemyAccelOff, X() + 6.0);
         if (heavy) {
             Zone(Tags::massdef, "", {2, 12}, X() + 2.0, Y() + 5.0);
             Zone(Tags::massdefBk, "", {2, 12}, X() + 4.0, Y() + 5.0);
@@ -700,6 +762,8 @@ private:
         if (width >= 8.0) Boost(X() + 6.0);
         // Continuous collision for the front wheel over the jump, back to discrete after it.
         Zone(Tags::DisOff, "", {2, 10}, X() + 10.0, Y() + 4.0);
+        // Opponents take the gap at full speed, whatever the rubber band had them at.
+        if (opponentZones_) Column(Tags::EnemyAccelOn, X() + 4.0);
         LineTo(X() + approach, Y());
         Curve(kPi * 0.5 * lipRise / std::tan(lip), lipRise, Kicker, 2.0);
         if (slowJumps_ && width >= 7.0) Zone(Tags::slomo, "", {2, 12}, X() + 0.5, Y() + 5.0);
@@ -724,6 +788,7 @@ private:
         if (lightJumps_) Column(Tags::Low_Gravity_False, X() + 1.0);
         LineTo(X() + U(12, 20), Y());
         Zone(Tags::DisOn, "", {2, 10}, X() - 6.0, Y() + 4.0);
+        if (opponentZones_) Column(Tags::EnemyAccelOff, X() - 4.0);
         CameraNormal(X() - 4.0);
     }
 
@@ -770,8 +835,8 @@ private:
     const int theme_;
     const bool night_;  // a dark theme: the headlight goes on at the start and off at the finish
     // Which set pieces this level has besides crates, a fence and boosts (see the constructor).
-    const bool wantBridge_, wantRoller_, moonFlats_, pushZones_, tiltZones_, heavyClimbs_, slowJumps_,
-        lightJumps_, coastJumps_;
+    const bool wantBridge_, wantRoller_, moonFlats_, pushZones_, tiltZones_, opponentZones_, fights_,
+        heavyClimbs_, slowJumps_, lightJumps_, coastJumps_;
     Marks marks_;
     std::vector<P> chain_;
     std::vector<TerrainChain> ground_;
