@@ -20,6 +20,7 @@
 #include "core/Runtime.h"
 #include "core/Time.h"
 #include "home/MainManager.h"
+#include "level_objects/MissilePooler.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
@@ -354,6 +355,42 @@ TEST_F(BikeBodyTest, DestroyingTheBodyCancelsItsPendingCallsButEndsSlowMotionAtO
     EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
     Seconds(4.0);
     EXPECT_EQ(PrefKeys::VictoryChest.Get(), chests);  // no results
+}
+
+TEST_F(BikeBodyTest, MissileShootFiresFromThePoolAtTheBodyUntilEveryMissileIsInFlight) {
+    Race(GameModes::kMissileAttack);
+    auto& pool = engine::GameObject::Create("Missiles").AddComponent<MissilePooler>();
+    pool.Missile = {"Missile", {}};
+    pool.TotalMissiles = 2;
+    Frames(1);
+    const engine::Transform& body = Body().transform();
+    for (int shot = 0; shot < 2; ++shot) {
+        SCOPED_TRACE(shot);
+        Body().MissileShoot();
+        engine::GameObject& missile = *pool.ListMissiles[shot];
+        EXPECT_TRUE(missile.activeSelf());
+        EXPECT_EQ(Body().missileObj.get(), &missile);
+        EXPECT_FLOAT_EQ(missile.transform().position().x, body.position().x);
+        EXPECT_FLOAT_EQ(missile.transform().eulerZ(), body.eulerZ());
+    }
+    Body().MissileShoot();
+    EXPECT_EQ(Body().missileObj.get(), pool.ListMissiles[1].get());
+    EXPECT_EQ(pool.ListMissiles.size(), 2u);
+}
+
+TEST_F(BikeBodyTest, MissileShootCancelsThePendingHintOnceFiveOrFewerAreLeft) {
+    for (int count : {5, 6}) {
+        SCOPED_TRACE(count);
+        Race(GameModes::kMissileAttack);
+        auto& pool = engine::GameObject::Create("Missiles").AddComponent<MissilePooler>();
+        pool.Missile = {"Missile", {}};
+        pool.TotalMissiles = 1;
+        Frames(1);
+        GamePlay::MissileCount = count;
+        Body().Invoke(Bike_Body_script::kMissileArrow, Bike_Body_script::kMissileArrowDelay);
+        Body().MissileShoot();
+        EXPECT_EQ(Body().IsInvoking(Bike_Body_script::kMissileArrow), count > 5);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "BikeRaceScene.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
@@ -11,6 +13,7 @@
 #include "bike/LevelManager.h"
 #include "bike/bodypartstrgger_frtyre.h"
 #include "core/GameObject.h"
+#include "level_objects/BombEffectPooler.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GameplayManager.h"
 #include "state/GameModes.h"
@@ -25,6 +28,14 @@ class RiderTest : public bike_test::RaceSceneTest {
 protected:
     /// The rider's trigger touching something tagged `tag`.
     void RiderTouches(const std::string& tag) { TheRider().OnTriggerEnter2D(Zone(tag)); }
+    /// A blast pool of one in the scene.
+    BombEffectPooler& OneBlastPool() {
+        auto& pool = engine::GameObject::Create("Blasts").AddComponent<BombEffectPooler>();
+        pool.BombEffect = {"Blast", {}};
+        pool.TotalBombs = 1;
+        Frames(1);
+        return pool;
+    }
     /// A part's collision with an object tagged `tag`.
     engine::Collision2D Contact(const std::string& tag) {
         auto& other = engine::GameObject::Create("Other");
@@ -134,6 +145,48 @@ TEST_F(RiderTest, ObstacleHittingTheBodyCrashes) {
     Race(GameModes::kCampaign);
     Body().OnCollisionEnter2D(Contact("playerCollide"));
     EXPECT_TRUE(Rider::isPlayerDead);
+}
+
+TEST_F(RiderTest, EveryCrashShowsABlastFromThePoolAtTheRider) {
+    struct Case {
+        const char* name;
+        int mode;
+        std::function<void()> crash;
+    };
+    const Case cases[] = {
+        {"contact", GameModes::kCampaign, [this] { RiderTouches("Ground"); }},
+        {"attack", GameModes::kCampaign, [] { TheRider().FailFromAttack(); }},
+        {"line-up contact", GameModes::kMultiplayer, [this] { RiderTouches("Ground"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Race(c.mode);
+        BombEffectPooler& pool = OneBlastPool();
+        const engine::Vector3 at = TheRider().transform().position();
+        c.crash();
+        ASSERT_EQ(TheRider().obj.get(), pool.ListBombs[0].get());
+        EXPECT_TRUE(TheRider().obj->activeSelf());
+        EXPECT_FLOAT_EQ(TheRider().obj->transform().position().x, at.x);
+        EXPECT_FLOAT_EQ(TheRider().obj->transform().position().y, at.y);
+    }
+}
+
+TEST_F(RiderTest, WithNoBlastFreeACrashStillReachesTheRespawn) {
+    for (int mode : {GameModes::kCampaign, GameModes::kMultiplayer}) {
+        SCOPED_TRACE(mode);
+        Race(mode);
+        GameplayManager::LivesLeft = 2;
+        BombEffectPooler& pool = OneBlastPool();
+        pool.ListBombs[0]->SetActive(true);  // showing elsewhere
+        engine::GameObject* bike = Manager().playerObject.get();
+        RiderTouches("Ground");
+        EXPECT_FALSE(TheRider().obj);
+        Seconds(4.1);
+        if (mode == GameModes::kMultiplayer)
+            EXPECT_TRUE(bike->activeSelf());
+        else
+            EXPECT_NE(Manager().playerObject.get(), bike);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "LevelObjectsScene.h"
 
+#include <algorithm>
+
 #include "bike/CameraFollow2D.h"
 #include "level_objects/BombEffectPooler.h"
 #include "level_objects/PooledCopies.h"
@@ -21,6 +23,16 @@ void LevelObjectsScene::SetUp() {
     rig = CameraFollow2D::instance.ptr();
     race = &engine::GameObject::Create("Race").AddComponent<GameplayManager>();
     Frames(1);
+    for (const auto& root : runtime().roots()) stage_.emplace_back(*root);
+}
+
+void LevelObjectsScene::ClearProps() {
+    std::vector<engine::GameObject*> props;
+    for (const auto& root : runtime().roots()) {
+        if (std::ranges::find(stage_, engine::Ref<engine::GameObject>(*root)) == stage_.end())
+            props.push_back(root.get());
+    }
+    for (engine::GameObject* prop : props) runtime().DestroyImmediate(*prop);
 }
 
 engine::Template LevelObjectsScene::BlastTemplate() {

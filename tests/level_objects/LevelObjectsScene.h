@@ -40,12 +40,17 @@ protected:
 
     /// Activates `copy` at `at`, its nose (local up) turned `eulerZ` degrees.
     static void Launch(engine::GameObject& copy, engine::Vector2 at, float eulerZ);
+    /// Destroys every root object made after the stage, so the next case of a table starts afresh.
+    void ClearProps();
     /// Frames until `object` is inactive, at most `seconds`; whether it went.
     bool UntilInactive(const engine::GameObject& object, double seconds);
 
     CameraFollow2D* rig = nullptr;
     GameplayManager* race = nullptr;
     GamePlayAudioManager* audio = nullptr;
+
+private:
+    std::vector<engine::Ref<engine::GameObject>> stage_;
 };
 
 }  // namespace level_objects_test
