@@ -2,7 +2,7 @@
 // level is raced headless through the real gameplay scene, on a fresh data folder, with the player
 // parked at the start (the opponents alone: the proof that they can finish), and ridden by the bot
 // (the race as played: opponents still out 3 s after the player's finish are released, so fewer
-// finish). One line per race (see OpponentRace.h), then one summary per mode and ride:
+// finish). One line per race (see src/app/OpponentRace.h), then one summary per mode and ride:
 //
 //   summary mode=M ride=R levels=L opponents=K finished=F short=N[ levels=a,b,...]
 //
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "devlib/OpponentRace.h"
+#include "app/OpponentRace.h"
 #include "services/Log.h"
 #include "state/GameModes.h"
 #include "storage/DataFolder.h"

@@ -1,4 +1,4 @@
-#include "devlib/OpponentRace.h"
+#include "app/OpponentRace.h"
 
 #include <spdlog/fmt/fmt.h>
 
@@ -6,7 +6,6 @@
 
 #include "app/BotDriver.h"
 #include "app/GameBoot.h"
-#include "bike/LevelManager.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
 #include "opponents/Bike_Controller_enemy.h"
@@ -65,6 +64,8 @@ OpponentRace RaceOpponents(const std::filesystem::path& dataDir, int mode, int l
             engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
         if (!startedAt && racing()) startedAt = now;
         for (const Bike_Controller_enemy* opponent : runtime.FindObjectsOfType<Bike_Controller_enemy>()) {
+            // The line-up race's start pack stands parked for show, its drivers off: not racing.
+            if (!opponent->enabled()) continue;
             seen.insert(Key(*opponent));
             if (opponent->RaceEnd) finished.insert(Key(*opponent));
         }
