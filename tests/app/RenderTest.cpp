@@ -12,6 +12,7 @@
 #include "app/Renderer.h"
 #include "app/SceneRenderer.h"
 #include "app/Screenshot.h"
+#include "bike/Bike_Body_script.h"
 #include "bike/Rider.h"
 #include "bike/WreckPart.h"
 #include "core/Camera.h"
@@ -267,6 +268,20 @@ TEST_F(RenderTest, AnOpponentIsDrawnInItsOwnLookWithWhatItHasOn) {
     EXPECT_EQ(CountColour(renderer.Draw(), flame), 0);
     rig.root->transform().GetChild(0).gameObject().SetActive(true);
     EXPECT_GT(CountColour(renderer.Draw(), flame), 20);
+}
+
+TEST_F(RenderTest, ThePlayersEmojiBubbleShowsWhileItsObjectIsOn) {
+    engine::GameObject& bike = engine::Instantiate(content::PlayerBikeTemplate(), {0.0f, 0.0f, 0.0f});
+    auto* body = bike.GetComponent<Bike_Body_script>();
+    ASSERT_TRUE(body && body->P_Emoji);
+    EXPECT_EQ(body->PEmojisList.size(), 8u);
+    body->P_EmojiShown = body->PEmojisList[5];  // star-struck: an amber face
+    PlaceCamera(0.0f, 1.0f, 3.0f);
+    KeptRenderer renderer;
+    const uint32_t face = 0xFFB300;
+    EXPECT_EQ(CountColour(renderer.Draw(), face), 0);
+    body->P_Emoji->SetActive(true);
+    EXPECT_GT(CountColour(renderer.Draw(), face), 500);
 }
 
 TEST_F(RenderTest, AWreckedOpponentLeavesItsWheelInItsLook) {
