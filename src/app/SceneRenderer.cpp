@@ -80,6 +80,8 @@ constexpr float kEmojiUnits = 1.5f;
 constexpr float kEmojiMinPixels = 40.0f;
 // A rocket without a collider is drawn this size (units, across and along its flight).
 constexpr Vector2 kRocketSize{0.45f, 1.3f};
+// The marker where a rival joins the race (units across and up).
+constexpr Vector2 kSpawnerSize{1.4f, 3.2f};
 // A blast at full size (units across).
 constexpr float kBlastUnits = 4.5f;
 
@@ -183,10 +185,9 @@ PictureFrame FrameOf(const engine::Transform& t, const LocalBox& box, const Scen
             screen(box.min + Vector2{0.0f, box.size.y}) - origin};
 }
 
-/// The picture of a mine, spawner, push-up pad or ramp by what its flags make it do.
+/// The picture of a mine, push-up pad or ramp by what its flags make it do.
 std::string_view SetFalsePicture(const SetFalse& prop) {
     if (prop.Explose) return "mine";
-    if (prop.OppoBikePosition || prop.OppoActive) return "spawner";
     if (prop.isPushingup) return "pushup";
     return "ramp";
 }
@@ -505,7 +506,16 @@ void SceneRenderer::DrawLevelObjects(const ThemeLook& theme) {
     if (!runtime) return;
     for (engine::Collider2D* collider : runtime->FindObjectsOfType<engine::Collider2D>()) {
         if (!collider->enabled() || dynamic_cast<engine::EdgeCollider2D*>(collider)) continue;
-        if (OwnDrawn(collider->gameObject())) continue;
+        const engine::GameObject& object = collider->gameObject();
+        if (OwnDrawn(object)) continue;
+        // A prop's inner parts (a mine's resting disc, a ramp's sensor) are covered by its picture.
+        if (const engine::Transform* parent = object.transform().parent();
+            parent && parent->gameObject().GetComponent<SetFalse>())
+            continue;
+        if (const auto* prop = object.GetComponent<SetFalse>(); prop && prop->OppoBikePosition) {
+            if (object.GetComponent<engine::Collider2D>() == collider) DrawSpawner(*prop);
+            continue;
+        }
         if (const auto* part = collider->gameObject().GetComponent<WreckPart>())
             wreck_.push_back({part, collider});
         else
@@ -609,6 +619,19 @@ void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const Theme
     scratch_ = {frame.Map({0, 0}), frame.Map({1, 0}), frame.Map({1, 1}), frame.Map({0, 1})};
     painter_.Outline(scratch_, kObjectRim * 2.0f, rim);
     painter_.ConvexPolygon(scratch_, fill);
+}
+
+void SceneRenderer::DrawSpawner(const SetFalse& spawner) {
+    // Its zone is only where it is set off: the marker stands where the rival will join the race,
+    // until it has.
+    const Picture* picture = looks_.Sprite("spawner");
+    if (!picture || !spawner.OppoActive) return;
+    const engine::Vector3 at = spawner.OppoBikePosition->transform().position();
+    const Vector2 foot = view_.ToScreen({at.x, at.y});
+    const Vector2 size = kSpawnerSize * view_.pixelsPerUnit;
+    if (foot.x < -size.x || foot.x > view_.width + size.x) return;
+    painter_.DrawPicture(*picture, {foot - Vector2{size.x * 0.5f, 0.0f}, {size.x, 0.0f}, {0.0f, -size.y}},
+                         OwnColour, kObjectRim);
 }
 
 void SceneRenderer::DrawFinish(Vector2 base, float height) {

@@ -33,6 +33,7 @@ class Transform;
 
 class Bike_Controller;
 class Bike_Controller_enemy;
+class SetFalse;
 class WreckPart;
 
 namespace app {
@@ -105,6 +106,7 @@ private:
     void DrawWreck();
     void DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme);
     void DrawFinish(engine::Vector2 base, float height);
+    void DrawSpawner(const SetFalse& spawner);
     void DrawCheckpoint(engine::Vector2 base, float height);
     /// One bike as the scene shows it: its wheels, its rider's frame, its look and what it has on.
     struct BikeDrawing {

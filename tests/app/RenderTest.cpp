@@ -20,8 +20,10 @@
 #include "home/MainManager.h"
 #include "level_objects/BombEffectPooler.h"
 #include "level_objects/HomingRocket.h"
+#include "level_objects/SetFalse.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "opponents/Enemy_Rider.h"
+#include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/Rigidbody2D.h"
@@ -313,6 +315,46 @@ TEST_F(RenderTest, ARocketPointsAlongItsFlight) {
     EXPECT_EQ(Pixel(image, 640 + static_cast<int>(-0.3f * 120.0f), 360), white) << "the body behind it";
     rocket.SetActive(false);
     EXPECT_EQ(CountColour(renderer.Draw(), white), 0) << "a rocket back in its pool is not drawn";
+}
+
+TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
+    PlaceCamera(0.0f, 0.0f, 3.0f);
+    // A mine: a trigger with its sprite; its resting disc is no prop of its own.
+    engine::GameObject& mine = engine::GameObject::Create("Mine");
+    mine.AddComponent<engine::BoxCollider2D>().SetSize({0.8f, 0.5f});
+    mine.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+    auto& blow = mine.AddComponent<SetFalse>();
+    blow.Explose = true;
+    engine::GameObject& image = engine::GameObject::Create("BombImage");
+    image.transform().SetParent(&mine.transform(), false);
+    blow.BombImage = &image;
+    engine::GameObject& rest = engine::GameObject::Create("MineRest");
+    rest.transform().SetParent(&mine.transform(), false);
+    rest.AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
+    // A spawner: a tall gate zone, its rival released 2 units right of the screen's middle.
+    engine::GameObject& gate = engine::GameObject::Create("Gate");
+    gate.transform().SetPosition({-2.0f, 0.0f, 0.0f});
+    gate.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 20.0f});
+    gate.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+    auto& spawner = gate.AddComponent<SetFalse>();
+    spawner.OppoActive = true;
+    engine::GameObject& release = engine::GameObject::Create("OppoBikePosition");
+    release.transform().SetPosition({2.0f, -1.0f, 0.0f});
+    spawner.OppoBikePosition = &release;
+
+    KeptRenderer renderer;
+    const uint32_t mineBody = 0x4A4E58, pennant = 0xE53935, prop = Hex(app::Looks::Default().Theme(0).prop);
+    SDL_Surface& image1 = renderer.Draw();
+    EXPECT_GT(CountColour(image1, mineBody), 100);
+    EXPECT_EQ(CountColour(image1, prop), 0) << "the resting disc is not drawn";
+    EXPECT_GT(CountColour(image1, pennant), 200);
+    // The post stands on the release point: 2 units right, 1 down, at 120 pixels a unit.
+    EXPECT_EQ(Pixel(image1, 640 + 240, 360 + 120 - 60), 0xF4F6F8u);
+    image.SetActive(false);
+    spawner.OppoActive = false;
+    SDL_Surface& image2 = renderer.Draw();
+    EXPECT_EQ(CountColour(image2, mineBody), 0) << "a mine that blew is gone";
+    EXPECT_EQ(CountColour(image2, pennant), 0) << "a spawner that released its rival shows nothing";
 }
 
 TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimeShown) {
