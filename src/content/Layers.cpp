@@ -26,6 +26,7 @@ void ConfigureLayerCollisions() {
         engine::Physics2D::IgnoreLayerCollision(kDebrisLayer, layer);
     engine::Physics2D::IgnoreLayerCollision(kOpponentLayer, kPlayerLayer);
     engine::Physics2D::IgnoreLayerCollision(kOpponentLayer, kOpponentLayer);
+    engine::Physics2D::IgnoreLayerCollision(kOpponentLayer, kPicketLayer);
     MeetsOnly(kPlayerRocketLayer, {kOpponentLayer});
     MeetsOnly(kOpponentRocketLayer, {kPlayerLayer});
 }

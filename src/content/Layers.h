@@ -25,6 +25,10 @@ inline constexpr int kOpponentLayer = 12;
 inline constexpr int kPlayerRocketLayer = 13;
 inline constexpr int kOpponentRocketLayer = 14;
 
+/// Fence pickets: the player's bike knocks them down, opponents ride through them (only the player's
+/// bike breaks a fence, and an opponent cannot steer round one).
+inline constexpr int kPicketLayer = 15;
+
 /// Sets the layer matrix of the current physics world. Idempotent.
 void ConfigureLayerCollisions();
 

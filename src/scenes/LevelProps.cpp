@@ -203,8 +203,8 @@ std::vector<PieceBox> Pieces(const Params& params) {
     return boxes;
 }
 
-/// A plank bridge or a fence: the pieces become children, in file order.
-void DressStructure(GameObject& object, const Json& params, std::string_view pieceName) {
+/// A plank bridge or a fence: the pieces become children, in file order, on `pieceLayer`.
+void DressStructure(GameObject& object, const Json& params, std::string_view pieceName, int pieceLayer) {
     const auto& trigger = Need<engine::BoxCollider2D>(object, "box trigger");
     if (!trigger.isTrigger()) Fail("the structure's box must be a trigger");
     const Params read(params);
@@ -215,6 +215,7 @@ void DressStructure(GameObject& object, const Json& params, std::string_view pie
     for (size_t i = 0; i < pieces.size(); ++i) {
         GameObject& piece = Child(object, fmt::format("{} {}", pieceName, i), pieces[i].at);
         piece.tag = Tags::wood_dim;
+        piece.layer = pieceLayer;
         piece.AddComponent<engine::BoxCollider2D>().SetSize(pieces[i].size);
         MakePlank(piece, mass);
     }
@@ -324,9 +325,9 @@ void DressOpponentSpawner(GameObject& object, const Json& params) {
 void RegisterLevelProps(LevelObjectFactories& factories) {
     factories.Register(PropKinds::Crate, DressCrate);
     factories.Register(PropKinds::PlankBridge,
-                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Plank"); });
+                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Plank", 0); });
     factories.Register(PropKinds::Fence,
-                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket"); });
+                       [](GameObject& o, const Json& p) { DressStructure(o, p, "Picket", kPicketLayer); });
     factories.Register(PropKinds::Plank, DressShelfPlank);
     factories.Register(PropKinds::Roller, DressRoller);
     factories.Register(PropKinds::Mine, DressMine);

@@ -28,6 +28,9 @@ constexpr float kRearWheelMass = 1.0f;
 constexpr float kTyreFriction = 20.0f;
 // Stiff and well damped: the driver holds the body level, so the wheels take the bumps.
 constexpr engine::JointSuspension2D kSuspension{0.9f, 8.0f, 90.0f};
+// Low and forward, between the axles: the motors' pull and their reaction turn the nose up, and
+// with the weight there a crest or a bump does not stand the bike on its rear wheel.
+constexpr Vector2 kCentreOfMass{0.3f, -0.4f};
 constexpr float kDebrisMass = 0.5f;
 constexpr Vector2 kDebrisBodySize{2.2f, 0.6f};
 // The emoji pictures an opponent shows (the renderer's names).
@@ -52,6 +55,7 @@ GameObject& AddDebris(GameObject& root, const char* name, Vector2 at) {
 Bike_Controller_enemy& BuildOpponentBike(GameObject& root, const OpponentProfile& profile) {
     auto& bodyRb = root.AddComponent<engine::Rigidbody2D>();
     bodyRb.SetMass(kOpponentBodyMass);
+    bodyRb.SetCenterOfMass(kCentreOfMass);
     AddChassis(root);
     AddSensor(root, kZoneSensorCentre, kZoneSensorSize);
 

@@ -505,6 +505,24 @@ TEST_F(LevelPropsTest, AMineTheBikeTouchesIsThrownAndBlowsUpOnceAndItsBlastGoesA
     EXPECT_NEAR(Now() - blown, kBlastSeconds, 0.1);
 }
 
+TEST_F(LevelPropsTest, ARampThrowsItselfOnceWhenTheBikeReachesItAndDoesNotBlowUp) {
+    CreateRocketAndBlastPools();
+    Frames(1);
+    GameObject& level = Load(R"(
+        {"kind": "Ramp", "shape": "polygon", "points": [[-1.5, -0.3], [1.5, -0.3], [1.5, 0.3]],
+         "position": [30, 0.3], "params": {"reach": [5, 3]}})");
+    GameObject& ramp = At(level, "Props/Ramp 0");
+    Frames(10);
+    EXPECT_NEAR(ramp.transform().position().y, 0.3f, 0.1f);
+    Bike(20.0f);
+    auto* reaction = ramp.GetComponent<SetFalse>();
+    ASSERT_TRUE(RunUntil([&] { return reaction->Once; }, 2.0));
+    Frames(2);
+    // 600 N·s on 60 kg.
+    EXPECT_GT(ramp.GetComponent<Rigidbody2D>()->velocity().y, 5.0f);
+    for (const auto& blast : BombEffectPooler::instance->ListBombs) EXPECT_FALSE(blast->activeSelf());
+}
+
 TEST_F(LevelPropsTest, APushUpLiftsTheBikeUntilItsStopAndStaysThere) {
     GameObject& level =
         Load(R"(

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "content/OpponentCatalogue.h"
+#include "core/GameObject.h"
 #include "core/Runtime.h"
 #include "home/MainManager.h"
 #include "level_objects/BombEffectPooler.h"
@@ -76,6 +78,31 @@ TEST_P(OpponentSceneTest, TheSceneHasItsPoolsAndItsOpponents) {
     if (c.mode == GameModes::kMissileAttack) {
         EXPECT_GE(spawners, 3) << "Missile Attack needs opponents to shoot";
     }
+}
+
+TEST_F(OpponentSceneTest, TheLineUpRaceShowsItsParkedPackForTwoSeconds) {
+    PrefKeys::Mode.Set(GameModes::kMultiplayer);
+    MainManager::CurrentLevel = 36;
+    runtime().LoadSceneImmediately(scene::MissileAttackAndMultiplayer);
+    Frames(2);
+    engine::GameObject* group = engine::GameObject::Find("LineUpGroup");
+    ASSERT_NE(group, nullptr);
+    const engine::Ref<engine::GameObject> shown = group;
+    const content::OpponentCatalogue catalogue = content::OpponentCatalogue::Load();
+    ASSERT_EQ(group->transform().childCount(), static_cast<int>(catalogue.lineUpGroup.size()));
+    const float startY = group->transform().GetChild(0).position().y;
+    for (int i = 0; i < group->transform().childCount(); ++i) {
+        const auto* parked =
+            group->transform().GetChild(i).gameObject().GetComponent<Bike_Controller_enemy>();
+        ASSERT_NE(parked, nullptr);
+        EXPECT_FALSE(parked->enabled()) << "a parked bike does not race";
+        EXPECT_EQ(parked->look, catalogue.lineUpGroup[static_cast<size_t>(i)].look);
+    }
+    Seconds(1.0);
+    ASSERT_TRUE(shown);
+    EXPECT_FLOAT_EQ(shown->transform().GetChild(0).position().y, startY) << "parked bikes stand still";
+    Seconds(1.5);
+    EXPECT_FALSE(shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, OpponentSceneTest,

@@ -133,6 +133,15 @@ for (const Pool& pool : pools) {
 }
 }
 
+TEST_F(HomingRocketEnemyTest, TheBlastPoolTakesItsCopiesWithItEvenOnesMovedElsewhere) {
+    BombEffectPooler& blasts = MakeBlastPool(2);
+    const engine::Ref<GameObject> moved = blasts.ListBombs[1];
+    moved->transform().SetParent(nullptr);
+    runtime().Destroy(blasts.gameObject());
+    Frames(1);
+    EXPECT_FALSE(moved);
+}
+
 class BlastStateTest : public level_objects_test::LevelObjectsScene {
 protected:
     BombEffectPooler& PoolWithSkeleton() {

@@ -15,11 +15,6 @@ namespace {
 
 using testing_support::PrintTo;  // table cases print as their names
 
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& param) {
-    return param.param.name;
-}
-
 class DifficultyTest : public OpponentFixture {};
 
 TEST_F(DifficultyTest, AFreshProcessStartsAtOffsetOneWhateverTheSavedLevelSays) {

@@ -8,6 +8,9 @@
 // Gravity is off unless a test wants ground: nothing moves that the test does not move.
 
 #include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
 
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
@@ -33,6 +36,12 @@
 namespace opponents_test {
 
 using engine::GameObject;
+
+/// A table case's test name is its `name`.
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& param) {
+    return param.param.name;
+}
 
 /// One opponent bike and its parts.
 struct Opponent {

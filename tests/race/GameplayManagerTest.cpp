@@ -85,6 +85,7 @@ TEST_P(LoadLevelByMode, LabelsOpponentAndTemplate) {
     PrefKeys::CurrentMultiplayer.Set(5);
     PrefKeys::OpponentNumber.Set(3);
     GameplayManager& race = Build(c.mode, c.scene, c.level, c.eventChanger);
+    race.enemyForRace.enemyBikes.clear();
     for (int i = 0; i < 19; ++i)
         race.enemyForRace.enemyBikes.push_back({"Opponent " + std::to_string(i), nullptr});
     race.playerPositionText->text = "before";
@@ -135,6 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(GameplayManagerTest, SkyHighDrawsANewOpponentOnEveryLoad) {
     GameplayManager& race = Build(4, 6, 1);
+    race.enemyForRace.enemyBikes.clear();
     for (int i = 0; i < 19; ++i) race.enemyForRace.enemyBikes.push_back({"Opponent", nullptr});
     std::vector<int> drawn;
     for (int load = 0; load < 12; ++load) {

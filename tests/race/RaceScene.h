@@ -73,6 +73,8 @@ protected:
         PrefKeys::OpponentNumber.Set(0);
         runtime().LoadSceneImmediately(static_cast<int>(GameModes::Find(mode)->scene));
         race = GameplayManager::Instance.ptr();
+        // Named stand-ins in place of the scene's opponent bikes, so a test can tell which was taken.
+        race->enemyForRace.enemyBikes.clear();
         for (int i = 0; i < kOpponentTemplates; ++i)
             race->enemyForRace.enemyBikes.push_back({"Opponent " + std::to_string(i), nullptr});
         return *race;

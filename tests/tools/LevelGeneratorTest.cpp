@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/LevelCatalogue.h"
@@ -164,6 +165,75 @@ TEST_F(LevelGeneratorTest, EveryZoneTagAndPropKindIsPlacedAndTheFirstCampaignLev
     EXPECT_TRUE(std::any_of(campaign1.zones.begin(), campaign1.zones.end(),
                             [](const LevelZone& z) { return z.tag == "AutoAccelrate"; }));
     EXPECT_FALSE(campaign1.checkpoints.empty());
+}
+
+// The level folder of a generated file and its index ("Pvp/3.json" → "Pvp", 3).
+std::pair<std::string, int> FolderAndIndex(const std::string& path) {
+    const size_t slash = path.find('/');
+    return {path.substr(0, slash), std::stoi(path.substr(slash + 1))};
+}
+
+TEST_F(LevelGeneratorTest, OpponentsGetSpawnersMinesAndSpeedZonesWhereTheirModesNeedThem) {
+    ASSERT_TRUE(errors_.empty()) << errors_.front().ToString();
+    // The spawn point and the start pad under it, as every level has them.
+    constexpr engine::Vector2 kSpawn{-16.3f, 33.0f};
+    constexpr float kPadY = 30.5f, kPadEndX = -15.5f;
+    int speedZoneLevels = 0;
+    for (const GeneratedLevel& generated : levels_) {
+        SCOPED_TRACE(generated.relativePath);
+        const auto [folder, index] = FolderAndIndex(generated.relativePath);
+        const bool missileAttack = folder == "MissileAttackAndMultiplayer" && index < 35;
+        const bool lineUp = folder == "MissileAttackAndMultiplayer" && index >= 35;
+        int spawners = 0, mines = 0;
+        std::multiset<int> classes;
+        for (const LevelProp& prop : generated.level.props) {
+            if (prop.kind == "Mine") ++mines;
+            if (prop.kind != "OpponentSpawner") continue;
+            ++spawners;
+            const engine::Vector2 at{prop.params.at("at")[0].get<float>(),
+                                     prop.params.at("at")[1].get<float>()};
+            const engine::Vector2 stand = prop.position + at;
+            if (lineUp) {
+                classes.insert(prop.params.at("class").get<int>());
+                // Released by the bike landing on the pad, exactly on the pad.
+                EXPECT_LE(std::fabs(kSpawn.x - prop.position.x), prop.shape.size.x * 0.5f);
+                EXPECT_LE(std::fabs(kSpawn.y - prop.position.y), prop.shape.size.y * 0.5f);
+                EXPECT_LT(stand.x, kPadEndX);
+                EXPECT_NEAR(stand.y, kPadY + 1.1f, 0.02f);
+            } else {
+                const int opponent = prop.params.at("opponent").get<int>();
+                EXPECT_GE(opponent, 0);
+                EXPECT_LE(opponent, 18);
+                // Ahead of its trigger, so the opponent drops in front of the bike.
+                EXPECT_GT(at.x, 5.0f);
+            }
+        }
+        if (missileAttack) {
+            EXPECT_GE(spawners, 2);
+            EXPECT_GE(mines, 1);
+        } else if (lineUp) {
+            EXPECT_EQ(classes, (std::multiset<int>{1, 1, 2, 2, 3, 3}));
+            EXPECT_EQ(mines, 0);
+        } else {
+            EXPECT_EQ(spawners + mines, 0);
+        }
+
+        // Each speed-up is followed by its ease-off before the next one.
+        std::vector<const LevelZone*> speedZones;
+        for (const LevelZone& zone : generated.level.zones)
+            if (zone.tag == "EnemyAccelOn" || zone.tag == "EnemyAccelOff") speedZones.push_back(&zone);
+        std::sort(speedZones.begin(), speedZones.end(),
+                  [](const LevelZone* a, const LevelZone* b) { return a->position.x < b->position.x; });
+        for (size_t i = 0; i < speedZones.size(); ++i)
+            EXPECT_EQ(speedZones[i]->tag, i % 2 == 0 ? "EnemyAccelOn" : "EnemyAccelOff") << i;
+        EXPECT_EQ(speedZones.size() % 2, 0u);
+        const bool opponentsRace = folder == "Pvp" || folder == "SkyHigh" || lineUp;
+        if (!opponentsRace) {
+            EXPECT_TRUE(speedZones.empty());
+        }
+        if (!speedZones.empty()) ++speedZoneLevels;
+    }
+    EXPECT_GE(speedZoneLevels, 20);
 }
 
 // A set piece placed on a flat, as its props show it: a row of crates, a fence or a roller (with its

@@ -38,7 +38,7 @@ constexpr double kAverageTurnDegrees = 5.0;  // between two pieces of a curve
 constexpr double kOpponentRideHeight = 1.1;
 // Missile Attack: units between opponent spawners and between rows of mines, and how many opponent
 // templates the spawners go through in turn.
-constexpr double kSpawnerEvery = 110.0;
+constexpr double kSpawnerEvery = 80.0;
 constexpr double kMinesEvery = 70.0;
 constexpr int kMissileAttackOpponents = 19;
 
@@ -439,7 +439,7 @@ private:
     bool Fight(double from, double length) {
         if (from < 60.0) return false;
         const double y = Y();
-        if (length >= 20.0 && from - marks_.lastSpawner >= kSpawnerEvery) {
+        if (length >= 16.0 && from - marks_.lastSpawner >= kSpawnerEvery) {
             const double triggerY = y + 10.0;
             const double standX = length - 4.0 - 2.0;
             Prop(PropKinds::OpponentSpawner, Tags::Untagged, BoxShape(2.0, 20.0), true, from + 2.0, triggerY,
@@ -687,15 +687,17 @@ private:
         // Heavier wheels for a long climb keep the nose down; their usual weights come back at the top.
         const bool heavy = heavyClimbs_ && big && rise > 0.0;
         if (big) CameraOut(X() + 1.0);
-        // Opponents cannot pick a line: they take a big climb at full speed.
+        // Opponents drive up a big climb at full speed and ease off to the usual pace halfway up, so
+        // they neither bog down on it nor fly far off its top.
         const bool surge = opponentZones_ && big && rise > 0.0;
-        if (surge) Column(Tags::EnemyAccelOn, X() + 1.0);
+        const double foot = X(), footY = Y();
+        if (surge) Column(Tags::EnemyAccelOn, foot + 1.0);
         if (heavy) {
             Zone(Tags::massincrease, "", {2, 12}, X() + 2.0, Y() + 5.0);
             Zone(Tags::massincreaseBK, "", {2, 12}, X() + 4.0, Y() + 5.0);
         }
         Curve(length, rise, Ramp, 3.0);
-        if (surge) Column(Tags::EnemyAccelOff, X() + 6.0);
+        if (surge) Zone(Tags::EnemyAccelOff, "", {2, 300}, foot + length * 0.5, footY + rise * 0.5 + 140.0);
         if (heavy) {
             Zone(Tags::massdef, "", {2, 12}, X() + 2.0, Y() + 5.0);
             Zone(Tags::massdefBk, "", {2, 12}, X() + 4.0, Y() + 5.0);
@@ -762,8 +764,6 @@ private:
         if (width >= 8.0) Boost(X() + 6.0);
         // Continuous collision for the front wheel over the jump, back to discrete after it.
         Zone(Tags::DisOff, "", {2, 10}, X() + 10.0, Y() + 4.0);
-        // Opponents take the gap at full speed, whatever the rubber band had them at.
-        if (opponentZones_) Column(Tags::EnemyAccelOn, X() + 4.0);
         LineTo(X() + approach, Y());
         Curve(kPi * 0.5 * lipRise / std::tan(lip), lipRise, Kicker, 2.0);
         if (slowJumps_ && width >= 7.0) Zone(Tags::slomo, "", {2, 12}, X() + 0.5, Y() + 5.0);
@@ -788,7 +788,6 @@ private:
         if (lightJumps_) Column(Tags::Low_Gravity_False, X() + 1.0);
         LineTo(X() + U(12, 20), Y());
         Zone(Tags::DisOn, "", {2, 10}, X() - 6.0, Y() + 4.0);
-        if (opponentZones_) Column(Tags::EnemyAccelOff, X() - 4.0);
         CameraNormal(X() - 4.0);
     }
 
