@@ -4,7 +4,7 @@ ARGS ?=
 # How long `make fuzz` runs each fuzz target (s).
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-asan bench build deps format lint clean fuzz-build fuzz-smoke fuzz
+.PHONY: run test test-asan bench build deps format lint clean fuzz-build fuzz-smoke fuzz check-opponents
 
 deps:
 	@bash scripts/install-deps.sh
@@ -36,6 +36,11 @@ fuzz-smoke: fuzz-build
 
 fuzz: fuzz-build
 	@bash fuzz/run.sh $(FUZZ_SECONDS)
+
+# Every level of PvP, Sky High and the line-up race raced headless, the player parked and then ridden
+# by the bot: fails when, parked, some opponent does not reach the finish (tools/check_opponents.cpp).
+check-opponents: build
+	./build/default/tools/check_opponents $(ARGS)
 
 bench: build
 	@for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

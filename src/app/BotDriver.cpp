@@ -6,8 +6,13 @@
 #include "bike/Bike_Controller.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
+#include "core/Runtime.h"
+#include "core/Time.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
+#include "state/GameModes.h"
+#include "state/PrefKeys.h"
 #include "state/Tags.h"
 
 namespace app {
@@ -60,6 +65,31 @@ BotDriver::Buttons BotDriver::Decide(const View& view) {
     return buttons;
 }
 
+bool BotDriver::Fire(const Aim& aim) {
+    if (aim.missiles <= 0 || !aim.nearestAhead || aim.sinceShot < kShotInterval) return false;
+    const engine::Vector2 offset = *aim.nearestAhead;
+    return offset.x > 0.0f && offset.x <= kFireReach && std::fabs(offset.y) <= kFireHeight;
+}
+
+void BotDriver::Shoot(const engine::Vector2& bikeAt) {
+    GamePlay* hud = GamePlay::ins.ptr();
+    if (!hud || PrefKeys::Mode.Get() != GameModes::kMissileAttack) return;
+    Aim aim;
+    aim.missiles = GamePlay::MissileCount;
+    const double now = engine::Time::time();
+    if (lastShot_) aim.sinceShot = static_cast<float>(now - *lastShot_);
+    for (const Bike_Controller_enemy* opponent :
+         engine::Runtime::Current().FindObjectsOfType<Bike_Controller_enemy>()) {
+        const engine::Vector3 at = opponent->transform().position();
+        const engine::Vector2 offset{at.x - bikeAt.x, at.y - bikeAt.y};
+        if (offset.x > 0.0f && (!aim.nearestAhead || offset.x < aim.nearestAhead->x))
+            aim.nearestAhead = offset;
+    }
+    if (!Fire(aim)) return;
+    hud->MissileShoot();
+    lastShot_ = now;
+}
+
 void BotDriver::Update() {
     Bike_Controller* bike = Bike_Controller::instance.ptr();
     const bool finished = LevelManager::instance && LevelManager::instance->Comp;
@@ -81,6 +111,7 @@ void BotDriver::Update() {
         view.heightAboveGround = hit.distance;
     }
     Apply(Decide(view));
+    Shoot(body.position());
 }
 
 void BotDriver::OnDisable() {

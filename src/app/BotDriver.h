@@ -6,10 +6,16 @@
 // descents and when airborne nose-down. It only calls GamePlay's press and release operations, so it drives
 // exactly the controls a person has.
 //
+// In Missile Attack it also fires a rocket (the HUD's missile button) when an opponent is near ahead
+// and a missile is in hand, one shot at a time so that a rocket can reach its target first.
+//
 // Add it to any object of the gameplay scene; it drives whatever `Bike_Controller::instance` is and
 // lets go of every button once the race is finished.
 
+#include <optional>
+
 #include "core/Component.h"
+#include "core/Math.h"
 
 namespace app {
 
@@ -36,12 +42,32 @@ public:
     /// The decision for one frame: a pure function of what the bot sees.
     static Buttons Decide(const View& view);
 
+    /// Opponents this far ahead of the bike at most (units, along x) are in reach of a rocket ...
+    static constexpr float kFireReach = 40.0f;
+    /// ... and at most this far above or below it.
+    static constexpr float kFireHeight = 12.0f;
+    /// The least time between two shots (s): a rocket's homing turn and some of its flight.
+    static constexpr float kShotInterval = 1.0f;
+    /// What the bot sees for a shot.
+    struct Aim {
+        int missiles = 0;  ///< missiles in hand
+        /// Offset (units) from the bike to the nearest opponent ahead of it; none: no opponent ahead.
+        std::optional<engine::Vector2> nearestAhead;
+        float sinceShot = kShotInterval;  ///< seconds since the bot's last shot
+    };
+    /// Whether to fire now: a pure function of what the bot sees.
+    static bool Fire(const Aim& aim);
+
     void Update() override;
     void OnDisable() override;
 
 private:
     /// Presses and releases through the HUD so that only changes reach it.
     static void Apply(const Buttons& wanted);
+    /// Missile Attack: fires through the HUD when Fire says so.
+    void Shoot(const engine::Vector2& bikeAt);
+
+    std::optional<double> lastShot_;  // game time of the last shot
 };
 
 }  // namespace app

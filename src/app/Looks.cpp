@@ -222,6 +222,38 @@ ThemeLook ReadTheme(const JsonNode& entry) {
     return theme;
 }
 
+/// The bike looks of `list`, whose styles and outfits must be among `styles` and `outfits`.
+std::vector<BikeLook> BikeList(const JsonNode& list,
+                               const std::map<std::string, Picture, std::less<>>& styles,
+                               const std::map<std::string, Picture, std::less<>>& outfits) {
+    std::vector<BikeLook> bikes;
+    list.Items([&](std::size_t, const JsonNode& entry) {
+        BikeLook& bike = bikes.emplace_back();
+        if (!entry.IsObject()) return;
+        entry.Read("name", JsonNeed::Optional, bike.name, kMaxNameBytes);
+        entry.Read("number", JsonNeed::Optional, bike.number, kMaxNameBytes);
+        if (const auto style = entry.Member("style", JsonNeed::Required)) {
+            if (const auto name = style->String(kMaxNameBytes); name && !styles.count(*name))
+                style->Fail("names no style in $.styles");
+            else if (name)
+                bike.style = *name;
+        }
+        if (const auto outfit = entry.Member("outfit", JsonNeed::Optional)) {
+            if (const auto name = outfit->String(kMaxNameBytes); name && !outfits.count(*name))
+                outfit->Fail("names no outfit in rider.json");
+            else if (name)
+                bike.outfit = *name;
+        }
+        if (const auto colours = entry.Member("colours", JsonNeed::Required);
+            colours && colours->IsObject()) {
+            colours->Members([&](const std::string& role, const JsonNode& value) {
+                if (auto colour = Colour(value)) bike.colours[role] = *colour;
+            });
+        }
+    });
+    return bikes;
+}
+
 }  // namespace
 
 std::optional<Rgba> ParseColour(std::string_view text) {
@@ -264,8 +296,9 @@ Looks Looks::Load(const std::filesystem::path& folder, std::vector<std::string>*
     std::vector<std::string> found;
     Looks looks;
     looks.LoadThemes(folder / "themes.json", found);
-    looks.LoadBikes(folder / "bikes.json", found);
+    // The rider first: the bikes name its outfits.
     looks.LoadRider(folder / "rider.json", found);
+    looks.LoadBikes(folder / "bikes.json", found);
     looks.LoadSprites(folder / "sprites.json", found);
     for (const std::string& error : found) engine::Log::Error("looks: {}", error);
     if (errors) errors->insert(errors->end(), found.begin(), found.end());
@@ -287,6 +320,12 @@ const BikeLook& Looks::Bike(int index) const {
     return bikes_[static_cast<size_t>(((index % count) + count) % count)];
 }
 
+const BikeLook& Looks::Opponent(int index) const {
+    const int count = opponentCount();
+    if (count == 0) return bikes_.front();
+    return opponents_[static_cast<size_t>(((index % count) + count) % count)];
+}
+
 const Picture& Looks::BikeStyle(std::string_view style) const {
     static const Picture kNone;
     auto it = styles_.find(style);
@@ -297,6 +336,12 @@ const Picture& Looks::RiderPiece(std::string_view piece) const {
     static const Picture kNone;
     auto it = riderPieces_.find(piece);
     return it != riderPieces_.end() ? it->second : kNone;
+}
+
+const Picture& Looks::Outfit(std::string_view outfit) const {
+    static const Picture kNone;
+    auto it = outfits_.find(outfit);
+    return it != outfits_.end() ? it->second : kNone;
 }
 
 const Picture* Looks::Sprite(std::string_view name) const {
@@ -339,27 +384,10 @@ void Looks::LoadBikes(const std::filesystem::path& file, std::vector<std::string
         if (!root.IsObject()) return;
         if (const auto styles = root.Member("styles", JsonNeed::Required)) NamedPictures(*styles, styles_);
         const auto list = root.Member("bikes", JsonNeed::Required);
-        if (!list || !list->IsArray(1)) return;
-        std::vector<BikeLook> bikes;
-        list->Items([&](std::size_t, const JsonNode& entry) {
-            BikeLook& bike = bikes.emplace_back();
-            if (!entry.IsObject()) return;
-            entry.Read("name", JsonNeed::Optional, bike.name, kMaxNameBytes);
-            entry.Read("number", JsonNeed::Optional, bike.number, kMaxNameBytes);
-            if (const auto style = entry.Member("style", JsonNeed::Required)) {
-                if (const auto name = style->String(kMaxNameBytes); name && !styles_.count(*name))
-                    style->Fail("names no style in $.styles");
-                else if (name)
-                    bike.style = *name;
-            }
-            if (const auto colours = entry.Member("colours", JsonNeed::Required);
-                colours && colours->IsObject()) {
-                colours->Members([&](const std::string& role, const JsonNode& value) {
-                    if (auto colour = Colour(value)) bike.colours[role] = *colour;
-                });
-            }
-        });
-        bikes_ = std::move(bikes);
+        if (list && list->IsArray(1)) bikes_ = BikeList(*list, styles_, outfits_);
+        if (const auto opponents = root.Member("opponents", JsonNeed::Optional);
+            opponents && opponents->IsArray(1))
+            opponents_ = BikeList(*opponents, styles_, outfits_);
     });
 }
 
@@ -369,6 +397,8 @@ void Looks::LoadRider(const std::filesystem::path& file, std::vector<std::string
         if (const auto rider = root.Member("rider", JsonNeed::Required)) rider_ = Parts(*rider);
         if (const auto pieces = root.Member("pieces", JsonNeed::Optional))
             NamedPictures(*pieces, riderPieces_);
+        if (const auto outfits = root.Member("outfits", JsonNeed::Optional))
+            NamedPictures(*outfits, outfits_);
     });
 }
 

@@ -90,11 +90,14 @@ struct ThemeLook {
     Rgba prop{176, 122, 70, 255};
 };
 
-/// One of the 28 bikes: a frame style and the colours its roles take.
+/// One of the 28 bikes, or an opponent's bike: a frame style and the colours its roles take.
 struct BikeLook {
     std::string name = "BIKE";
     std::string style;
-    /// Role → colour: body, accent, seat, rim, tyre, metal, suit, helmet, visor, skin, boots.
+    /// What the rider wears over the suit (a picture of rider.json's `outfits`); empty: nothing.
+    std::string outfit;
+    /// Role → colour: body, accent, seat, rim, tyre, metal, suit, helmet, visor, skin, boots, and
+    /// crest for the outfit.
     std::map<std::string, Rgba, std::less<>> colours;
     /// Number on the plate.
     std::string number;
@@ -120,6 +123,9 @@ public:
     int bikeCount() const { return static_cast<int>(bikes_.size()); }
     /// Bike look `index` (0–27), wrapping round.
     const BikeLook& Bike(int index) const;
+    int opponentCount() const { return static_cast<int>(opponents_.size()); }
+    /// Opponent look `index`, wrapping round; the first player bike's look when the file has none.
+    const BikeLook& Opponent(int index) const;
     /// The frame picture of a bike style; empty when the style is unknown.
     const Picture& BikeStyle(std::string_view style) const;
     /// The seated rider, in the same frame as the bikes.
@@ -127,6 +133,8 @@ public:
     /// A piece of the thrown rider ("head", "chest", "arm", "legs") in the unit box of the piece's
     /// collider; empty when the file has none.
     const Picture& RiderPiece(std::string_view piece) const;
+    /// An outfit worn over the seated rider, in the rider's frame; empty when the name is unknown.
+    const Picture& Outfit(std::string_view outfit) const;
 
     /// The picture a sprite name stands for: the exact name, else the first alias whose word occurs
     /// in the name (case-insensitive); nullptr when none does.
@@ -143,9 +151,11 @@ private:
 
     std::vector<ThemeLook> themes_{ThemeLook{}};
     std::vector<BikeLook> bikes_{BikeLook{}};
+    std::vector<BikeLook> opponents_;
     std::map<std::string, Picture, std::less<>> styles_;
     Picture rider_;
     std::map<std::string, Picture, std::less<>> riderPieces_;
+    std::map<std::string, Picture, std::less<>> outfits_;
     std::map<std::string, Picture, std::less<>> sprites_;
     /// (word, sprite) pairs tried in order on names without an exact sprite.
     std::vector<std::pair<std::string, std::string>> aliases_;

@@ -6,6 +6,7 @@
 #include "bike/LevelManager.h"
 #include "core/Time.h"
 #include "home/MainManager.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "race/GameplayManager.h"
 #include "state/DataManager.h"
 #include "state/GameModes.h"
@@ -41,8 +42,18 @@ std::string_view OutcomeName(RaceOutcome outcome) {
 }
 
 std::string FormatRaceLine(const RaceResult& r) {
-    return fmt::format("race mode={} level={} outcome={} clock={} coins={}{}", r.mode, r.level,
-                       OutcomeName(r.outcome), r.clock, r.coins, r.progressSaved ? "" : " saved=no");
+    std::string line = fmt::format("race mode={} level={} outcome={} clock={} coins={}", r.mode, r.level,
+                                   OutcomeName(r.outcome), r.clock, r.coins);
+    line += FormatPlacing(r);
+    if (!r.progressSaved) line += " saved=no";
+    return line;
+}
+
+std::string FormatPlacing(const RaceResult& r) {
+    std::string placing;
+    if (r.position) placing += fmt::format(" position={}", *r.position);
+    if (r.won) placing += *r.won ? " result=won" : " result=lost";
+    return placing;
 }
 
 namespace {
@@ -63,6 +74,15 @@ RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
     if (const DataManager* data = DataManager::Instance.ptr()) {
         result.coins = data->localCurrency.coins;
         result.progressSaved = data->ProgressSaved();
+    }
+    // Placings count only once the race is decided; a failed race against one opponent is lost.
+    if (result.mode == GameModes::kMultiplayer && outcome == RaceOutcome::Finished)
+        result.position = LevelManager::playerPosition;
+    if (result.mode == GameModes::kPvp || result.mode == GameModes::kSkyHigh) {
+        if (outcome == RaceOutcome::Finished)
+            result.won = Bike_Controller_enemy::RaceResult != Bike_Controller_enemy::kOpponentWon;
+        else if (outcome == RaceOutcome::Failed)
+            result.won = false;
     }
     return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The one line a race that ends prints for scripts and CI:
-//   race mode=M level=N outcome=finished|failed|timeout clock=SECONDS coins=C[ saved=no]
+//   race mode=M level=N outcome=finished|failed|timeout clock=SECONDS coins=C[ position=P]
+//        [ result=won|lost][ saved=no]
 // and the watcher that notices, frame by frame, that the race has ended: the finish was crossed, the
 // race failed (its fail panel came up, or the count-down clock ran out) or its level could not be
 // loaded.
@@ -28,11 +29,18 @@ struct RaceResult {
     long long coins = 0;
     /// False while some progress is not on disk (a save failed, or a save file is not written this run).
     bool progressSaved = true;
+    /// The line-up race: the player's place at the line (1 = first).
+    std::optional<int> position;
+    /// The races against one opponent (PvP, Sky High): whether the player beat it.
+    std::optional<bool> won;
 };
 
 /// The race line, without a line break. The clock is written with as few digits as it needs ("65",
-/// "12.5"); " saved=no" ends it only when progress is not on disk.
+/// "12.5"); " position=P" and " result=won|lost" follow when the race has them, and " saved=no" ends
+/// it only when progress is not on disk.
 std::string FormatRaceLine(const RaceResult& result);
+/// The race's placing as the race line writes it: " position=P", " result=won|lost", or both, or "".
+std::string FormatPlacing(const RaceResult& result);
 
 /// Watches the game between frames. Main thread; reads the scene singletons only.
 class RaceWatcher final {

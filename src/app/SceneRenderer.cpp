@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "animation/Animator.h"
+#include "animation/SkeletonAnimation.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/LevelManager.h"
@@ -17,10 +18,18 @@
 #include "core/Runtime.h"
 #include "core/Time.h"
 #include "home/MainManager.h"
+#include "level_objects/BombEffectPooler.h"
+#include "level_objects/HomingRocket.h"
+#include "level_objects/HomingRocketEnemy.h"
+#include "level_objects/SetFalse.h"
+#include "opponents/Bike_Controller_enemy.h"
+#include "opponents/Enemy_Rider.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/PolygonCollider2D.h"
+#include "physics/Rigidbody2D.h"
+#include "physics/WheelJoint2D.h"
 #include "scenes/LevelProps.h"
 #include "scenes/PlayerBike.h"
 #include "state/Tags.h"
@@ -62,6 +71,19 @@ constexpr float kHorizonEase = 0.12f;
 constexpr float kFarLayerFollow = 0.6f;
 // Where the rider sits in the axle frame when the bike has no rider object of its own.
 constexpr Vector2 kSeat{0.43f, 0.45f};
+// Health pips and emoji bubbles sit this many wheelbases above the middle of the bike (over the
+// rider's head); pips are this many units wide, bubbles this many, each at least so many pixels.
+constexpr float kOverBikeUnits = 0.95f;
+constexpr float kPipUnits = 0.42f;
+constexpr float kPipMinPixels = 12.0f;
+constexpr float kEmojiUnits = 1.5f;
+constexpr float kEmojiMinPixels = 40.0f;
+// A rocket without a collider is drawn this size (units, across and along its flight).
+constexpr Vector2 kRocketSize{0.45f, 1.3f};
+// The marker where a rival joins the race (units across and up).
+constexpr Vector2 kSpawnerSize{1.4f, 3.2f};
+// A blast at full size (units across).
+constexpr float kBlastUnits = 4.5f;
 
 uint64_t Key(const engine::Object& o) {
     return (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation;
@@ -145,6 +167,36 @@ float WorldRadius(const engine::CircleCollider2D& circle) {
     return circle.radius() * std::max(std::fabs(s.x), std::fabs(s.y));
 }
 
+/// The object at the top of `object`'s hierarchy.
+const engine::GameObject& RootOf(const engine::GameObject& object) {
+    const engine::Transform* t = &object.transform();
+    while (t->parent()) t = t->parent();
+    return t->gameObject();
+}
+
+/// The screen frame of `box` (in `t`'s local units) as `view` shows it.
+PictureFrame FrameOf(const engine::Transform& t, const LocalBox& box, const SceneRenderer::View& view) {
+    const auto screen = [&](Vector2 local) {
+        const engine::Vector3 w = t.TransformPoint(engine::Vector3(local));
+        return view.ToScreen({w.x, w.y});
+    };
+    const Vector2 origin = screen(box.min);
+    return {origin, screen(box.min + Vector2{box.size.x, 0.0f}) - origin,
+            screen(box.min + Vector2{0.0f, box.size.y}) - origin};
+}
+
+/// The picture of a mine, push-up pad or ramp by what its flags make it do.
+std::string_view SetFalsePicture(const SetFalse& prop) {
+    if (prop.Explose) return "mine";
+    if (prop.isPushingup) return "pushup";
+    return "ramp";
+}
+
+/// Each part in the colour it names (pictures without roles).
+Rgba OwnColour(const LookPart& part) {
+    return part.colour;
+}
+
 /// A bike look's colour for each part of its pictures: the part's role, or its own colour.
 PartColour LookColours(const BikeLook& look) {
     return [&look](const LookPart& part) { return part.role.empty() ? part.colour : look.Colour(part.role); };
@@ -200,7 +252,7 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
                      painter_.height() / (2.0f * size),
                      static_cast<float>(painter_.width()),
                      static_cast<float>(painter_.height())};
-        CollectRigRoots();
+        CollectOwnDrawn();
         FollowHorizon(theme);
     }
     DrawSky(theme);
@@ -215,7 +267,10 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
     DrawTerrain(theme);
     DrawLevelObjects(theme);
     DrawWreck();
+    DrawDebris();
     DrawBikes();
+    DrawRockets();
+    DrawBlasts();
     if (frame_ % 60 == 0)
         std::erase_if(chains_,
                       [this](const auto& entry) { return frame_ - entry.second.lastUse > kKeepChainFrames; });
@@ -229,7 +284,7 @@ void SceneRenderer::FollowHorizon(const ThemeLook& theme) {
     const float x = view_.centre.x;
     std::optional<float> below, above;
     for (engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>()) {
-        if (!edge->enabled() || edge->isTrigger() || InRig(edge->gameObject())) continue;
+        if (!edge->enabled() || edge->isTrigger() || OwnDrawn(edge->gameObject())) continue;
         const Chain* chain = ChainOf(*edge);
         if (!chain || chain->closed || x < chain->minX || x > chain->maxX) continue;
         for (size_t i = 0; i + 1 < chain->points.size(); ++i) {
@@ -366,7 +421,7 @@ void SceneRenderer::DrawTerrain(const ThemeLook& theme) {
     auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
     if (!runtime) return;
     for (engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>()) {
-        if (!edge->enabled() || edge->isTrigger() || InRig(edge->gameObject())) continue;
+        if (!edge->enabled() || edge->isTrigger() || OwnDrawn(edge->gameObject())) continue;
         const Chain* chain = ChainOf(*edge);
         if (!chain || chain->maxX < view_.left() - 1.0f || chain->minX > view_.right() + 1.0f) continue;
         const std::string& tag = edge->gameObject().tag;
@@ -451,7 +506,16 @@ void SceneRenderer::DrawLevelObjects(const ThemeLook& theme) {
     if (!runtime) return;
     for (engine::Collider2D* collider : runtime->FindObjectsOfType<engine::Collider2D>()) {
         if (!collider->enabled() || dynamic_cast<engine::EdgeCollider2D*>(collider)) continue;
-        if (InRig(collider->gameObject())) continue;
+        const engine::GameObject& object = collider->gameObject();
+        if (OwnDrawn(object)) continue;
+        // A prop's inner parts (a mine's resting disc, a ramp's sensor) are covered by its picture.
+        if (const engine::Transform* parent = object.transform().parent();
+            parent && parent->gameObject().GetComponent<SetFalse>())
+            continue;
+        if (const auto* prop = object.GetComponent<SetFalse>(); prop && prop->OppoBikePosition) {
+            if (object.GetComponent<engine::Collider2D>() == collider) DrawSpawner(*prop);
+            continue;
+        }
         if (const auto* part = collider->gameObject().GetComponent<WreckPart>())
             wreck_.push_back({part, collider});
         else
@@ -475,15 +539,8 @@ void SceneRenderer::DrawWreck() {
             DrawWheel(painter_, look, centre, WorldRadius(*tyre) * view_.pixelsPerUnit, t.eulerZ());
             continue;
         }
-        const LocalBox box = BoundsOf(*shape.collider);
-        const auto screen = [&](Vector2 local) {
-            const engine::Vector3 w = t.TransformPoint(engine::Vector3(local));
-            return view_.ToScreen({w.x, w.y});
-        };
-        const Vector2 origin = screen(box.min);
-        if (origin.x < -200.0f || origin.x > view_.width + 200.0f) continue;
-        const PictureFrame frame{origin, screen(box.min + Vector2{box.size.x, 0.0f}) - origin,
-                                 screen(box.min + Vector2{0.0f, box.size.y}) - origin};
+        const PictureFrame frame = FrameOf(t, BoundsOf(*shape.collider), view_);
+        if (frame.origin.x < -200.0f || frame.origin.x > view_.width + 200.0f) continue;
         painter_.DrawPicture(looks_.RiderPiece(RiderPieceName(shape.part->piece)), frame, LookColours(look),
                              PictureRim(view_.pixelsPerUnit));
     }
@@ -514,7 +571,15 @@ void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const Theme
     }
     const Vector2 s00 = view_.ToScreen(w00);
     const PictureFrame frame{s00, view_.ToScreen(w10) - s00, view_.ToScreen(w01) - s00};
-    if (const Picture* picture = looks_.ForLevelObject(object.tag, object.name)) {
+    const Picture* picture = looks_.ForLevelObject(object.tag, object.name);
+    if (const auto* prop = object.GetComponent<SetFalse>()) {
+        // A mine or ramp shows while its sprite does (it hides once exploded, or until touched);
+        // one without a picture by name takes the one of its role, drawn once over its colliders.
+        if (prop->BombImage && !prop->BombImage->activeInHierarchy()) return;
+        if (!picture && object.GetComponent<engine::Collider2D>() == &collider)
+            picture = looks_.Sprite(SetFalsePicture(*prop));
+    }
+    if (picture) {
         // A plank playing its breaking animation fades out as the animation runs.
         float opacity = 1.0f;
         if (const auto* animator = object.GetComponent<engine::Animator>();
@@ -556,6 +621,19 @@ void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const Theme
     painter_.ConvexPolygon(scratch_, fill);
 }
 
+void SceneRenderer::DrawSpawner(const SetFalse& spawner) {
+    // Its zone is only where it is set off: the marker stands where the rival will join the race,
+    // until it has.
+    const Picture* picture = looks_.Sprite("spawner");
+    if (!picture || !spawner.OppoActive) return;
+    const engine::Vector3 at = spawner.OppoBikePosition->transform().position();
+    const Vector2 foot = view_.ToScreen({at.x, at.y});
+    const Vector2 size = kSpawnerSize * view_.pixelsPerUnit;
+    if (foot.x < -size.x || foot.x > view_.width + size.x) return;
+    painter_.DrawPicture(*picture, {foot - Vector2{size.x * 0.5f, 0.0f}, {size.x, 0.0f}, {0.0f, -size.y}},
+                         OwnColour, kObjectRim);
+}
+
 void SceneRenderer::DrawFinish(Vector2 base, float height) {
     const float ppu = view_.pixelsPerUnit;
     const Rgba pole{235, 235, 240, 255}, poleRim{60, 60, 70, 255};
@@ -595,82 +673,115 @@ void SceneRenderer::DrawCheckpoint(Vector2 base, float height) {
     painter_.ConvexPolygon(scratch_, Rgba{255, 140, 30, 255});
 }
 
-void SceneRenderer::CollectRigRoots() {
-    rigRoots_.clear();
+void SceneRenderer::CollectOwnDrawn() {
+    ownDrawn_.clear();
     auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
     if (!runtime) return;
-    const auto rootOf = [](const engine::GameObject& object) {
-        const engine::Transform* t = &object.transform();
-        while (t->parent()) t = t->parent();
-        return Key(t->gameObject());
-    };
     for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>())
-        rigRoots_.insert(rootOf(bike->gameObject()));
+        ownDrawn_.insert(Key(RootOf(bike->gameObject())));
+    for (const Bike_Controller_enemy* opponent : runtime->FindObjectsOfType<Bike_Controller_enemy>())
+        ownDrawn_.insert(Key(RootOf(opponent->gameObject())));
+    // Pooled copies live under their pool: the copy itself is marked, not the root.
+    for (const HomingRocket* rocket : runtime->FindObjectsOfType<HomingRocket>())
+        ownDrawn_.insert(Key(rocket->gameObject()));
+    for (const HomingRocketEnemy* rocket : runtime->FindObjectsOfType<HomingRocketEnemy>())
+        ownDrawn_.insert(Key(rocket->gameObject()));
+    if (const BombEffectPooler* pool = BombEffectPooler::instance.ptr())
+        for (const auto& blast : pool->ListBombs)
+            if (blast) ownDrawn_.insert(Key(*blast));
+    for (const auto& [opponent, debris] : debris_)
+        for (const auto* piece : {debris.frontWheel.get(), debris.rearWheel.get(), debris.body.get()})
+            if (piece) ownDrawn_.insert(Key(*piece));
 }
 
-bool SceneRenderer::InRig(const engine::GameObject& object) const {
-    if (rigRoots_.empty()) return false;
-    const engine::Transform* t = &object.transform();
-    while (t->parent()) t = t->parent();
-    return rigRoots_.count(Key(t->gameObject())) != 0;
+bool SceneRenderer::OwnDrawn(const engine::GameObject& object) const {
+    if (ownDrawn_.empty()) return false;
+    for (const engine::Transform* t = &object.transform(); t; t = t->parent())
+        if (ownDrawn_.count(Key(t->gameObject()))) return true;
+    return false;
 }
 
 void SceneRenderer::DrawBikes() {
     auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
     if (!runtime) return;
-    for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>())
-        DrawBike(*bike, MainManager::BikeSelect);
+    // Opponents first: the player's bike stays in front where they meet.
+    for (const Bike_Controller_enemy* opponent : runtime->FindObjectsOfType<Bike_Controller_enemy>())
+        DrawOpponent(*opponent);
+    const LevelManager* board = LevelManager::instance.ptr();
+    const Bike_Body_script* body = Bike_Body_script::instance.ptr();
+    for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>()) {
+        const Rider* rider = bike->gameObject().GetComponentInChildren<Rider>();
+        BikeDrawing drawing;
+        drawing.rear = bike->rearWheel.get();
+        drawing.front = bike->front_wheel.get();
+        drawing.rider = rider ? &rider->transform() : nullptr;
+        drawing.riderShown = !Rider::isPlayerDead;
+        drawing.look = &looks_.Bike(MainManager::BikeSelect);
+        drawing.boosting =
+            (board && board->boostApplied) || (body && body->collector && body->collector->activeSelf());
+        drawing.headlight = body && body->bikeLight && body->bikeLight->activeInHierarchy();
+        const auto onScreen = DrawBike(drawing);
+        if (onScreen && body && body->P_Emoji && body->P_Emoji->activeInHierarchy())
+            DrawEmoji(body->P_EmojiShown, onScreen->top);
+    }
 }
 
-void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
-    const engine::GameObject* rear = bike.rearWheel.get();
-    const engine::GameObject* front = bike.front_wheel.get();
-    if (!rear || !front) return;
+std::optional<SceneRenderer::BikeOnScreen> SceneRenderer::DrawBike(const BikeDrawing& bike) {
+    if (!bike.rear || !bike.front || !bike.look) return std::nullopt;
     const auto wheelRadius = [](const engine::GameObject& wheel) {
         const auto* circle = wheel.GetComponentInChildren<engine::CircleCollider2D>();
         return circle ? WorldRadius(*circle) : content::kWheelRadius;
     };
-    const engine::Vector3 r3 = rear->transform().position(), f3 = front->transform().position();
+    const engine::Vector3 r3 = bike.rear->transform().position(), f3 = bike.front->transform().position();
     const Vector2 rw{r3.x, r3.y}, fw{f3.x, f3.y};
     const float wheelbase = Vector2::Distance(rw, fw);
-    if (wheelbase < 0.05f) return;
+    if (wheelbase < 0.05f) return std::nullopt;
     const Vector2 rs = view_.ToScreen(rw), fs = view_.ToScreen(fw);
-    if (std::max(rs.x, fs.x) < -200.0f || std::min(rs.x, fs.x) > view_.width + 200.0f) return;
+    if (std::max(rs.x, fs.x) < -200.0f || std::min(rs.x, fs.x) > view_.width + 200.0f) return std::nullopt;
 
     // The axle frame: rear axle (0, 0), front axle (1, 0), y up, in wheelbase units.
     const Vector2 axisX = fs - rs;
     const PictureFrame axle{rs, axisX, {axisX.y, -axisX.x}};
 
-    // Boost flame behind the exhaust while a boost runs.
-    const LevelManager* board = LevelManager::instance.ptr();
-    const Bike_Body_script* body = Bike_Body_script::instance.ptr();
-    const bool boosting =
-        (board && board->boostApplied) || (body && body->collector && body->collector->activeSelf());
-    if (boosting) {
+    if (bike.boosting) {
+        // Boost flame behind the exhaust.
         const float flicker = 0.85f + 0.15f * std::sin(time_ * 40.0f);
         const Vector2 pipe = axle.Map({0.05f, 0.36f});
         const Vector2 across = axle.axisY * 0.07f;
-        painter_.Triangle(pipe + across, pipe - across, axle.Map({-0.55f * flicker, 0.40f}),
+        // Long enough to show past the longest tail (the opponents' frames reach back to -0.24).
+        painter_.Triangle(pipe + across, pipe - across, axle.Map({-0.7f * flicker, 0.40f}),
                           Rgba{255, 120, 20, 230});
-        painter_.Triangle(pipe + across * 0.6f, pipe - across * 0.6f, axle.Map({-0.32f * flicker, 0.38f}),
+        painter_.Triangle(pipe + across * 0.6f, pipe - across * 0.6f, axle.Map({-0.48f * flicker, 0.38f}),
                           Rgba{255, 230, 90, 255});
+    } else if (bike.exhaust) {
+        // A thin drift of exhaust smoke, puffs moving back from the pipe.
+        for (int puff = 0; puff < 3; ++puff) {
+            const float age = Fract(time_ * 1.5f + static_cast<float>(puff) / 3.0f);
+            const Vector2 at = axle.Map({0.02f - 0.4f * age, 0.34f + 0.12f * age});
+            painter_.Circle(at, axle.axisX.magnitude() * (0.04f + 0.07f * age),
+                            Rgba{200, 200, 205, static_cast<uint8_t>(110.0f * (1.0f - age))});
+        }
     }
-    // The headlight's beam ahead of the front wheel while the light zones have it on.
-    if (body && body->bikeLight && body->bikeLight->activeInHierarchy()) {
+    if (bike.headlight) {
+        // The headlight's beam ahead of the front wheel.
         const Vector2 lamp = axle.Map({1.05f, 0.42f});
         painter_.Triangle(lamp, axle.Map({3.2f, 0.95f}), axle.Map({3.2f, -0.05f}), Rgba{255, 244, 190, 70});
         painter_.Triangle(lamp, axle.Map({2.2f, 0.7f}), axle.Map({2.2f, 0.15f}), Rgba{255, 248, 210, 90});
     }
     const float ppu = view_.pixelsPerUnit;
-    DrawBikeLook(painter_, looks_, lookIndex, axle, {wheelRadius(*rear) * ppu, wheelRadius(*front) * ppu},
-                 {rear->transform().eulerZ(), front->transform().eulerZ()});
+    DrawBikeLook(painter_, looks_, *bike.look, axle,
+                 {wheelRadius(*bike.rear) * ppu, wheelRadius(*bike.front) * ppu},
+                 {bike.rear->transform().eulerZ(), bike.front->transform().eulerZ()});
 
-    if (Rider::isPlayerDead) return;
+    // Over the middle of the bike, a rider's height up the bike's own up axis.
+    const Vector2 middle = (rw + fw) * 0.5f;
+    const Vector2 up = Vector2{-(fw - rw).y, (fw - rw).x} * (1.0f / wheelbase);
+    const BikeOnScreen onScreen{axle, middle + up * (kOverBikeUnits * wheelbase)};
+    if (!bike.riderShown) return onScreen;
     // The rider sits in its own object's frame, so its lean and animation show.
-    const Rider* rider = bike.gameObject().GetComponentInChildren<Rider>();
     PictureFrame seat = SeatFrame(axle, wheelbase);
-    if (rider) {
-        const engine::Transform& t = rider->transform();
+    if (bike.rider) {
+        const engine::Transform& t = *bike.rider;
         const auto at = [&](Vector2 local) {
             const engine::Vector3 w = t.TransformPoint(engine::Vector3(local));
             return view_.ToScreen({w.x, w.y});
@@ -678,7 +789,182 @@ void SceneRenderer::DrawBike(const Bike_Controller& bike, int lookIndex) {
         const Vector2 origin = at({0.0f, 0.0f});
         seat = PictureFrame{origin, at({1.0f, 0.0f}) - origin, at({0.0f, 1.0f}) - origin};
     }
-    DrawRiderLook(painter_, looks_, lookIndex, seat);
+    DrawRiderLook(painter_, looks_, *bike.look, seat);
+    return onScreen;
+}
+
+void SceneRenderer::DrawOpponent(const Bike_Controller_enemy& opponent) {
+    // The wheels the joints drive; a template without joints names its wheel children.
+    const auto wheel = [&](const engine::Ref<engine::WheelJoint2D>& joint, std::string_view child) {
+        if (joint && joint->connectedBody()) return &joint->connectedBody()->gameObject();
+        const engine::Transform* found = opponent.transform().Find(child);
+        return found ? &found->gameObject() : static_cast<engine::GameObject*>(nullptr);
+    };
+    const engine::Transform& root = opponent.transform();
+    const auto childOn = [&](int index) {
+        return index < root.childCount() && root.GetChild(index).gameObject().activeSelf();
+    };
+    const Enemy_Rider* rider = opponent.gameObject().GetComponentInChildren<Enemy_Rider>();
+    BikeDrawing drawing;
+    drawing.rear = wheel(opponent.R_Tyre, "RearWheel");
+    drawing.front = wheel(opponent.F_Tyre, "FrontWheel");
+    drawing.rider = rider ? &rider->transform() : nullptr;
+    drawing.look = &looks_.Opponent(opponent.look);
+    drawing.boosting =
+        childOn(0) || childOn(1) || (opponent.BoostEffect && opponent.BoostEffect->activeSelf());
+    drawing.exhaust = opponent.CylinderEffect && opponent.CylinderEffect->activeSelf();
+    const auto onScreen = DrawBike(drawing);
+    if (!onScreen) return;
+
+    // Remembered for the wreck: AfterEffect detaches these and the opponent goes.
+    if (opponent.fr_Wheel || opponent.rr_Wheel || opponent.BodySprite) {
+        const engine::Vector3 r = drawing.rear->transform().position(),
+                              f = drawing.front->transform().position();
+        const auto* tyre = drawing.front->GetComponentInChildren<engine::CircleCollider2D>();
+        debris_[Key(opponent)] = Debris{opponent.fr_Wheel,
+                                        opponent.rr_Wheel,
+                                        opponent.BodySprite,
+                                        opponent.look,
+                                        Vector2::Distance({r.x, r.y}, {f.x, f.y}),
+                                        tyre ? WorldRadius(*tyre) : content::kWheelRadius};
+    }
+    DrawHealthPips(opponent, onScreen->top);
+    if (opponent.EmojiSprite && opponent.EmojiSprite->activeInHierarchy())
+        DrawEmoji(opponent.EmojiShown, onScreen->top);
+}
+
+void SceneRenderer::DrawHealthPips(const Bike_Controller_enemy& opponent, Vector2 top) {
+    const Picture* pip = looks_.Sprite("health_pip");
+    if (!pip) return;
+    const float size = std::max(kPipUnits * view_.pixelsPerUnit, kPipMinPixels);
+    // Clear of the helmet: the row's middle half a pip over the top of the bike.
+    const Vector2 centre = view_.ToScreen(top) - Vector2{0.0f, size * 0.7f};
+    const float step = size * 1.15f;
+    const float left = centre.x - step * (static_cast<float>(opponent.HealthBar.size()) - 1.0f) * 0.5f;
+    for (size_t i = 0; i < opponent.HealthBar.size(); ++i) {
+        const auto& shown = opponent.HealthBar[i];
+        if (!shown || !shown->activeInHierarchy()) continue;
+        const Vector2 at{left + step * static_cast<float>(i) - size * 0.5f, centre.y + size * 0.5f};
+        painter_.DrawPicture(*pip, {at, {size, 0.0f}, {0.0f, -size}}, OwnColour, 1.0f);
+    }
+}
+
+void SceneRenderer::DrawEmoji(const engine::Sprite& emoji, Vector2 top) {
+    const float size = std::max(kEmojiUnits * view_.pixelsPerUnit, kEmojiMinPixels);
+    // Up and to the right of the rider, its tail pointing down at the bike.
+    const Vector2 centre = view_.ToScreen(top) + Vector2{size * 0.85f, -size * 0.6f};
+    const PictureFrame frame{centre + Vector2{-size * 0.5f, size * 0.5f}, {size, 0.0f}, {0.0f, -size}};
+    const PartColour colours = OwnColour;
+    if (const Picture* bubble = looks_.Sprite("emoji_bubble"))
+        painter_.DrawPicture(*bubble, frame, colours, 1.5f);
+    const Picture* face = looks_.Sprite(emoji.name);
+    if (!face) return;
+    const float inset = size * 0.12f;
+    const PictureFrame inner{frame.origin + Vector2{inset, -inset * 0.6f},
+                             {size - 2.0f * inset, 0.0f},
+                             {0.0f, -(size - 2.0f * inset)}};
+    painter_.DrawPicture(*face, inner, colours, 1.0f);
+}
+
+void SceneRenderer::DrawDebris() {
+    const float ppu = view_.pixelsPerUnit;
+    for (auto it = debris_.begin(); it != debris_.end();) {
+        Debris& debris = it->second;
+        if (!debris.frontWheel && !debris.rearWheel && !debris.body) {
+            it = debris_.erase(it);
+            continue;
+        }
+        ++it;
+        const BikeLook& look = looks_.Opponent(debris.look);
+        // Shown and off the bike: AfterEffect has made it debris.
+        const auto loose = [](const engine::Ref<engine::GameObject>& piece) {
+            return piece && piece->activeInHierarchy() && !piece->transform().parent();
+        };
+        for (const auto* piece : {&debris.frontWheel, &debris.rearWheel}) {
+            if (!loose(*piece)) continue;
+            const engine::Transform& t = (*piece)->transform();
+            const engine::Vector3 at = t.position();
+            const auto* tyre = (*piece)->GetComponentInChildren<engine::CircleCollider2D>();
+            DrawWheel(painter_, look, view_.ToScreen({at.x, at.y}),
+                      (tyre ? WorldRadius(*tyre) : debris.wheelRadius) * ppu, t.eulerZ());
+        }
+        if (!loose(debris.body)) continue;
+        // The frame alone, its axles either side of the piece's middle.
+        const engine::Transform& t = debris.body->transform();
+        const auto at = [&](float x) {
+            const engine::Vector3 w = t.TransformPoint({x, 0.0f, 0.0f});
+            return view_.ToScreen({w.x, w.y});
+        };
+        const Vector2 rear = at(-debris.wheelbase * 0.5f), axisX = at(debris.wheelbase * 0.5f) - rear;
+        painter_.DrawPicture(looks_.BikeStyle(look.style), {rear, axisX, {axisX.y, -axisX.x}},
+                             LookColours(look), PictureRim(ppu));
+    }
+}
+
+void SceneRenderer::DrawRockets() {
+    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
+    if (!runtime) return;
+    const auto draw = [&](const engine::GameObject& rocket, std::string_view sprite) {
+        const Picture* picture = looks_.Sprite(sprite);
+        if (!picture || !rocket.activeInHierarchy()) return;
+        const engine::Transform& t = rocket.transform();
+        // Its collider's box when it has one; otherwise a rocket's usual size round its middle.
+        LocalBox box{{-kRocketSize.x * 0.5f, -kRocketSize.y * 0.5f}, kRocketSize};
+        if (const auto* collider = rocket.GetComponent<engine::Collider2D>()) box = BoundsOf(*collider);
+        if (box.size.x <= 0.0f || box.size.y <= 0.0f) return;
+        painter_.DrawPicture(*picture, FrameOf(t, box, view_), OwnColour, 1.0f);
+    };
+    for (const HomingRocket* rocket : runtime->FindObjectsOfType<HomingRocket>())
+        draw(rocket->gameObject(), "rocket");
+    for (const HomingRocketEnemy* rocket : runtime->FindObjectsOfType<HomingRocketEnemy>())
+        draw(rocket->gameObject(), "rocket_rival");
+}
+
+float SceneRenderer::BlastProgress(float age, float clipTime, float clipLength) {
+    if (clipLength > 0.0f) return std::clamp(clipTime / clipLength, 0.0f, 1.0f);
+    return std::clamp(age / kBlastSeconds, 0.0f, 1.0f);
+}
+
+void SceneRenderer::DrawBlasts() {
+    BombEffectPooler* pool = BombEffectPooler::instance.ptr();
+    const Picture* picture = looks_.Sprite("blast");
+    if (!pool || !picture) {
+        blastSeen_.clear();
+        return;
+    }
+    const float now =
+        engine::Runtime::Exists() ? static_cast<float>(engine::Runtime::Current().clock().time) : 0.0f;
+    std::erase_if(blastSeen_, [&](const auto& entry) {
+        return std::none_of(pool->ListBombs.begin(), pool->ListBombs.end(), [&](const auto& blast) {
+            return blast && Key(*blast) == entry.first && blast->activeInHierarchy();
+        });
+    });
+    for (const auto& blast : pool->ListBombs) {
+        if (!blast || !blast->activeInHierarchy()) continue;
+        const float shownAt = blastSeen_.try_emplace(Key(*blast), now).first->second;
+        float clipTime = 0.0f, clipLength = 0.0f;
+        if (auto* skeleton = blast->GetComponentInChildren<engine::SkeletonAnimation>())
+            if (const auto entry = skeleton->state().GetCurrent(0)) {
+                clipTime = entry->AnimationTime();
+                clipLength = entry->animationDuration();
+            }
+        const float progress = BlastProgress(now - shownAt, clipTime, clipLength);
+        // It bursts out fast, then swells slowly while it fades.
+        const float grow = 0.5f + 0.7f * (1.0f - (1.0f - progress) * (1.0f - progress));
+        const float fade = std::clamp((1.0f - progress) / 0.4f, 0.0f, 1.0f);
+        const engine::Vector3 at = blast->transform().position();
+        const float size = kBlastUnits * grow * view_.pixelsPerUnit;
+        const Vector2 centre = view_.ToScreen({at.x, at.y});
+        if (centre.x < -size || centre.x > view_.width + size) continue;
+        painter_.DrawPicture(
+            *picture, {centre + Vector2{-size * 0.5f, size * 0.5f}, {size, 0.0f}, {0.0f, -size}},
+            [fade](const LookPart& part) {
+                Rgba colour = part.colour;
+                colour.a = static_cast<uint8_t>(std::lround(colour.a * fade));
+                return colour;
+            },
+            1.0f);
+    }
 }
 
 PictureFrame SceneRenderer::SeatFrame(const PictureFrame& axle, float wheelbase) {
@@ -686,10 +972,9 @@ PictureFrame SceneRenderer::SeatFrame(const PictureFrame& axle, float wheelbase)
     return {axle.Map(kSeat), axle.axisX * unit, axle.axisY * unit};
 }
 
-void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, int lookIndex,
+void SceneRenderer::DrawBikeLook(Painter& painter, const Looks& looks, const BikeLook& look,
                                  const PictureFrame& axle, std::array<float, 2> wheelRadii,
                                  std::array<float, 2> wheelDegrees) {
-    const BikeLook& look = looks.Bike(lookIndex);
     for (int i = 0; i < 2; ++i)
         DrawWheel(painter, look, axle.Map({static_cast<float>(i), 0.0f}), wheelRadii[static_cast<size_t>(i)],
                   wheelDegrees[static_cast<size_t>(i)]);
@@ -717,9 +1002,11 @@ void SceneRenderer::DrawWheel(Painter& painter, const BikeLook& look, Vector2 ce
     painter.Circle(centre, radius * 0.2f, Shade(rim, 0.8f));
 }
 
-void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex,
+void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, const BikeLook& look,
                                   const PictureFrame& seat) {
-    painter.DrawPicture(looks.Rider(), seat, LookColours(looks.Bike(lookIndex)), PictureRim(seat.Scale()));
+    const float rim = PictureRim(seat.Scale());
+    painter.DrawPicture(looks.Rider(), seat, LookColours(look), rim);
+    if (!look.outfit.empty()) painter.DrawPicture(looks.Outfit(look.outfit), seat, LookColours(look), rim);
 }
 
 }  // namespace app

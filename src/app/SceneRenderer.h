@@ -2,13 +2,16 @@
 // Draws the world through the main camera: the sky gradient and the two scrolling layers of the
 // level's theme, the terrain chains filled below with a lighter top band, the level's props and
 // zones, the finish and checkpoint gates, the wreck of a crash (the thrown rider and the loose wheels,
-// marked by WreckPart, in the selected bike's look), and every bike with its rider and boost flame.
+// marked by WreckPart, in the selected bike's look), and every bike with its rider and boost flame:
+// the player's in the selected look, each opponent's in its own (with its exhaust, health pips and
+// emoji bubble, and its debris once it is wrecked); the rockets in flight and the blasts while shown.
 //
 // The theme is the number of the far layer's texture ("Far/3" → theme 3, wrapping round the
 // themes of the look table); without a parallax rig the first theme is used.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,15 +21,19 @@
 #include "app/Painter.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "core/Sprite.h"
 
 namespace engine {
 class Camera;
 class Collider2D;
 class EdgeCollider2D;
 class GameObject;
+class Transform;
 }  // namespace engine
 
 class Bike_Controller;
+class Bike_Controller_enemy;
+class SetFalse;
 class WreckPart;
 
 namespace app {
@@ -41,15 +48,23 @@ public:
     /// Theme number named by a background texture ("Far/12" → 12); 0 for anything else.
     static int ThemeIndexOf(const std::string& texture);
 
-    /// Bike look `lookIndex` in `axle` (rear axle at (0, 0), front axle at (1, 0), y up): wheels of
-    /// the given radii (pixels) turned by the given angles (degrees, rear then front), then the frame.
-    static void DrawBikeLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& axle,
-                             std::array<float, 2> wheelRadii, std::array<float, 2> wheelDegrees);
+    /// Bike `look` in `axle` (rear axle at (0, 0), front axle at (1, 0), y up): wheels of the given
+    /// radii (pixels) turned by the given angles (degrees, rear then front), then the frame.
+    static void DrawBikeLook(Painter& painter, const Looks& looks, const BikeLook& look,
+                             const PictureFrame& axle, std::array<float, 2> wheelRadii,
+                             std::array<float, 2> wheelDegrees);
     /// One wheel of bike `look`: tyre, rim, spokes and hub, `radius` pixels, turned by `degrees`.
     static void DrawWheel(Painter& painter, const BikeLook& look, engine::Vector2 centre, float radius,
                           float degrees);
-    /// The seated rider of bike look `lookIndex` in `seat` (units, the seat at the origin, x forward).
-    static void DrawRiderLook(Painter& painter, const Looks& looks, int lookIndex, const PictureFrame& seat);
+    /// The seated rider of bike `look`, in its outfit if it has one, in `seat` (units, the seat at the
+    /// origin, x forward).
+    static void DrawRiderLook(Painter& painter, const Looks& looks, const BikeLook& look,
+                              const PictureFrame& seat);
+    /// How far a blast has played (0–1) after `age` seconds shown, from its clip when it has one
+    /// (`clipTime` into a clip `clipLength` long), else from kBlastSeconds.
+    static float BlastProgress(float age, float clipTime, float clipLength);
+    /// A blast shown for this long (s) when it has no clip of its own.
+    static constexpr float kBlastSeconds = 1.0f;
     /// The rider's frame on a bike drawn in `axle` with `wheelbase` units between the axles.
     static PictureFrame SeatFrame(const PictureFrame& axle, float wheelbase);
 
@@ -91,13 +106,41 @@ private:
     void DrawWreck();
     void DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme);
     void DrawFinish(engine::Vector2 base, float height);
+    void DrawSpawner(const SetFalse& spawner);
     void DrawCheckpoint(engine::Vector2 base, float height);
+    /// One bike as the scene shows it: its wheels, its rider's frame, its look and what it has on.
+    struct BikeDrawing {
+        const engine::GameObject* rear = nullptr;
+        const engine::GameObject* front = nullptr;
+        /// The rider's own frame; nullptr: the seat of the axle frame.
+        const engine::Transform* rider = nullptr;
+        bool riderShown = true;
+        const BikeLook* look = nullptr;
+        bool boosting = false;
+        bool exhaust = false;
+        bool headlight = false;
+    };
+    /// Where a drawn bike ended up on screen, for what is drawn over it.
+    struct BikeOnScreen {
+        PictureFrame axle;
+        engine::Vector2 top;  // world point over the middle of the bike and rider
+    };
     void DrawBikes();
-    void DrawBike(const Bike_Controller& bike, int lookIndex);
+    std::optional<BikeOnScreen> DrawBike(const BikeDrawing& bike);
+    void DrawOpponent(const Bike_Controller_enemy& opponent);
+    /// The health pips still shown, in a row over the bike.
+    void DrawHealthPips(const Bike_Controller_enemy& opponent, engine::Vector2 top);
+    /// An emoji in its bubble over a bike.
+    void DrawEmoji(const engine::Sprite& emoji, engine::Vector2 top);
+    /// The debris of wrecked opponents: loose wheels and the frame, in the opponent's look.
+    void DrawDebris();
+    void DrawRockets();
+    void DrawBlasts();
     const Chain* ChainOf(const engine::EdgeCollider2D& edge);
-    /// Root objects of the player bike rigs, whose parts the bike drawing covers.
-    void CollectRigRoots();
-    bool InRig(const engine::GameObject& object) const;
+    /// The objects drawn by their own pass rather than as level objects: bike rigs, opponents,
+    /// rockets, blasts and debris (with everything under them).
+    void CollectOwnDrawn();
+    bool OwnDrawn(const engine::GameObject& object) const;
 
     Painter& painter_;
     const Looks& looks_;
@@ -107,7 +150,19 @@ private:
     bool horizonKnown_ = false;
     long frame_ = 0;
     std::unordered_map<uint64_t, Chain> chains_;
-    std::unordered_set<uint64_t> rigRoots_;
+    std::unordered_set<uint64_t> ownDrawn_;
+    /// What an opponent leaves when it is wrecked, remembered while it is alive.
+    struct Debris {
+        engine::Ref<engine::GameObject> frontWheel;
+        engine::Ref<engine::GameObject> rearWheel;
+        engine::Ref<engine::GameObject> body;
+        int look = 0;
+        float wheelbase = 1.0f;
+        float wheelRadius = 0.0f;
+    };
+    std::unordered_map<uint64_t, Debris> debris_;
+    /// Game time each shown blast was first seen at.
+    std::unordered_map<uint64_t, float> blastSeen_;
     struct WreckShape {
         const WreckPart* part;
         const engine::Collider2D* collider;

@@ -136,9 +136,10 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
         const float unit = std::min(r.w / 1.6f, r.h / 1.5f);
         const Vector2 rear{r.x + r.w * 0.5f - unit * 0.5f, r.y + r.h * 0.5f + unit * 0.42f};
         const PictureFrame axle{rear, {unit, 0.0f}, {0.0f, -unit}};
-        SceneRenderer::DrawBikeLook(painter_, looks_, *bike, axle, {unit * 0.23f, unit * 0.23f},
+        SceneRenderer::DrawBikeLook(painter_, looks_, looks_.Bike(*bike), axle, {unit * 0.23f, unit * 0.23f},
                                     {0.0f, 0.0f});
-        SceneRenderer::DrawRiderLook(painter_, looks_, *bike, SceneRenderer::SeatFrame(axle, 2.2f));
+        SceneRenderer::DrawRiderLook(painter_, looks_, looks_.Bike(*bike),
+                                     SceneRenderer::SeatFrame(axle, 2.2f));
         return;
     }
     const Picture* picture = nullptr;

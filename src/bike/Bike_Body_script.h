@@ -141,6 +141,8 @@ public:
     /// The player's emoji bubble (shown and hidden) and its 8 pictures.
     engine::Ref<engine::GameObject> P_Emoji;
     std::vector<engine::Sprite> PEmojisList;
+    /// The one of PEmojisList the bubble shows now (the renderer draws the bubble with it).
+    engine::Sprite P_EmojiShown;
     // Declared, with no behaviour.
     bool islevelFailed = false;
     bool isBikebodyfail = false;

@@ -640,6 +640,9 @@ void Bike_Controller_enemy::PlayerEmoji() {
     Bike_Body_script* body = Bike_Body_script::instance.ptr();
     if (!body) return;
     body->ShowEmoji();
+    if (!body->PEmojisList.empty())
+        body->P_EmojiShown =
+            body->PEmojisList[static_cast<size_t>(Roll(0, static_cast<int>(body->PEmojisList.size()) - 1))];
     SetActive(body->P_Emoji, true);
 }
 

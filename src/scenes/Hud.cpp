@@ -253,8 +253,11 @@ HudGroupParts HudGroup(GameObject& hudGroup, GamePlay& hud, LevelManager& board)
         Label(readout, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {16.0f, 0.0f}, {180.0f, 48.0f}},
               i == 0 ? "RIVAL AHEAD" : "RIVAL BEHIND", kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
         engine::Text& metres =
-            Label(readout, "Distance", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, 0.0f}, {110.0f, 48.0f}}, "0", 28,
+            Label(readout, "Distance", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-44.0f, 0.0f}, {96.0f, 48.0f}}, "0", 28,
                   kText, engine::TextAnchor::MiddleRight);
+        // The race code writes the bare number: the unit stands after it.
+        Label(readout, "Unit", {{1.0f, 0.5f}, {1.0f, 0.5f}, {-16.0f, -2.0f}, {26.0f, 40.0f}}, "m", kBodySize,
+              kSoftText, engine::TextAnchor::MiddleLeft);
         readout.SetActive(false);
         (i == 0 ? hud.DistText1 : hud.DistText2) = &readout;
         (i == 0 ? hud.Distance : hud.Distance2) = &metres;

@@ -1,5 +1,7 @@
 #include "scenes/PlayerBike.h"
 
+#include <spdlog/fmt/fmt.h>
+
 #include <memory>
 #include <vector>
 
@@ -184,6 +186,7 @@ void BuildPlayerBike(GameObject& root) {
     GameObject& collector = Child(root, "Collector", {-0.2f, 0.3f}, false);
     GameObject& trail = Child(root, "OldTrail", {-1.5f, -0.1f});
     GameObject& light = Child(root, "BikeLight", {1.4f, 0.25f}, false);
+    GameObject& emoji = Child(root, "Emoji", {0.0f, 3.2f}, false);
     GameObject& flame = Child(root, "BoostFlame", {-1.6f, 0.0f});
     auto& flameSkeleton = flame.AddComponent<engine::SkeletonAnimation>();
     flameSkeleton.Initialize(BoostFlameData());
@@ -209,6 +212,8 @@ void BuildPlayerBike(GameObject& root) {
     bodyScript.bikeTransform = &root;
     bodyScript.bikeLight = &light;
     bodyScript.collector = &collector;
+    bodyScript.P_Emoji = &emoji;
+    for (int i = 1; i <= 8; ++i) bodyScript.PEmojisList.push_back({fmt::format("emoji_player_{}", i)});
     bodyScript.OldTrail = &trail;
     bodyScript.bike_Parent = &root;
 }

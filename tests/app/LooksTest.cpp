@@ -2,8 +2,10 @@
 // reported with the file, the JSON path and what is wrong while the rest still loads.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,56 @@ TEST(LooksTest, TheShippedLooksLoadWithoutFaults) {
     EXPECT_EQ(looks.ForLevelObject("Camera_Zoom_in", "Zone 1"), nullptr) << "plain zones are invisible";
 }
 
+/// How far apart two colours are: the sum of the channel differences (0–765).
+int ColourDistance(app::Rgba a, app::Rgba b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
+TEST(LooksTest, OpponentsLookUnlikeEachOtherAndThePlayersBikes) {
+    const app::Looks& looks = app::Looks::Default();
+    ASSERT_GE(looks.opponentCount(), 19) << "one look per race opponent";
+    std::set<std::string> playerStyles;
+    for (int i = 0; i < looks.bikeCount(); ++i) {
+        playerStyles.insert(looks.Bike(i).style);
+        EXPECT_TRUE(looks.Bike(i).outfit.empty()) << "the player's rider wears no outfit";
+    }
+    for (int i = 0; i < looks.opponentCount(); ++i) {
+        const app::BikeLook& rival = looks.Opponent(i);
+        EXPECT_FALSE(looks.BikeStyle(rival.style).empty()) << rival.name;
+        EXPECT_FALSE(looks.Outfit(rival.outfit).empty()) << rival.name;
+        EXPECT_EQ(playerStyles.count(rival.style), 0u) << rival.name << " rides a frame the player can buy";
+        for (int j = 0; j < i; ++j) {
+            const app::BikeLook& other = looks.Opponent(j);
+            if (rival.style != other.style || rival.outfit != other.outfit) continue;
+            EXPECT_GT(ColourDistance(rival.Colour("body"), other.Colour("body")) +
+                          ColourDistance(rival.Colour("accent"), other.Colour("accent")),
+                      120)
+                << rival.name << " and " << other.name
+                << " share frame and outfit: their colours must differ";
+        }
+    }
+    EXPECT_EQ(&looks.Opponent(looks.opponentCount()), &looks.Opponent(0)) << "wraps round";
+}
+
+TEST(LooksTest, EveryPictureTheRaceAgainstOpponentsNeedsIsThere) {
+    const app::Looks& looks = app::Looks::Default();
+    std::vector<std::string> names = {"rocket", "rocket_rival", "blast",      "mine",        "ramp",
+                                      "pushup", "spawner",      "health_pip", "emoji_bubble"};
+    for (int i = 1; i <= 6; ++i) names.push_back("emoji_rival_" + std::to_string(i));
+    for (int i = 1; i <= 8; ++i) names.push_back("emoji_player_" + std::to_string(i));
+    std::set<const app::Picture*> emojis;
+    for (const std::string& name : names) {
+        const app::Picture* picture = looks.Sprite(name);
+        ASSERT_NE(picture, nullptr) << name;
+        EXPECT_FALSE(picture->empty()) << name;
+        if (name.starts_with("emoji_")) emojis.insert(picture);
+    }
+    EXPECT_EQ(emojis.size(), 15u) << "every emoji a picture of its own";
+    EXPECT_EQ(looks.ForLevelObject("Rocket", "HomingRocket (2)"), looks.Sprite("rocket"));
+    EXPECT_EQ(looks.ForLevelObject("Untagged", "EnemyRocket (1)"), looks.Sprite("rocket_rival"));
+    EXPECT_EQ(looks.ForLevelObject("Untagged", "Mine 4"), looks.Sprite("mine"));
+}
+
 TEST(LooksTest, BrokenFilesAreReportedWithFileAndPath) {
     const struct Case {
         const char* file;
@@ -44,6 +96,10 @@ TEST(LooksTest, BrokenFilesAreReportedWithFileAndPath) {
          "$.themes[0].far.shape: is not one of"},
         {"bikes.json", "{\"styles\": {}, \"bikes\": [{\"style\": \"dirt\", \"colours\": {}}]}",
          "$.bikes[0].style: names no style"},
+        {"bikes.json",
+         "{\"styles\": {\"dirt\": []}, \"bikes\": [{\"style\": \"dirt\", \"colours\": {}}], "
+         "\"opponents\": [{\"style\": \"dirt\", \"outfit\": \"cape\", \"colours\": {}}]}",
+         "$.opponents[0].outfit: names no outfit"},
         {"rider.json", "{\"rider\": [{\"poly\": [[0, 0], [1, 1]], \"fill\": \"suit\"}]}",
          "$.rider[0].poly: must hold at least 3 items"},
         {"rider.json", "{\"rider\": [{\"circle\": [0, 0], \"r\": -1, \"fill\": \"suit\"}]}",

@@ -9,14 +9,25 @@
 #include <set>
 
 #include "app/Looks.h"
+#include "app/Renderer.h"
+#include "app/SceneRenderer.h"
 #include "app/Screenshot.h"
+#include "bike/Bike_Body_script.h"
 #include "bike/Rider.h"
 #include "bike/WreckPart.h"
 #include "core/Camera.h"
 #include "core/GameObject.h"
 #include "home/MainManager.h"
+#include "level_objects/BombEffectPooler.h"
+#include "level_objects/HomingRocket.h"
+#include "level_objects/SetFalse.h"
+#include "opponents/Bike_Controller_enemy.h"
+#include "opponents/Enemy_Rider.h"
+#include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
+#include "physics/Rigidbody2D.h"
+#include "physics/WheelJoint2D.h"
 #include "scenes/PlayerBike.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
@@ -39,6 +50,14 @@ uint32_t Pixel(SDL_Surface& s, int x, int y) {
 
 uint32_t Hex(app::Rgba c) {
     return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+}
+
+/// How many pixels of `image` are exactly `colour`.
+int CountColour(SDL_Surface& image, uint32_t colour) {
+    int count = 0;
+    for (int y = 0; y < image.h; ++y)
+        for (int x = 0; x < image.w; ++x) count += Pixel(image, x, y) == colour;
+    return count;
 }
 
 class RenderTest : public testing_support::EngineFixture {
@@ -128,6 +147,229 @@ TEST_F(RenderTest, AWreckIsDrawnAsTheRiderAndTheBikesWheelsNotAsDebris) {
         ++pieces;
     }
     EXPECT_EQ(pieces, 6) << "head, chest, two arms, legs and the loose wheel";
+}
+
+/// An opponent bike as the templates build it: the driver on the body, wheels on wheel joints, the
+/// rider, three health pips, the emoji bubble and the debris wheel, at the origin (wheelbase 1.8).
+struct OpponentRig {
+    engine::GameObject* root = nullptr;
+    Bike_Controller_enemy* driver = nullptr;
+    engine::GameObject* rider = nullptr;
+    engine::GameObject* debrisWheel = nullptr;
+};
+
+OpponentRig BuildOpponent(int look) {
+    OpponentRig rig;
+    engine::GameObject& root = engine::GameObject::Create("OpponentBike");
+    rig.root = &root;
+    root.AddComponent<engine::Rigidbody2D>();
+    for (const char* boost : {"Boost1", "Boost2"}) {
+        engine::GameObject& flame = engine::GameObject::Create(boost);
+        flame.transform().SetParent(&root.transform(), false);
+        flame.SetActive(false);
+    }
+    auto& driver = root.AddComponent<Bike_Controller_enemy>();
+    driver.look = look;
+    for (const float x : {0.9f, -0.9f}) {
+        engine::GameObject& wheel = engine::GameObject::Create(x > 0 ? "FrontWheel" : "RearWheel");
+        wheel.transform().SetParent(&root.transform(), false);
+        wheel.transform().SetLocalPosition({x, 0.0f, 0.0f});
+        wheel.AddComponent<engine::CircleCollider2D>().SetRadius(0.35f);
+        auto& joint = root.AddComponent<engine::WheelJoint2D>();
+        joint.SetConnectedBody(&wheel.AddComponent<engine::Rigidbody2D>());
+        (x > 0 ? driver.F_Tyre : driver.R_Tyre) = &joint;
+    }
+    engine::GameObject& rider = engine::GameObject::Create("Rider");
+    rider.transform().SetParent(&root.transform(), false);
+    rider.transform().SetLocalPosition({-0.1f, 0.45f, 0.0f});
+    rider.AddComponent<Enemy_Rider>().Player = &root;
+    rig.rider = &rider;
+    engine::GameObject& bar = engine::GameObject::Create("HealthBar");
+    bar.transform().SetParent(&root.transform(), false);
+    for (size_t i = 0; i < driver.HealthBar.size(); ++i) {
+        engine::GameObject& pip = engine::GameObject::Create("Pip");
+        pip.transform().SetParent(&bar.transform(), false);
+        driver.HealthBar[i] = &pip;
+    }
+    engine::GameObject& emoji = engine::GameObject::Create("Emoji");
+    emoji.transform().SetParent(&root.transform(), false);
+    emoji.SetActive(false);
+    driver.EmojiSprite = &emoji;
+    driver.EmojiShown = engine::Sprite{"emoji_rival_4"};
+    engine::GameObject& debris = engine::GameObject::Create("fr_Wheel");
+    debris.transform().SetParent(&root.transform(), false);
+    debris.transform().SetLocalPosition({0.9f, 0.0f, 0.0f});
+    debris.AddComponent<engine::CircleCollider2D>().SetRadius(0.35f);
+    debris.SetActive(false);
+    driver.fr_Wheel = &debris;
+    rig.debrisWheel = &debris;
+    rig.driver = &driver;
+    return rig;
+}
+
+/// One renderer kept across frames, as the window keeps it, drawing into a 1280x720 surface.
+class KeptRenderer {
+public:
+    KeptRenderer()
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888)),
+          software_(SDL_CreateSoftwareRenderer(surface_.get())),
+          renderer_(std::make_unique<app::Renderer>(software_)) {}
+    ~KeptRenderer() {
+        renderer_.reset();
+        SDL_DestroyRenderer(software_);
+    }
+    SDL_Surface& Draw() {
+        renderer_->DrawFrame();
+        SDL_RenderFlush(software_);
+        return *surface_;
+    }
+
+private:
+    Surface surface_;
+    SDL_Renderer* software_;
+    std::unique_ptr<app::Renderer> renderer_;
+};
+
+TEST_F(RenderTest, AnOpponentIsDrawnInItsOwnLookWithWhatItHasOn) {
+    // Close up, 120 pixels per unit, the bike's middle at the screen's middle (the view 1 unit up).
+    const int lookIndex = 3;
+    const OpponentRig rig = BuildOpponent(lookIndex);
+    PlaceCamera(0.0f, 1.0f, 3.0f);
+    const app::BikeLook& look = app::Looks::Default().Opponent(lookIndex);
+    const auto screen = [](engine::Vector3 world) {
+        return engine::Vector2{640.0f + world.x * 120.0f, 360.0f - (world.y - 1.0f) * 120.0f};
+    };
+    KeptRenderer renderer;
+
+    // The rider's helmet (rider.json: its centre at (0.35, 0.96) of the rider's frame) in the look's colour.
+    SDL_Surface& image = renderer.Draw();
+    const engine::Vector2 helmet = screen(rig.rider->transform().TransformPoint({0.3f, 0.9f, 0.0f}));
+    EXPECT_EQ(Pixel(image, static_cast<int>(helmet.x), static_cast<int>(helmet.y)),
+              Hex(look.Colour("helmet")));
+    EXPECT_EQ(CountColour(image, Hex(app::Looks::Default().Theme(0).prop)), 0)
+        << "no part of the opponent is drawn as a level prop";
+
+    // The pips still shown, one picture each; none once all are lost.
+    const uint32_t pip = 0xE53935;  // health_pip's shield
+    const int threePips = CountColour(renderer.Draw(), pip);
+    EXPECT_GT(threePips, 300);
+    rig.driver->HealthBar[2]->SetActive(false);
+    const int twoPips = CountColour(renderer.Draw(), pip);
+    EXPECT_NEAR(twoPips * 3.0, threePips * 2.0, threePips * 0.05);
+    for (auto& shown : rig.driver->HealthBar) shown->SetActive(false);
+    EXPECT_EQ(CountColour(renderer.Draw(), pip), 0);
+
+    // The emoji bubble while shown, with the face it shows.
+    const uint32_t face = 0xFFCC33;  // emoji_rival_4's face
+    EXPECT_EQ(CountColour(renderer.Draw(), face), 0);
+    rig.driver->EmojiSprite->SetActive(true);
+    EXPECT_GT(CountColour(renderer.Draw(), face), 500);
+
+    // The boost flame while children 0 and 1 are on.
+    const uint32_t flame = 0xFFE65A;  // the flame's core
+    EXPECT_EQ(CountColour(renderer.Draw(), flame), 0);
+    rig.root->transform().GetChild(0).gameObject().SetActive(true);
+    EXPECT_GT(CountColour(renderer.Draw(), flame), 20);
+}
+
+TEST_F(RenderTest, ThePlayersEmojiBubbleShowsWhileItsObjectIsOn) {
+    engine::GameObject& bike = engine::Instantiate(content::PlayerBikeTemplate(), {0.0f, 0.0f, 0.0f});
+    auto* body = bike.GetComponent<Bike_Body_script>();
+    ASSERT_TRUE(body && body->P_Emoji);
+    EXPECT_EQ(body->PEmojisList.size(), 8u);
+    body->P_EmojiShown = body->PEmojisList[5];  // star-struck: an amber face
+    PlaceCamera(0.0f, 1.0f, 3.0f);
+    KeptRenderer renderer;
+    const uint32_t face = 0xFFB300;
+    EXPECT_EQ(CountColour(renderer.Draw(), face), 0);
+    body->P_Emoji->SetActive(true);
+    EXPECT_GT(CountColour(renderer.Draw(), face), 500);
+}
+
+TEST_F(RenderTest, AWreckedOpponentLeavesItsWheelInItsLook) {
+    const OpponentRig rig = BuildOpponent(5);
+    PlaceCamera(0.0f, 1.0f, 3.0f);
+    KeptRenderer renderer;
+    renderer.Draw();
+    // What AfterEffect does: the debris off the bike and shown, the bike gone.
+    rig.debrisWheel->transform().SetParent(nullptr, true);
+    rig.debrisWheel->SetActive(true);
+    runtime().DestroyImmediate(*rig.root);
+    SDL_Surface& image = renderer.Draw();
+    // On the tyre, right of the wheel's middle: the look's tyre, not a plain prop circle.
+    const int x = 640 + static_cast<int>((0.9f + 0.87f * 0.35f) * 120.0f), y = 360 + 120;
+    EXPECT_EQ(Pixel(image, x, y), Hex(app::Looks::Default().Opponent(5).Colour("tyre")));
+}
+
+TEST_F(RenderTest, ARocketPointsAlongItsFlight) {
+    // Flying right (its up axis turned to +x): the nose's red tip lies right of its middle.
+    engine::GameObject& rocket = engine::GameObject::Create("HomingRocket");
+    rocket.AddComponent<engine::Rigidbody2D>();
+    rocket.AddComponent<HomingRocket>();
+    rocket.transform().SetEulerZ(-90.0f);
+    PlaceCamera(0.0f, 0.0f, 3.0f);
+    KeptRenderer renderer;
+    SDL_Surface& image = renderer.Draw();
+    const uint32_t red = 0xE8452C, white = 0xF4F6F8;
+    EXPECT_EQ(Pixel(image, 640 + static_cast<int>(0.55f * 120.0f), 360), red) << "the nose";
+    EXPECT_EQ(Pixel(image, 640 + static_cast<int>(-0.3f * 120.0f), 360), white) << "the body behind it";
+    rocket.SetActive(false);
+    EXPECT_EQ(CountColour(renderer.Draw(), white), 0) << "a rocket back in its pool is not drawn";
+}
+
+TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
+    PlaceCamera(0.0f, 0.0f, 3.0f);
+    // A mine: a trigger with its sprite; its resting disc is no prop of its own.
+    engine::GameObject& mine = engine::GameObject::Create("Mine");
+    mine.AddComponent<engine::BoxCollider2D>().SetSize({0.8f, 0.5f});
+    mine.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+    auto& blow = mine.AddComponent<SetFalse>();
+    blow.Explose = true;
+    engine::GameObject& image = engine::GameObject::Create("BombImage");
+    image.transform().SetParent(&mine.transform(), false);
+    blow.BombImage = &image;
+    engine::GameObject& rest = engine::GameObject::Create("MineRest");
+    rest.transform().SetParent(&mine.transform(), false);
+    rest.AddComponent<engine::CircleCollider2D>().SetRadius(0.1f);
+    // A spawner: a tall gate zone, its rival released 2 units right of the screen's middle.
+    engine::GameObject& gate = engine::GameObject::Create("Gate");
+    gate.transform().SetPosition({-2.0f, 0.0f, 0.0f});
+    gate.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 20.0f});
+    gate.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+    auto& spawner = gate.AddComponent<SetFalse>();
+    spawner.OppoActive = true;
+    engine::GameObject& release = engine::GameObject::Create("OppoBikePosition");
+    release.transform().SetPosition({2.0f, -1.0f, 0.0f});
+    spawner.OppoBikePosition = &release;
+
+    KeptRenderer renderer;
+    const uint32_t mineBody = 0x4A4E58, pennant = 0xE53935, prop = Hex(app::Looks::Default().Theme(0).prop);
+    SDL_Surface& image1 = renderer.Draw();
+    EXPECT_GT(CountColour(image1, mineBody), 100);
+    EXPECT_EQ(CountColour(image1, prop), 0) << "the resting disc is not drawn";
+    EXPECT_GT(CountColour(image1, pennant), 200);
+    // The post stands on the release point: 2 units right, 1 down, at 120 pixels a unit.
+    EXPECT_EQ(Pixel(image1, 640 + 240, 360 + 120 - 60), 0xF4F6F8u);
+    image.SetActive(false);
+    spawner.OppoActive = false;
+    SDL_Surface& image2 = renderer.Draw();
+    EXPECT_EQ(CountColour(image2, mineBody), 0) << "a mine that blew is gone";
+    EXPECT_EQ(CountColour(image2, pennant), 0) << "a spawner that released its rival shows nothing";
+}
+
+TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimeShown) {
+    const struct Case {
+        float age, clipTime, clipLength, progress;
+    } cases[] = {
+        {0.0f, 0.0f, 0.0f, 0.0f},   // just shown, no clip
+        {0.5f, 0.0f, 0.0f, 0.5f},   // halfway through kBlastSeconds
+        {3.0f, 0.0f, 0.0f, 1.0f},   // held at the end
+        {0.1f, 1.5f, 2.0f, 0.75f},  // the clip decides, not the time shown
+        {9.0f, 0.0f, 2.0f, 0.0f},   // a clip just restarted
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(app::SceneRenderer::BlastProgress(c.age, c.clipTime, c.clipLength), c.progress)
+            << c.age << " " << c.clipTime << " " << c.clipLength;
 }
 
 }  // namespace
