@@ -182,9 +182,10 @@ void CameraFollow2D::ShakeScript_off() {
 }
 
 void CameraFollow2D::TasksOnEve() {
+    // This read-out counts crushed opponents: that is the event's task, and its panel is the one shown.
     MainManager::EveLevels = false;
     MainManager::EveFlip = false;
-    MainManager::EveCrushing = false;
+    MainManager::EveCrushing = true;
     if (LevelNo) LevelNo->text = kFeaturedLabel;
     if (PlayerPositionText) PlayerPositionText->text = kFeaturedLabel;
 

@@ -62,7 +62,7 @@ public:
     void ShakeScript_off();
     /// Featured-event task read-out after an opponent was destroyed: the crushing counter against the
     /// event's target (10, 20 or 30 by "FeaturedChallenge"), "Ding" once when it is reached, and the
-    /// task panels on the first call.
+    /// crushing task's panel on the first call.
     void TasksOnEve();
     /// Shows the task panels of the featured event's tasks (MainManager::EveLevels, EveFlip,
     /// EveCrushing).

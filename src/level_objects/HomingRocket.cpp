@@ -4,13 +4,7 @@
 #include "core/Time.h"
 #include "physics/Collider2D.h"
 #include "physics/Rigidbody2D.h"
-
-namespace {
-
-/// The tag of an opponent bike's body colliders.
-constexpr std::string_view kOpponentBodyTag = "TrafficOppoBody";
-
-}  // namespace
+#include "state/Tags.h"
 
 void HomingRocket::Awake() {
     RegisterInvokable(kChangeBool, [this] { ChangeBool(); });
@@ -82,9 +76,9 @@ void HomingRocket::Disable() {
 }
 
 void HomingRocket::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.CompareTag(kOpponentBodyTag)) Disable();
+    if (other.CompareTag(Tags::TrafficOppoBody)) Disable();
 }
 
 void HomingRocket::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    if (collision.gameObject && collision.gameObject->CompareTag(kOpponentBodyTag)) Disable();
+    if (collision.gameObject && collision.gameObject->CompareTag(Tags::TrafficOppoBody)) Disable();
 }

@@ -34,11 +34,6 @@
 
 namespace {
 
-// Tags of the player's attack colliders and rockets.
-constexpr std::string_view kFrontAttackTag = "PlayerFrAttack";
-constexpr std::string_view kBackAttackTag = "PlayerBkAttack";
-constexpr std::string_view kRocketTag = "Rocket";
-
 // Line-up speeds by profile, on top of the difficulty offset.
 constexpr float kLineUpBaseSpeed[] = {19.0f, 20.0f, 21.0f};
 // Seconds before the finish line is looked for (the level is still being laid out).
@@ -571,11 +566,11 @@ void Bike_Controller_enemy::LastContact(const engine::Object& other) {
 }
 
 void Bike_Controller_enemy::Attacked(const engine::GameObject& by, bool trigger) {
-    if (by.CompareTag(kFrontAttackTag))
+    if (by.CompareTag(Tags::PlayerFrAttack))
         FrontHit();
-    else if (by.CompareTag(kRocketTag))
+    else if (by.CompareTag(Tags::Rocket))
         RocketHit();
-    else if (trigger && by.CompareTag(kBackAttackTag))
+    else if (trigger && by.CompareTag(Tags::PlayerBkAttack))
         RearHit();
 }
 

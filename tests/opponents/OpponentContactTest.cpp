@@ -441,11 +441,24 @@ TEST_F(ContactTest, TheTaskPanelsShowOnceForTheEventsTasks) {
     EXPECT_FALSE(hud_->LevelsHUD->activeSelf());
     EXPECT_TRUE(hud_->FlipHUD->activeSelf());
     EXPECT_TRUE(hud_->CrushingHUD->activeSelf());
+}
 
+TEST_F(ContactTest, TheFirstCrushOfAFeaturedEventShowsTheCrushingPanelOnly) {
+    MakeRace(GameModes::kMissileAttack);
+    hud_->LevelsHUD = &GameObject::Create("LevelsTask");
+    hud_->FlipHUD = &GameObject::Create("FlipTask");
+    for (GameObject* panel : {hud_->LevelsHUD.get(), hud_->FlipHUD.get(), hud_->CrushingHUD.get()})
+        panel->SetActive(false);
+    MainManager::EveFlip = true;  // left over from another event
     rig_->TasksOnEve();
     EXPECT_TRUE(rig_->OnlyOneTime);
-    EXPECT_FALSE(MainManager::EveFlip.get() || MainManager::EveCrushing.get() ||
-                 MainManager::EveLevels.get());
+    EXPECT_TRUE(hud_->CrushingHUD->activeSelf()) << "the counter it writes is on screen";
+    EXPECT_FALSE(hud_->LevelsHUD->activeSelf());
+    EXPECT_FALSE(hud_->FlipHUD->activeSelf());
+
+    hud_->CrushingHUD->SetActive(false);
+    rig_->TasksOnEve();
+    EXPECT_FALSE(hud_->CrushingHUD->activeSelf()) << "the panels are shown once";
 }
 
 // --- Upright, missiles ---
