@@ -60,6 +60,15 @@ namespace {
 // Longest wait (real seconds) between crossing the line and the result screen opening.
 constexpr double kPayoutWaitSeconds = 10.0;
 
+// The game decides only a PvP race at the player's finish; Sky High keeps RaceResult at "opponent
+// won", so there the verdict is the same test the PvP finish makes: the rival has not crossed the line.
+bool PlayerFinishedFirst(int mode) {
+    if (mode == GameModes::kPvp)
+        return Bike_Controller_enemy::RaceResult != Bike_Controller_enemy::kOpponentWon;
+    const Bike_Controller_enemy* rival = Bike_Controller_enemy::instance.ptr();
+    return !rival || !rival->RaceEnd;
+}
+
 bool IsShown(const engine::Ref<engine::Canvas>& canvas) {
     return canvas && canvas->isActiveAndEnabled();
 }
@@ -80,7 +89,7 @@ RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
         result.position = LevelManager::playerPosition;
     if (result.mode == GameModes::kPvp || result.mode == GameModes::kSkyHigh) {
         if (outcome == RaceOutcome::Finished)
-            result.won = Bike_Controller_enemy::RaceResult != Bike_Controller_enemy::kOpponentWon;
+            result.won = PlayerFinishedFirst(result.mode);
         else if (outcome == RaceOutcome::Failed)
             result.won = false;
     }

@@ -37,7 +37,7 @@ TEST(OpponentRaceTest, ParkedAtTheStartTheOpponentsOfEachModeFinishAlone) {
 
 TEST(OpponentRaceTest, TheBotsRaceEndsWithItsPlacing) {
     engine::Log::SetConsoleLevel("off");
-    for (const int mode : {GameModes::kPvp, GameModes::kMultiplayer}) {
+    for (const int mode : {GameModes::kPvp, GameModes::kSkyHigh, GameModes::kMultiplayer}) {
         const engine::DataFolder data;
         const int level = GameModes::Find(mode)->firstLevel;
         const app::OpponentRace race =
@@ -45,7 +45,7 @@ TEST(OpponentRaceTest, TheBotsRaceEndsWithItsPlacing) {
         const std::string line = app::FormatOpponentRace(race);
         ASSERT_TRUE(race.player) << line;
         EXPECT_EQ(race.player->outcome, app::RaceOutcome::Finished) << line;
-        if (mode == GameModes::kPvp) {
+        if (mode != GameModes::kMultiplayer) {
             EXPECT_TRUE(race.player->won.has_value()) << line;
             EXPECT_FALSE(race.player->position) << line;
             // The verdict is the rival's: lost exactly when it crossed the line first.
