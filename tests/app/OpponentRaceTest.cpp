@@ -37,9 +37,16 @@ TEST(OpponentRaceTest, ParkedAtTheStartTheOpponentsOfEachModeFinishAlone) {
 
 TEST(OpponentRaceTest, TheBotsRaceEndsWithItsPlacing) {
     engine::Log::SetConsoleLevel("off");
-    for (const int mode : {GameModes::kPvp, GameModes::kSkyHigh, GameModes::kMultiplayer}) {
+    // Sky High 5: a race its rival wins, whose verdict must be taken before the rival is released.
+    const struct Case {
+        int mode;
+        int level;
+    } cases[] = {{GameModes::kPvp, 1},
+                 {GameModes::kSkyHigh, 1},
+                 {GameModes::kSkyHigh, 5},
+                 {GameModes::kMultiplayer, 36}};
+    for (const auto [mode, level] : cases) {
         const engine::DataFolder data;
-        const int level = GameModes::Find(mode)->firstLevel;
         const app::OpponentRace race =
             app::RaceOpponents(data.Root(), mode, level, app::PlayerRide::Bot, kCapSeconds);
         const std::string line = app::FormatOpponentRace(race);
