@@ -60,6 +60,14 @@ namespace {
 // Longest wait (real seconds) between crossing the line and the result screen opening.
 constexpr double kPayoutWaitSeconds = 10.0;
 
+// The registered rival has not crossed the line: the test the PvP finish makes. The game decides only
+// a PvP race at the player's finish; Sky High keeps RaceResult at "opponent won", so there the watcher
+// makes this test itself, at the line.
+bool RivalStillOut() {
+    const Bike_Controller_enemy* rival = Bike_Controller_enemy::instance.ptr();
+    return !rival || !rival->RaceEnd;
+}
+
 bool IsShown(const engine::Ref<engine::Canvas>& canvas) {
     return canvas && canvas->isActiveAndEnabled();
 }
@@ -80,7 +88,9 @@ RaceResult RaceWatcher::Snapshot(RaceOutcome outcome) const {
         result.position = LevelManager::playerPosition;
     if (result.mode == GameModes::kPvp || result.mode == GameModes::kSkyHigh) {
         if (outcome == RaceOutcome::Finished)
-            result.won = Bike_Controller_enemy::RaceResult != Bike_Controller_enemy::kOpponentWon;
+            result.won = result.mode == GameModes::kPvp
+                             ? Bike_Controller_enemy::RaceResult != Bike_Controller_enemy::kOpponentWon
+                             : firstAtLine_.value_or(RivalStillOut());
         else if (outcome == RaceOutcome::Failed)
             result.won = false;
     }
@@ -114,13 +124,18 @@ std::optional<RaceResult> RaceWatcher::Poll() {
         // The race pays 3 s after the line, when its result screen opens: report it then, so the
         // coins include this race's reward (a screen that never opens is reported after a while).
         const double now = engine::Time::unscaledTime();
-        if (!finishSeenAt_) finishSeenAt_ = now;
+        if (!finishSeenAt_) {
+            finishSeenAt_ = now;
+            if (PrefKeys::Mode.Get() == GameModes::kSkyHigh) firstAtLine_ = RivalStillOut();
+        }
         if (!IsShown(race->levelComplete) && !IsShown(race->levelRaceComplete) &&
             !IsShown(race->multiplayerRaceComplete) && now - *finishSeenAt_ < kPayoutWaitSeconds)
             return std::nullopt;
         ended_ = true;
+        const RaceResult result = Snapshot(RaceOutcome::Finished);
         finishSeenAt_.reset();
-        return Snapshot(RaceOutcome::Finished);
+        firstAtLine_.reset();
+        return result;
     }
     const bool failPanel = IsShown(race->failPanel);
     const bool outOfTime =

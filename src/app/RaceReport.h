@@ -61,6 +61,9 @@ private:
     bool ended_ = false;     // and has been reported
     bool loadFailureReported_ = false;
     std::optional<double> finishSeenAt_;  // real time the finish flag was first seen
+    // Sky High: whether the rival was still out when the player crossed the line; by the time the
+    // result screen opens it may have been released.
+    std::optional<bool> firstAtLine_;
 };
 
 }  // namespace app

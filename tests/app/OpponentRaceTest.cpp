@@ -37,15 +37,22 @@ TEST(OpponentRaceTest, ParkedAtTheStartTheOpponentsOfEachModeFinishAlone) {
 
 TEST(OpponentRaceTest, TheBotsRaceEndsWithItsPlacing) {
     engine::Log::SetConsoleLevel("off");
-    for (const int mode : {GameModes::kPvp, GameModes::kMultiplayer}) {
+    // Sky High 5: a race its rival wins, whose verdict must be taken before the rival is released.
+    const struct Case {
+        int mode;
+        int level;
+    } cases[] = {{GameModes::kPvp, 1},
+                 {GameModes::kSkyHigh, 1},
+                 {GameModes::kSkyHigh, 5},
+                 {GameModes::kMultiplayer, 36}};
+    for (const auto [mode, level] : cases) {
         const engine::DataFolder data;
-        const int level = GameModes::Find(mode)->firstLevel;
         const app::OpponentRace race =
             app::RaceOpponents(data.Root(), mode, level, app::PlayerRide::Bot, kCapSeconds);
         const std::string line = app::FormatOpponentRace(race);
         ASSERT_TRUE(race.player) << line;
         EXPECT_EQ(race.player->outcome, app::RaceOutcome::Finished) << line;
-        if (mode == GameModes::kPvp) {
+        if (mode != GameModes::kMultiplayer) {
             EXPECT_TRUE(race.player->won.has_value()) << line;
             EXPECT_FALSE(race.player->position) << line;
             // The verdict is the rival's: lost exactly when it crossed the line first.

@@ -132,6 +132,7 @@ TEST_F(LevelGeneratorTest, EveryZoneTagAndPropKindIsPlacedAndTheFirstCampaignLev
                                      "LerpRight",
                                      "LerpReset",
                                      "MissileCount",
+                                     "Pushup_Stop",
                                      "woodbreaker"};
     std::set<std::string> zoneTags, zoneKinds, propKinds, terrainTags;
     for (const GeneratedLevel& generated : levels_) {
@@ -150,7 +151,7 @@ TEST_F(LevelGeneratorTest, EveryZoneTagAndPropKindIsPlacedAndTheFirstCampaignLev
     }
     for (const char* tag : kZoneTags) EXPECT_TRUE(zoneTags.contains(tag)) << tag;
     EXPECT_TRUE(terrainTags.contains("Water"));
-    for (const char* kind : {"Crate", "PlankBridge", "Fence", "Plank", "Roller"})
+    for (const char* kind : {"Crate", "PlankBridge", "Fence", "Plank", "Roller", "Ramp", "PushUp"})
         EXPECT_TRUE(propKinds.contains(kind)) << kind;
     EXPECT_TRUE(zoneKinds.contains("Wood_Destroy"));
 
@@ -184,10 +185,21 @@ TEST_F(LevelGeneratorTest, OpponentsGetSpawnersMinesAndSpeedZonesWhereTheirModes
         const auto [folder, index] = FolderAndIndex(generated.relativePath);
         const bool missileAttack = folder == "MissileAttackAndMultiplayer" && index < 35;
         const bool lineUp = folder == "MissileAttackAndMultiplayer" && index >= 35;
-        int spawners = 0, mines = 0;
+        int spawners = 0, mines = 0, stunts = 0;
         std::multiset<int> classes;
         for (const LevelProp& prop : generated.level.props) {
             if (prop.kind == "Mine") ++mines;
+            if (prop.kind == "Ramp" || prop.kind == "PushUp") ++stunts;
+            if (prop.kind == "PushUp") {
+                // A deck with no stop above it would push itself (and the bike) up for ever.
+                const bool stopped = std::any_of(
+                    generated.level.zones.begin(), generated.level.zones.end(), [&](const LevelZone& zone) {
+                        return zone.tag == "Pushup_Stop" &&
+                               std::fabs(zone.position.x - prop.position.x) < 1.0f &&
+                               zone.position.y > prop.position.y && zone.position.y < prop.position.y + 10.0f;
+                    });
+                EXPECT_TRUE(stopped) << "push-up at x " << prop.position.x;
+            }
             if (prop.kind != "OpponentSpawner") continue;
             ++spawners;
             const engine::Vector2 at{prop.params.at("at")[0].get<float>(),
@@ -216,6 +228,9 @@ TEST_F(LevelGeneratorTest, OpponentsGetSpawnersMinesAndSpeedZonesWhereTheirModes
             EXPECT_EQ(mines, 0);
         } else {
             EXPECT_EQ(spawners + mines, 0);
+        }
+        if (!missileAttack) {
+            EXPECT_EQ(stunts, 0);
         }
 
         // Each speed-up is followed by its ease-off before the next one.

@@ -40,6 +40,8 @@ constexpr double kOpponentRideHeight = 1.1;
 // templates the spawners go through in turn.
 constexpr double kSpawnerEvery = 80.0;
 constexpr double kMinesEvery = 70.0;
+// Missile Attack: units between the loose ramps and push-up decks, which take turns.
+constexpr double kStuntEvery = 150.0;
 constexpr int kMissileAttackOpponents = 19;
 
 constexpr std::array<GeneratedSeries, 7> kSeries = {{
@@ -258,8 +260,8 @@ constexpr int kDuskTheme = 3, kNightTheme = 7;
 struct Marks {
     double ascent = 0.0;
     double lastPickup = 0.0, lastBoost = 0.0, lastPiece = -1e9;
-    double lastSpawner = 0.0, lastMines = 0.0;
-    int spawned = 0;
+    double lastSpawner = 0.0, lastMines = 0.0, lastStunt = 0.0;
+    int spawned = 0, stunts = 0;
     bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false,
          push = false;
 };
@@ -449,6 +451,16 @@ private:
             ++marks_.spawned;
             return true;
         }
+        // After the first row of mines, so that every level has mines to avoid.
+        if (marks_.lastMines > 0.0 && length >= 18.0 && from - marks_.lastStunt >= kStuntEvery) {
+            const double x = from + length * 0.5;
+            if (marks_.stunts++ % 2 == 0)
+                LooseRamp(x);
+            else
+                PushUpDeck(x);
+            marks_.lastStunt = from;
+            return true;
+        }
         if (length >= 14.0 && from - marks_.lastMines >= kMinesEvery) {
             const int count = rng_.RandomInt(1, 3);
             for (int i = 0; i < count; ++i)
@@ -458,6 +470,26 @@ private:
             return true;
         }
         return false;
+    }
+
+    // A low wedge lying on a flat that leaps up and spins when the bike comes within 10 units: a
+    // surprise to ride under or over. Its faces are gentle whichever way it lands, so an opponent
+    // meeting it later still drives over it.
+    void LooseRamp(double x) {
+        LevelShape wedge;
+        wedge.type = ShapeType::Polygon;
+        wedge.points = {{-2.5f, 0.0f}, {2.5f, 0.0f}, {0.0f, 0.9f}};
+        Prop(PropKinds::Ramp, Tags::Untagged, wedge, false, x, Y() + 0.02,
+             {{"reach", engine::Json::array({20, 8})}});
+    }
+
+    // A thin deck on a flat that pushes the bike riding onto it up, a kicker that throws it, until the
+    // deck meets its stop 4 units up. Only 0.3 high at rest, so an opponent arriving first rides over it.
+    void PushUpDeck(double x) {
+        constexpr double kDeckHeight = 0.3, kLift = 4.0;
+        Prop(PropKinds::PushUp, Tags::Untagged, BoxShape(6.0, kDeckHeight), false, x,
+             Y() + kDeckHeight * 0.5 + 0.01, {{"reach", engine::Json::array({6, 3})}});
+        Zone(Tags::Pushup_Stop, "", {8, 1}, x, Y() + kLift + 0.5);
     }
 
     // A straight run; pickups, boosts and the breakables go on flats, where they cannot throw the
