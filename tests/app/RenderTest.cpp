@@ -23,12 +23,16 @@
 #include "level_objects/SetFalse.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "opponents/Enemy_Rider.h"
+#include "opponents/OpponentDebris.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
+#include "scenes/BikeParts.h"
+#include "scenes/OpponentBike.h"
 #include "scenes/PlayerBike.h"
+#include "scenes/RocketsAndBlasts.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
 
@@ -200,6 +204,7 @@ OpponentRig BuildOpponent(int look) {
     debris.transform().SetParent(&root.transform(), false);
     debris.transform().SetLocalPosition({0.9f, 0.0f, 0.0f});
     debris.AddComponent<engine::CircleCollider2D>().SetRadius(0.35f);
+    debris.AddComponent<OpponentDebris>(OpponentDebris::Piece::Wheel, look);
     debris.SetActive(false);
     driver.fr_Wheel = &debris;
     rig.debrisWheel = &debris;
@@ -301,6 +306,51 @@ TEST_F(RenderTest, AWreckedOpponentLeavesItsWheelInItsLook) {
     EXPECT_EQ(Pixel(image, x, y), Hex(app::Looks::Default().Opponent(5).Colour("tyre")));
 }
 
+TEST_F(RenderTest, ADestroyedOpponentsDebrisShowsInItsLookOnAFreshRenderer) {
+    // A screenshot renderer never saw the opponent alive: the pieces alone say how to draw them.
+    const int lookIndex = 4;
+    content::OpponentProfile profile;
+    profile.look = lookIndex;
+    engine::GameObject& bike =
+        engine::Instantiate(content::OpponentBikeTemplate(profile), {0.0f, 0.0f, 0.0f});
+    auto* driver = bike.GetComponent<Bike_Controller_enemy>();
+    ASSERT_NE(driver, nullptr);
+    driver->AfterEffect();
+    runtime().DestroyImmediate(bike);
+    PlaceCamera(0.0f, 0.0f, 3.0f);
+    const Surface image = Render();
+    ASSERT_TRUE(image);
+
+    const app::BikeLook& look = app::Looks::Default().Opponent(lookIndex);
+    EXPECT_EQ(CountColour(*image, Hex(app::Looks::Default().Theme(0).prop)), 0)
+        << "no piece is drawn as a plain prop";
+    // On each loose tyre, right of its middle (120 pixels a unit).
+    for (const engine::Vector2 axle : {content::kFrontAxle, content::kRearAxle}) {
+        const int x = 640 + static_cast<int>((axle.x + 0.87f * content::kWheelRadius) * 120.0f);
+        const int y = 360 - static_cast<int>(axle.y * 120.0f);
+        EXPECT_EQ(Pixel(*image, x, y), Hex(look.Colour("tyre"))) << axle.x;
+    }
+    EXPECT_GT(CountColour(*image, Hex(look.Colour("body"))), 500) << "the bare frame in the look's paint";
+}
+
+TEST_F(RenderTest, ABlastGrowsByItsOwnTimeShownNotByTheRenderersMemory) {
+    content::CreateRocketAndBlastPools();
+    Frames(1);
+    engine::GameObject& at = engine::GameObject::Create("Hit");
+    ASSERT_NE(BombEffectPooler::ShowBlast(at.transform()), nullptr);
+    PlaceCamera(0.0f, 0.0f, 3.0f);
+    const uint32_t star = 0xFFC83D;  // the blast's inner star
+    const Surface burst = Render();
+    ASSERT_TRUE(burst);
+    const int justShown = CountColour(*burst, star);
+    EXPECT_GT(justShown, 1000);
+    Seconds(content::kBlastSeconds * 0.5);
+    // Each frame from a renderer of its own, as every screenshot is.
+    const Surface swelled = Render();
+    ASSERT_TRUE(swelled);
+    EXPECT_GT(CountColour(*swelled, star), justShown * 3) << "halfway through, about twice as wide";
+}
+
 TEST_F(RenderTest, ARocketPointsAlongItsFlight) {
     // Flying right (its up axis turned to +x): the nose's red tip lies right of its middle.
     engine::GameObject& rocket = engine::GameObject::Create("HomingRocket");
@@ -357,19 +407,22 @@ TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
     EXPECT_EQ(CountColour(image2, pennant), 0) << "a spawner that released its rival shows nothing";
 }
 
-TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimeShown) {
+TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimer) {
     const struct Case {
-        float age, clipTime, clipLength, progress;
+        float shownFor, timer, clipTime, clipLength, progress;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f, 0.0f},   // just shown, no clip
-        {0.5f, 0.0f, 0.0f, 0.5f},   // halfway through kBlastSeconds
-        {3.0f, 0.0f, 0.0f, 1.0f},   // held at the end
-        {0.1f, 1.5f, 2.0f, 0.75f},  // the clip decides, not the time shown
-        {9.0f, 0.0f, 2.0f, 0.0f},   // a clip just restarted
+        {0.0f, 1.0f, 0.0f, 0.0f, 0.0f},   // just shown, no clip
+        {0.5f, 1.0f, 0.0f, 0.0f, 0.5f},   // halfway through its timer
+        {0.5f, 2.0f, 0.0f, 0.0f, 0.25f},  // a longer timer plays slower
+        {3.0f, 1.0f, 0.0f, 0.0f, 1.0f},   // held at the end
+        {0.1f, 1.0f, 1.5f, 2.0f, 0.75f},  // the clip decides, not the time shown
+        {9.0f, 1.0f, 0.0f, 2.0f, 0.0f},   // a clip just restarted
+        {5.0f, 0.0f, 0.0f, 0.0f, 0.0f},   // neither: a steady burst
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(app::SceneRenderer::BlastProgress(c.age, c.clipTime, c.clipLength), c.progress)
-            << c.age << " " << c.clipTime << " " << c.clipLength;
+        EXPECT_FLOAT_EQ(app::SceneRenderer::BlastProgress(c.shownFor, c.timer, c.clipTime, c.clipLength),
+                        c.progress)
+            << c.shownFor << " " << c.timer << " " << c.clipTime << " " << c.clipLength;
 }
 
 }  // namespace
