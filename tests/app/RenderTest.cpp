@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "animation/SkeletonAnimation.h"
 #include "app/Looks.h"
 #include "app/Renderer.h"
 #include "app/SceneRenderer.h"
@@ -30,9 +31,11 @@
 #include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
 #include "scenes/BikeParts.h"
+#include "scenes/CupDisplay.h"
 #include "scenes/OpponentBike.h"
 #include "scenes/PlayerBike.h"
 #include "scenes/RocketsAndBlasts.h"
+#include "scenes/UiKit.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
 
@@ -405,6 +408,28 @@ TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
     SDL_Surface& image2 = renderer.Draw();
     EXPECT_EQ(CountColour(image2, mineBody), 0) << "a mine that blew is gone";
     EXPECT_EQ(CountColour(image2, pennant), 0) << "a spawner that released its rival shows nothing";
+}
+
+TEST_F(RenderTest, AFinishingCupShowsThePlaceItsSkinNames) {
+    engine::GameObject& root = engine::GameObject::Create("Screens");
+    engine::Canvas& canvas = content::ui::MakeCanvas("Results", root, content::ui::CanvasOrder::Results);
+    engine::SkeletonAnimation& cup =
+        content::FinishingCup(canvas.gameObject(), content::ui::Centre({}, {240.0f, 240.0f}));
+    // Dark ink inside the gold bowl (the middle of the screen's upper half of the cup).
+    const auto inkOnBowl = [this] {
+        Frames(1);
+        const Surface image = Render();
+        int ink = 0;
+        for (int y = 240 + 50; y < 240 + 105; ++y)
+            for (int x = 640 - 32; x < 640 + 32; ++x) {
+                const uint32_t p = Pixel(*image, x, y);
+                ink += (p >> 16) < 110 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 40;
+            }
+        return ink;
+    };
+    EXPECT_EQ(inkOnBowl(), 0) << "a cup with no place named is plain";
+    ASSERT_TRUE(cup.skeleton().SetSkin("2"));
+    EXPECT_GT(inkOnBowl(), 60) << "2nd on the bowl";
 }
 
 TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimer) {
