@@ -82,6 +82,8 @@ constexpr float kEmojiUnits = 1.5f;
 constexpr float kEmojiMinPixels = 40.0f;
 // A rocket without a collider is drawn this size (units, across and along its flight).
 constexpr Vector2 kRocketSize{0.45f, 1.3f};
+// Zoomed far out a rocket is drawn at least this many pixels across, so it still reads as one.
+constexpr float kRocketMinPixels = 9.0f;
 // The marker where a rival joins the race (units across and up).
 constexpr Vector2 kSpawnerSize{1.4f, 3.2f};
 // A blast at full size (units across).
@@ -890,6 +892,12 @@ void SceneRenderer::DrawRockets() {
         LocalBox box{{-kRocketSize.x * 0.5f, -kRocketSize.y * 0.5f}, kRocketSize};
         if (const auto* collider = rocket.GetComponent<engine::Collider2D>()) box = BoundsOf(*collider);
         if (box.size.x <= 0.0f || box.size.y <= 0.0f) return;
+        const float grow = kRocketMinPixels / (box.size.x * view_.pixelsPerUnit);
+        if (grow > 1.0f) {
+            const Vector2 middle = box.min + box.size * 0.5f;
+            box.size = box.size * grow;
+            box.min = middle - box.size * 0.5f;
+        }
         painter_.DrawPicture(*picture, FrameOf(t, box, view_), OwnColour, 1.0f);
     };
     for (const HomingRocket* rocket : runtime->FindObjectsOfType<HomingRocket>())

@@ -370,6 +370,17 @@ TEST_F(RenderTest, ARocketPointsAlongItsFlight) {
     EXPECT_EQ(CountColour(renderer.Draw(), white), 0) << "a rocket back in its pool is not drawn";
 }
 
+TEST_F(RenderTest, ARocketSeenFromFarStaysLargeEnoughToRead) {
+    engine::GameObject& rocket = engine::GameObject::Create("HomingRocket");
+    rocket.AddComponent<engine::Rigidbody2D>();
+    rocket.AddComponent<HomingRocket>();
+    // 6 pixels a unit: at its own size the rocket would be under 3 pixels across.
+    PlaceCamera(0.0f, 0.0f, 60.0f);
+    const Surface image = Render();
+    ASSERT_TRUE(image);
+    EXPECT_GT(CountColour(*image, 0xF4F6F8), 40) << "its white body shows";
+}
+
 TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
     PlaceCamera(0.0f, 0.0f, 3.0f);
     // A mine: a trigger with its sprite; its resting disc is no prop of its own.
