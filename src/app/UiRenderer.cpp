@@ -219,13 +219,20 @@ void UiRenderer::DrawCupPlace(const engine::Image& cup, const ScreenRect& r, flo
     const std::optional<int> place = FinishingPlace(cup.gameObject());
     if (!place) return;
     engine::TextStyle style;
-    style.size = std::max(1, static_cast<int>(std::lround(r.h * kPlaceSize / scale)));
     style.bold = true;
     style.color = kPlaceColour;
-    // On the bowl (the icon's upper part), between its rims.
-    DrawRuns(engine::RichText::Parse(Bike_Controller_enemy::PositionText(*place), style),
-             {r.x + r.w * 0.28f, r.y + r.h * 0.16f, r.w * 0.44f, r.h * 0.36f},
-             engine::TextAnchor::MiddleCenter, scale);
+    std::vector<engine::TextRun> runs =
+        engine::RichText::Parse(Bike_Controller_enemy::PositionText(*place), style);
+    // On the bowl (the icon's upper part), between its rims, on one line: smaller when it is wide.
+    const ScreenRect bowl{r.x + r.w * 0.31f, r.y + r.h * 0.16f, r.w * 0.38f, r.h * 0.36f};
+    const auto sizeRuns = [&](float size) {
+        for (engine::TextRun& run : runs) run.size = std::max(1, static_cast<int>(std::lround(size)));
+    };
+    float size = r.h * kPlaceSize / scale;
+    sizeRuns(size);
+    const float width = LayoutFor(runs, 0.0f, scale, false).lines.front().width;
+    if (width > bowl.w) sizeRuns(size * bowl.w / width);
+    DrawRuns(runs, bowl, engine::TextAnchor::MiddleCenter, scale, false);
 }
 
 void UiRenderer::DrawText(const engine::Text& text, float scale) {

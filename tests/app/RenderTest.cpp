@@ -424,23 +424,34 @@ TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
 TEST_F(RenderTest, AFinishingCupShowsThePlaceItsSkinNames) {
     engine::GameObject& root = engine::GameObject::Create("Screens");
     engine::Canvas& canvas = content::ui::MakeCanvas("Results", root, content::ui::CanvasOrder::Results);
+    // The cup fills 520–760 across and 240–480 down; its gold bowl spans about 273–384 down.
     engine::SkeletonAnimation& cup =
         content::FinishingCup(canvas.gameObject(), content::ui::Centre({}, {240.0f, 240.0f}));
-    // Dark ink inside the gold bowl (the middle of the screen's upper half of the cup).
-    const auto inkOnBowl = [this] {
-        Frames(1);
-        const Surface image = Render();
+    // Dark ink in a box of the screen.
+    const auto inkIn = [](SDL_Surface& image, int left, int top, int right, int bottom) {
         int ink = 0;
-        for (int y = 240 + 50; y < 240 + 105; ++y)
-            for (int x = 640 - 32; x < 640 + 32; ++x) {
-                const uint32_t p = Pixel(*image, x, y);
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = Pixel(image, x, y);
                 ink += (p >> 16) < 110 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 40;
             }
         return ink;
     };
-    EXPECT_EQ(inkOnBowl(), 0) << "a cup with no place named is plain";
-    ASSERT_TRUE(cup.skeleton().SetSkin("2"));
-    EXPECT_GT(inkOnBowl(), 60) << "2nd on the bowl";
+    const auto shot = [this] {
+        Frames(1);
+        return Render();
+    };
+    Surface plain = shot();
+    EXPECT_EQ(inkIn(*plain, 608, 290, 672, 345), 0) << "a cup with no place named is plain";
+    for (const char* place : {"2", "10"}) {
+        SCOPED_TRACE(place);
+        ASSERT_TRUE(cup.skeleton().SetSkin(place));
+        Surface image = shot();
+        EXPECT_GT(inkIn(*image, 608, 290, 672, 345), 60) << "on the bowl";
+        // Round the bowl only the cup's own outlines, as on the plain cup.
+        EXPECT_EQ(inkIn(*image, 520, 240, 760, 272), inkIn(*plain, 520, 240, 760, 272)) << "over the rim";
+        EXPECT_EQ(inkIn(*image, 520, 345, 760, 480), inkIn(*plain, 520, 345, 760, 480)) << "below the bowl";
+    }
 }
 
 TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimer) {
