@@ -19,11 +19,13 @@
 #include "core/Time.h"
 #include "home/MainManager.h"
 #include "level_objects/BombEffectPooler.h"
+#include "level_objects/Destroy.h"
 #include "level_objects/HomingRocket.h"
 #include "level_objects/HomingRocketEnemy.h"
 #include "level_objects/SetFalse.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "opponents/Enemy_Rider.h"
+#include "opponents/OpponentDebris.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
@@ -80,6 +82,8 @@ constexpr float kEmojiUnits = 1.5f;
 constexpr float kEmojiMinPixels = 40.0f;
 // A rocket without a collider is drawn this size (units, across and along its flight).
 constexpr Vector2 kRocketSize{0.45f, 1.3f};
+// Zoomed far out a rocket is drawn at least this many pixels across, so it still reads as one.
+constexpr float kRocketMinPixels = 9.0f;
 // The marker where a rival joins the race (units across and up).
 constexpr Vector2 kSpawnerSize{1.4f, 3.2f};
 // A blast at full size (units across).
@@ -502,6 +506,7 @@ void SceneRenderer::DrawChain(const Chain& chain, Rgba fill, Rgba top, Rgba outl
 
 void SceneRenderer::DrawLevelObjects(const ThemeLook& theme) {
     wreck_.clear();
+    debris_.clear();
     auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
     if (!runtime) return;
     for (engine::Collider2D* collider : runtime->FindObjectsOfType<engine::Collider2D>()) {
@@ -516,8 +521,10 @@ void SceneRenderer::DrawLevelObjects(const ThemeLook& theme) {
             if (object.GetComponent<engine::Collider2D>() == collider) DrawSpawner(*prop);
             continue;
         }
-        if (const auto* part = collider->gameObject().GetComponent<WreckPart>())
+        if (const auto* part = object.GetComponent<WreckPart>())
             wreck_.push_back({part, collider});
+        else if (const auto* piece = object.GetComponent<OpponentDebris>())
+            debris_.push_back({piece, collider});
         else
             DrawCollider(*collider, theme);
     }
@@ -529,21 +536,25 @@ void SceneRenderer::DrawWreck() {
                      [](const WreckShape& a, const WreckShape& b) { return a.part->piece < b.part->piece; });
     const BikeLook& look = looks_.Bike(MainManager::BikeSelect);
     for (const WreckShape& shape : wreck_) {
-        const engine::Transform& t = shape.collider->transform();
         if (shape.part->piece == WreckPiece::Wheel) {
-            const auto* tyre = dynamic_cast<const engine::CircleCollider2D*>(shape.collider);
-            if (!tyre) continue;
-            const engine::Vector3 at = t.TransformPoint(engine::Vector3(tyre->offset()));
-            const Vector2 centre = view_.ToScreen({at.x, at.y});
-            if (centre.x < -200.0f || centre.x > view_.width + 200.0f) continue;
-            DrawWheel(painter_, look, centre, WorldRadius(*tyre) * view_.pixelsPerUnit, t.eulerZ());
+            DrawLooseWheel(look, *shape.collider);
             continue;
         }
-        const PictureFrame frame = FrameOf(t, BoundsOf(*shape.collider), view_);
+        const PictureFrame frame = FrameOf(shape.collider->transform(), BoundsOf(*shape.collider), view_);
         if (frame.origin.x < -200.0f || frame.origin.x > view_.width + 200.0f) continue;
         painter_.DrawPicture(looks_.RiderPiece(RiderPieceName(shape.part->piece)), frame, LookColours(look),
                              PictureRim(view_.pixelsPerUnit));
     }
+}
+
+void SceneRenderer::DrawLooseWheel(const BikeLook& look, const engine::Collider2D& collider) {
+    const auto* tyre = dynamic_cast<const engine::CircleCollider2D*>(&collider);
+    if (!tyre) return;
+    const engine::Transform& t = collider.transform();
+    const engine::Vector3 at = t.TransformPoint(engine::Vector3(tyre->offset()));
+    const Vector2 centre = view_.ToScreen({at.x, at.y});
+    if (centre.x < -200.0f || centre.x > view_.width + 200.0f) return;
+    DrawWheel(painter_, look, centre, WorldRadius(*tyre) * view_.pixelsPerUnit, t.eulerZ());
 }
 
 void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme) {
@@ -689,9 +700,6 @@ void SceneRenderer::CollectOwnDrawn() {
     if (const BombEffectPooler* pool = BombEffectPooler::instance.ptr())
         for (const auto& blast : pool->ListBombs)
             if (blast) ownDrawn_.insert(Key(*blast));
-    for (const auto& [opponent, debris] : debris_)
-        for (const auto* piece : {debris.frontWheel.get(), debris.rearWheel.get(), debris.body.get()})
-            if (piece) ownDrawn_.insert(Key(*piece));
 }
 
 bool SceneRenderer::OwnDrawn(const engine::GameObject& object) const {
@@ -815,19 +823,6 @@ void SceneRenderer::DrawOpponent(const Bike_Controller_enemy& opponent) {
     drawing.exhaust = opponent.CylinderEffect && opponent.CylinderEffect->activeSelf();
     const auto onScreen = DrawBike(drawing);
     if (!onScreen) return;
-
-    // Remembered for the wreck: AfterEffect detaches these and the opponent goes.
-    if (opponent.fr_Wheel || opponent.rr_Wheel || opponent.BodySprite) {
-        const engine::Vector3 r = drawing.rear->transform().position(),
-                              f = drawing.front->transform().position();
-        const auto* tyre = drawing.front->GetComponentInChildren<engine::CircleCollider2D>();
-        debris_[Key(opponent)] = Debris{opponent.fr_Wheel,
-                                        opponent.rr_Wheel,
-                                        opponent.BodySprite,
-                                        opponent.look,
-                                        Vector2::Distance({r.x, r.y}, {f.x, f.y}),
-                                        tyre ? WorldRadius(*tyre) : content::kWheelRadius};
-    }
     DrawHealthPips(opponent, onScreen->top);
     if (opponent.EmojiSprite && opponent.EmojiSprite->activeInHierarchy())
         DrawEmoji(opponent.EmojiShown, onScreen->top);
@@ -867,37 +862,22 @@ void SceneRenderer::DrawEmoji(const engine::Sprite& emoji, Vector2 top) {
 }
 
 void SceneRenderer::DrawDebris() {
-    const float ppu = view_.pixelsPerUnit;
-    for (auto it = debris_.begin(); it != debris_.end();) {
-        Debris& debris = it->second;
-        if (!debris.frontWheel && !debris.rearWheel && !debris.body) {
-            it = debris_.erase(it);
+    for (const DebrisShape& shape : debris_) {
+        const BikeLook& look = looks_.Opponent(shape.piece->look);
+        if (shape.piece->piece == OpponentDebris::Piece::Wheel) {
+            DrawLooseWheel(look, *shape.collider);
             continue;
         }
-        ++it;
-        const BikeLook& look = looks_.Opponent(debris.look);
-        // Shown and off the bike: AfterEffect has made it debris.
-        const auto loose = [](const engine::Ref<engine::GameObject>& piece) {
-            return piece && piece->activeInHierarchy() && !piece->transform().parent();
-        };
-        for (const auto* piece : {&debris.frontWheel, &debris.rearWheel}) {
-            if (!loose(*piece)) continue;
-            const engine::Transform& t = (*piece)->transform();
-            const engine::Vector3 at = t.position();
-            const auto* tyre = (*piece)->GetComponentInChildren<engine::CircleCollider2D>();
-            DrawWheel(painter_, look, view_.ToScreen({at.x, at.y}),
-                      (tyre ? WorldRadius(*tyre) : debris.wheelRadius) * ppu, t.eulerZ());
-        }
-        if (!loose(debris.body)) continue;
-        // The frame alone, its axles either side of the piece's middle.
-        const engine::Transform& t = debris.body->transform();
-        const auto at = [&](float x) {
-            const engine::Vector3 w = t.TransformPoint({x, 0.0f, 0.0f});
-            return view_.ToScreen({w.x, w.y});
-        };
-        const Vector2 rear = at(-debris.wheelbase * 0.5f), axisX = at(debris.wheelbase * 0.5f) - rear;
-        painter_.DrawPicture(looks_.BikeStyle(look.style), {rear, axisX, {axisX.y, -axisX.x}},
-                             LookColours(look), PictureRim(ppu));
+        // The frame alone, its axles at the ends of the piece's box (as long as the wheelbase),
+        // level with its middle.
+        const LocalBox box = BoundsOf(*shape.collider);
+        if (box.size.x <= 0.0f) continue;
+        const float middle = box.min.y + box.size.y * 0.5f;
+        const PictureFrame frame =
+            FrameOf(shape.collider->transform(), {{box.min.x, middle}, {box.size.x, box.size.x}}, view_);
+        if (frame.origin.x < -400.0f || frame.origin.x > view_.width + 400.0f) continue;
+        painter_.DrawPicture(looks_.BikeStyle(look.style), frame, LookColours(look),
+                             PictureRim(view_.pixelsPerUnit));
     }
 }
 
@@ -912,6 +892,12 @@ void SceneRenderer::DrawRockets() {
         LocalBox box{{-kRocketSize.x * 0.5f, -kRocketSize.y * 0.5f}, kRocketSize};
         if (const auto* collider = rocket.GetComponent<engine::Collider2D>()) box = BoundsOf(*collider);
         if (box.size.x <= 0.0f || box.size.y <= 0.0f) return;
+        const float grow = kRocketMinPixels / (box.size.x * view_.pixelsPerUnit);
+        if (grow > 1.0f) {
+            const Vector2 middle = box.min + box.size * 0.5f;
+            box.size = box.size * grow;
+            box.min = middle - box.size * 0.5f;
+        }
         painter_.DrawPicture(*picture, FrameOf(t, box, view_), OwnColour, 1.0f);
     };
     for (const HomingRocket* rocket : runtime->FindObjectsOfType<HomingRocket>())
@@ -920,35 +906,31 @@ void SceneRenderer::DrawRockets() {
         draw(rocket->gameObject(), "rocket_rival");
 }
 
-float SceneRenderer::BlastProgress(float age, float clipTime, float clipLength) {
+float SceneRenderer::BlastProgress(float shownFor, float timer, float clipTime, float clipLength) {
     if (clipLength > 0.0f) return std::clamp(clipTime / clipLength, 0.0f, 1.0f);
-    return std::clamp(age / kBlastSeconds, 0.0f, 1.0f);
+    if (timer > 0.0f) return std::clamp(shownFor / timer, 0.0f, 1.0f);
+    return 0.0f;
 }
 
 void SceneRenderer::DrawBlasts() {
     BombEffectPooler* pool = BombEffectPooler::instance.ptr();
     const Picture* picture = looks_.Sprite("blast");
-    if (!pool || !picture) {
-        blastSeen_.clear();
-        return;
-    }
-    const float now =
-        engine::Runtime::Exists() ? static_cast<float>(engine::Runtime::Current().clock().time) : 0.0f;
-    std::erase_if(blastSeen_, [&](const auto& entry) {
-        return std::none_of(pool->ListBombs.begin(), pool->ListBombs.end(), [&](const auto& blast) {
-            return blast && Key(*blast) == entry.first && blast->activeInHierarchy();
-        });
-    });
+    if (!pool || !picture) return;
     for (const auto& blast : pool->ListBombs) {
         if (!blast || !blast->activeInHierarchy()) continue;
-        const float shownAt = blastSeen_.try_emplace(Key(*blast), now).first->second;
-        float clipTime = 0.0f, clipLength = 0.0f;
+        // How far it has played comes from the blast itself: its own clip, else the timer that
+        // hides it again.
+        float clipTime = 0.0f, clipLength = 0.0f, shownFor = 0.0f, timer = 0.0f;
         if (auto* skeleton = blast->GetComponentInChildren<engine::SkeletonAnimation>())
             if (const auto entry = skeleton->state().GetCurrent(0)) {
                 clipTime = entry->AnimationTime();
                 clipLength = entry->animationDuration();
             }
-        const float progress = BlastProgress(now - shownAt, clipTime, clipLength);
+        if (const auto* hide = blast->GetComponent<Destroy>()) {
+            shownFor = hide->ShownFor();
+            timer = hide->timer;
+        }
+        const float progress = BlastProgress(shownFor, timer, clipTime, clipLength);
         // It bursts out fast, then swells slowly while it fades.
         const float grow = 0.5f + 0.7f * (1.0f - (1.0f - progress) * (1.0f - progress));
         const float fade = std::clamp((1.0f - progress) / 0.4f, 0.0f, 1.0f);

@@ -33,6 +33,7 @@ class Transform;
 
 class Bike_Controller;
 class Bike_Controller_enemy;
+class OpponentDebris;
 class SetFalse;
 class WreckPart;
 
@@ -60,11 +61,9 @@ public:
     /// origin, x forward).
     static void DrawRiderLook(Painter& painter, const Looks& looks, const BikeLook& look,
                               const PictureFrame& seat);
-    /// How far a blast has played (0–1) after `age` seconds shown, from its clip when it has one
-    /// (`clipTime` into a clip `clipLength` long), else from kBlastSeconds.
-    static float BlastProgress(float age, float clipTime, float clipLength);
-    /// A blast shown for this long (s) when it has no clip of its own.
-    static constexpr float kBlastSeconds = 1.0f;
+    /// How far a blast has played (0–1): from its clip when it has one (`clipTime` into a clip
+    /// `clipLength` long), else `shownFor` seconds into the `timer` that hides it; 0 with neither.
+    static float BlastProgress(float shownFor, float timer, float clipTime, float clipLength);
     /// The rider's frame on a bike drawn in `axle` with `wheelbase` units between the axles.
     static PictureFrame SeatFrame(const PictureFrame& axle, float wheelbase);
 
@@ -101,9 +100,12 @@ private:
     void DrawLayer(const LayerLook& layer, float offset, float shift);
     void DrawTerrain(const ThemeLook& theme);
     void DrawChain(const Chain& chain, Rgba fill, Rgba top, Rgba outline, bool band);
-    /// Level objects; the pieces of a wreck are gathered into `wreck_` instead.
+    /// Level objects; the pieces of a wreck and opponents' debris are gathered into `wreck_` and
+    /// `debris_` instead.
     void DrawLevelObjects(const ThemeLook& theme);
     void DrawWreck();
+    /// A wheel off its bike, its tyre the circle `collider`, in `look`.
+    void DrawLooseWheel(const BikeLook& look, const engine::Collider2D& collider);
     void DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme);
     void DrawFinish(engine::Vector2 base, float height);
     void DrawSpawner(const SetFalse& spawner);
@@ -132,13 +134,13 @@ private:
     void DrawHealthPips(const Bike_Controller_enemy& opponent, engine::Vector2 top);
     /// An emoji in its bubble over a bike.
     void DrawEmoji(const engine::Sprite& emoji, engine::Vector2 top);
-    /// The debris of wrecked opponents: loose wheels and the frame, in the opponent's look.
+    /// The debris of destroyed opponents: loose wheels and frames, each in its opponent's look.
     void DrawDebris();
     void DrawRockets();
     void DrawBlasts();
     const Chain* ChainOf(const engine::EdgeCollider2D& edge);
     /// The objects drawn by their own pass rather than as level objects: bike rigs, opponents,
-    /// rockets, blasts and debris (with everything under them).
+    /// rockets and blasts (with everything under them).
     void CollectOwnDrawn();
     bool OwnDrawn(const engine::GameObject& object) const;
 
@@ -151,23 +153,16 @@ private:
     long frame_ = 0;
     std::unordered_map<uint64_t, Chain> chains_;
     std::unordered_set<uint64_t> ownDrawn_;
-    /// What an opponent leaves when it is wrecked, remembered while it is alive.
-    struct Debris {
-        engine::Ref<engine::GameObject> frontWheel;
-        engine::Ref<engine::GameObject> rearWheel;
-        engine::Ref<engine::GameObject> body;
-        int look = 0;
-        float wheelbase = 1.0f;
-        float wheelRadius = 0.0f;
-    };
-    std::unordered_map<uint64_t, Debris> debris_;
-    /// Game time each shown blast was first seen at.
-    std::unordered_map<uint64_t, float> blastSeen_;
     struct WreckShape {
         const WreckPart* part;
         const engine::Collider2D* collider;
     };
     std::vector<WreckShape> wreck_;
+    struct DebrisShape {
+        const OpponentDebris* piece;
+        const engine::Collider2D* collider;
+    };
+    std::vector<DebrisShape> debris_;
     std::vector<engine::Vector2> scratch_;
     std::vector<Painter::Column> columns_;
 };

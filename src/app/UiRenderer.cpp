@@ -1,19 +1,23 @@
 #include "app/UiRenderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string_view>
 
+#include "animation/SkeletonAnimation.h"
 #include "app/SceneRenderer.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "services/Log.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/RichText.h"
 #include "ui/Selectable.h"
 
 namespace app {
@@ -42,6 +46,9 @@ constexpr Rgba kFocusEdgeColour{20, 16, 8, 200};
 constexpr Rgba kFocusGlowColour{255, 200, 80, 110};
 // Layouts not used for this many frames are dropped.
 constexpr long kKeepLayoutFrames = 300;
+// The place on a finishing cup: its number this share of the cup's height, dark on the gold bowl.
+constexpr float kPlaceSize = 0.26f;
+constexpr engine::Color kPlaceColour{0.30f, 0.18f, 0.0f, 1.0f};
 
 bool IsSpace(char c) {
     return c == ' ' || c == '\t';
@@ -57,6 +64,17 @@ std::optional<int> BikeSpriteIndex(std::string_view name) {
         index = index * 10 + (c - '0');
     }
     return index;
+}
+
+/// The place a finishing cup stands for: its skeleton's skin names it ("2" → 2nd).
+std::optional<int> FinishingPlace(const engine::GameObject& cup) {
+    const auto* skeleton = cup.GetComponent<engine::SkeletonAnimation>();
+    if (!skeleton) return std::nullopt;
+    const std::string& skin = skeleton->skeleton().skinName();
+    int place = 0;
+    const auto [end, error] = std::from_chars(skin.data(), skin.data() + skin.size(), place);
+    if (error != std::errc() || end != skin.data() + skin.size() || place < 1) return std::nullopt;
+    return place;
 }
 
 }  // namespace
@@ -183,6 +201,7 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
                 return part.role == "tint" ? tintColour : Multiply(part.colour, tint);
             },
             std::clamp(std::min(r.w, r.h) * 0.03f, 1.0f, 2.5f));
+        DrawCupPlace(image, r, scale);
         return;
     }
     if (std::fabs(degrees) > 0.5f) {
@@ -194,6 +213,26 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
         return;
     }
     Panel(r, colour, control != nullptr);
+}
+
+void UiRenderer::DrawCupPlace(const engine::Image& cup, const ScreenRect& r, float scale) {
+    const std::optional<int> place = FinishingPlace(cup.gameObject());
+    if (!place) return;
+    engine::TextStyle style;
+    style.bold = true;
+    style.color = kPlaceColour;
+    std::vector<engine::TextRun> runs =
+        engine::RichText::Parse(Bike_Controller_enemy::PositionText(*place), style);
+    // On the bowl (the icon's upper part), between its rims, on one line: smaller when it is wide.
+    const ScreenRect bowl{r.x + r.w * 0.31f, r.y + r.h * 0.16f, r.w * 0.38f, r.h * 0.36f};
+    const auto sizeRuns = [&](float size) {
+        for (engine::TextRun& run : runs) run.size = std::max(1, static_cast<int>(std::lround(size)));
+    };
+    float size = r.h * kPlaceSize / scale;
+    sizeRuns(size);
+    const float width = LayoutFor(runs, 0.0f, scale, false).lines.front().width;
+    if (width > bowl.w) sizeRuns(size * bowl.w / width);
+    DrawRuns(runs, bowl, engine::TextAnchor::MiddleCenter, scale, false);
 }
 
 void UiRenderer::DrawText(const engine::Text& text, float scale) {

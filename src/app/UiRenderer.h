@@ -70,6 +70,8 @@ private:
     };
 
     void DrawImage(const engine::Image& image, float scale);
+    /// The place a finishing cup in `r` stands for, on its bowl; nothing on any other image.
+    void DrawCupPlace(const engine::Image& cup, const ScreenRect& r, float scale);
     void DrawFocusRing(const engine::Button& button, float scale);
     void DrawText(const engine::Text& text, float scale);
     ScreenRect ToScreen(const engine::Rect& rect, float scale) const;

@@ -18,6 +18,12 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// Scaled seconds since the object was last activated (how far a shown effect has played).
+    float ShownFor() const;
+
     /// Seconds from activation to the hide.
     float timer = 1.0f;
+
+private:
+    float shownAt_ = 0.0f;
 };

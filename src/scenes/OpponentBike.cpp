@@ -7,6 +7,7 @@
 #include "core/GameObject.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "opponents/Enemy_Rider.h"
+#include "opponents/OpponentDebris.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
@@ -45,10 +46,11 @@ engine::WheelJoint2D& AddWheelJoint(GameObject& body, Vector2 axle, engine::Rigi
 }
 
 /// A loose piece left behind by a destroyed opponent: hidden until shown, then it falls and rolls.
-GameObject& AddDebris(GameObject& root, const char* name, Vector2 at) {
+GameObject& AddDebris(GameObject& root, const char* name, Vector2 at, OpponentDebris::Piece what, int look) {
     GameObject& piece = Child(root, name, at, false);
     piece.layer = kDebrisLayer;
     piece.AddComponent<engine::Rigidbody2D>().SetMass(kDebrisMass);
+    piece.AddComponent<OpponentDebris>(what, look);
     return piece;
 }
 
@@ -103,9 +105,10 @@ Bike_Controller_enemy& BuildOpponentBike(GameObject& root, const OpponentProfile
     }
     driver.EmojiSprite = &emoji;
     for (int i = 1; i <= kEmojiCount; ++i) driver.Emojis.push_back({fmt::format("emoji_rival_{}", i)});
-    driver.fr_Wheel = &AddDebris(root, "fr_Wheel", kFrontAxle);
-    driver.rr_Wheel = &AddDebris(root, "rr_Wheel", kRearAxle);
-    driver.BodySprite = &AddDebris(root, "BodySprite", {});
+    using Piece = OpponentDebris::Piece;
+    driver.fr_Wheel = &AddDebris(root, "fr_Wheel", kFrontAxle, Piece::Wheel, profile.look);
+    driver.rr_Wheel = &AddDebris(root, "rr_Wheel", kRearAxle, Piece::Wheel, profile.look);
+    driver.BodySprite = &AddDebris(root, "BodySprite", {}, Piece::Frame, profile.look);
     for (GameObject* wheel : {driver.fr_Wheel.get(), driver.rr_Wheel.get()})
         wheel->AddComponent<engine::CircleCollider2D>().SetRadius(kWheelRadius);
     driver.BodySprite->AddComponent<engine::BoxCollider2D>().SetSize(kDebrisBodySize);

@@ -16,7 +16,7 @@
 //   "HealthBar"          pips 0–2, shown for the hits the opponent can take beyond its last
 //   "Emoji" (inactive), "CylinderEffect" (the exhaust, active)
 //   "fr_Wheel", "rr_Wheel", "BodySprite"  the debris a destroyed opponent leaves (inactive; loose
-//                        bodies on the debris layer once shown)
+//                        bodies on the debris layer once shown), each marked by OpponentDebris
 
 #include <vector>
 

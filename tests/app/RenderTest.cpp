@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 
+#include "animation/SkeletonAnimation.h"
 #include "app/Looks.h"
 #include "app/Renderer.h"
 #include "app/SceneRenderer.h"
@@ -23,12 +24,18 @@
 #include "level_objects/SetFalse.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "opponents/Enemy_Rider.h"
+#include "opponents/OpponentDebris.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
+#include "scenes/BikeParts.h"
+#include "scenes/CupDisplay.h"
+#include "scenes/OpponentBike.h"
 #include "scenes/PlayerBike.h"
+#include "scenes/RocketsAndBlasts.h"
+#include "scenes/UiKit.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
 
@@ -200,6 +207,7 @@ OpponentRig BuildOpponent(int look) {
     debris.transform().SetParent(&root.transform(), false);
     debris.transform().SetLocalPosition({0.9f, 0.0f, 0.0f});
     debris.AddComponent<engine::CircleCollider2D>().SetRadius(0.35f);
+    debris.AddComponent<OpponentDebris>(OpponentDebris::Piece::Wheel, look);
     debris.SetActive(false);
     driver.fr_Wheel = &debris;
     rig.debrisWheel = &debris;
@@ -301,6 +309,51 @@ TEST_F(RenderTest, AWreckedOpponentLeavesItsWheelInItsLook) {
     EXPECT_EQ(Pixel(image, x, y), Hex(app::Looks::Default().Opponent(5).Colour("tyre")));
 }
 
+TEST_F(RenderTest, ADestroyedOpponentsDebrisShowsInItsLookOnAFreshRenderer) {
+    // A screenshot renderer never saw the opponent alive: the pieces alone say how to draw them.
+    const int lookIndex = 4;
+    content::OpponentProfile profile;
+    profile.look = lookIndex;
+    engine::GameObject& bike =
+        engine::Instantiate(content::OpponentBikeTemplate(profile), {0.0f, 0.0f, 0.0f});
+    auto* driver = bike.GetComponent<Bike_Controller_enemy>();
+    ASSERT_NE(driver, nullptr);
+    driver->AfterEffect();
+    runtime().DestroyImmediate(bike);
+    PlaceCamera(0.0f, 0.0f, 3.0f);
+    const Surface image = Render();
+    ASSERT_TRUE(image);
+
+    const app::BikeLook& look = app::Looks::Default().Opponent(lookIndex);
+    EXPECT_EQ(CountColour(*image, Hex(app::Looks::Default().Theme(0).prop)), 0)
+        << "no piece is drawn as a plain prop";
+    // On each loose tyre, right of its middle (120 pixels a unit).
+    for (const engine::Vector2 axle : {content::kFrontAxle, content::kRearAxle}) {
+        const int x = 640 + static_cast<int>((axle.x + 0.87f * content::kWheelRadius) * 120.0f);
+        const int y = 360 - static_cast<int>(axle.y * 120.0f);
+        EXPECT_EQ(Pixel(*image, x, y), Hex(look.Colour("tyre"))) << axle.x;
+    }
+    EXPECT_GT(CountColour(*image, Hex(look.Colour("body"))), 500) << "the bare frame in the look's paint";
+}
+
+TEST_F(RenderTest, ABlastGrowsByItsOwnTimeShownNotByTheRenderersMemory) {
+    content::CreateRocketAndBlastPools();
+    Frames(1);
+    engine::GameObject& at = engine::GameObject::Create("Hit");
+    ASSERT_NE(BombEffectPooler::ShowBlast(at.transform()), nullptr);
+    PlaceCamera(0.0f, 0.0f, 3.0f);
+    const uint32_t star = 0xFFC83D;  // the blast's inner star
+    const Surface burst = Render();
+    ASSERT_TRUE(burst);
+    const int justShown = CountColour(*burst, star);
+    EXPECT_GT(justShown, 1000);
+    Seconds(content::kBlastSeconds * 0.5);
+    // Each frame from a renderer of its own, as every screenshot is.
+    const Surface swelled = Render();
+    ASSERT_TRUE(swelled);
+    EXPECT_GT(CountColour(*swelled, star), justShown * 3) << "halfway through, about twice as wide";
+}
+
 TEST_F(RenderTest, ARocketPointsAlongItsFlight) {
     // Flying right (its up axis turned to +x): the nose's red tip lies right of its middle.
     engine::GameObject& rocket = engine::GameObject::Create("HomingRocket");
@@ -315,6 +368,17 @@ TEST_F(RenderTest, ARocketPointsAlongItsFlight) {
     EXPECT_EQ(Pixel(image, 640 + static_cast<int>(-0.3f * 120.0f), 360), white) << "the body behind it";
     rocket.SetActive(false);
     EXPECT_EQ(CountColour(renderer.Draw(), white), 0) << "a rocket back in its pool is not drawn";
+}
+
+TEST_F(RenderTest, ARocketSeenFromFarStaysLargeEnoughToRead) {
+    engine::GameObject& rocket = engine::GameObject::Create("HomingRocket");
+    rocket.AddComponent<engine::Rigidbody2D>();
+    rocket.AddComponent<HomingRocket>();
+    // 6 pixels a unit: at its own size the rocket would be under 3 pixels across.
+    PlaceCamera(0.0f, 0.0f, 60.0f);
+    const Surface image = Render();
+    ASSERT_TRUE(image);
+    EXPECT_GT(CountColour(*image, 0xF4F6F8), 40) << "its white body shows";
 }
 
 TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
@@ -357,19 +421,55 @@ TEST_F(RenderTest, MinesShowUntilTheyBlowAndSpawnersMarkWhereARivalWillJoin) {
     EXPECT_EQ(CountColour(image2, pennant), 0) << "a spawner that released its rival shows nothing";
 }
 
-TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimeShown) {
+TEST_F(RenderTest, AFinishingCupShowsThePlaceItsSkinNames) {
+    engine::GameObject& root = engine::GameObject::Create("Screens");
+    engine::Canvas& canvas = content::ui::MakeCanvas("Results", root, content::ui::CanvasOrder::Results);
+    // The cup fills 520–760 across and 240–480 down; its gold bowl spans about 273–384 down.
+    engine::SkeletonAnimation& cup =
+        content::FinishingCup(canvas.gameObject(), content::ui::Centre({}, {240.0f, 240.0f}));
+    // Dark ink in a box of the screen.
+    const auto inkIn = [](SDL_Surface& image, int left, int top, int right, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x) {
+                const uint32_t p = Pixel(image, x, y);
+                ink += (p >> 16) < 110 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 40;
+            }
+        return ink;
+    };
+    const auto shot = [this] {
+        Frames(1);
+        return Render();
+    };
+    Surface plain = shot();
+    EXPECT_EQ(inkIn(*plain, 608, 290, 672, 345), 0) << "a cup with no place named is plain";
+    for (const char* place : {"2", "10"}) {
+        SCOPED_TRACE(place);
+        ASSERT_TRUE(cup.skeleton().SetSkin(place));
+        Surface image = shot();
+        EXPECT_GT(inkIn(*image, 608, 290, 672, 345), 60) << "on the bowl";
+        // Round the bowl only the cup's own outlines, as on the plain cup.
+        EXPECT_EQ(inkIn(*image, 520, 240, 760, 272), inkIn(*plain, 520, 240, 760, 272)) << "over the rim";
+        EXPECT_EQ(inkIn(*image, 520, 345, 760, 480), inkIn(*plain, 520, 345, 760, 480)) << "below the bowl";
+    }
+}
+
+TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimer) {
     const struct Case {
-        float age, clipTime, clipLength, progress;
+        float shownFor, timer, clipTime, clipLength, progress;
     } cases[] = {
-        {0.0f, 0.0f, 0.0f, 0.0f},   // just shown, no clip
-        {0.5f, 0.0f, 0.0f, 0.5f},   // halfway through kBlastSeconds
-        {3.0f, 0.0f, 0.0f, 1.0f},   // held at the end
-        {0.1f, 1.5f, 2.0f, 0.75f},  // the clip decides, not the time shown
-        {9.0f, 0.0f, 2.0f, 0.0f},   // a clip just restarted
+        {0.0f, 1.0f, 0.0f, 0.0f, 0.0f},   // just shown, no clip
+        {0.5f, 1.0f, 0.0f, 0.0f, 0.5f},   // halfway through its timer
+        {0.5f, 2.0f, 0.0f, 0.0f, 0.25f},  // a longer timer plays slower
+        {3.0f, 1.0f, 0.0f, 0.0f, 1.0f},   // held at the end
+        {0.1f, 1.0f, 1.5f, 2.0f, 0.75f},  // the clip decides, not the time shown
+        {9.0f, 1.0f, 0.0f, 2.0f, 0.0f},   // a clip just restarted
+        {5.0f, 0.0f, 0.0f, 0.0f, 0.0f},   // neither: a steady burst
     };
     for (const Case& c : cases)
-        EXPECT_FLOAT_EQ(app::SceneRenderer::BlastProgress(c.age, c.clipTime, c.clipLength), c.progress)
-            << c.age << " " << c.clipTime << " " << c.clipLength;
+        EXPECT_FLOAT_EQ(app::SceneRenderer::BlastProgress(c.shownFor, c.timer, c.clipTime, c.clipLength),
+                        c.progress)
+            << c.shownFor << " " << c.timer << " " << c.clipTime << " " << c.clipLength;
 }
 
 }  // namespace
