@@ -113,6 +113,11 @@ OpponentCatalogue OpponentCatalogue::Fallback() {
     };
     OpponentCatalogue catalogue;
     catalogue.race = plain(kRaceOpponents, [](int i) { return 1 + i % 3; });
+    // As in the shipped file, the race opponents' cap keeps their held pace under the player's top
+    // speed, harder by profile; without it they would run away from every player.
+    constexpr float kRaceCapByProfile[] = {118.0f, 130.0f, 142.0f};
+    for (OpponentProfile& profile : catalogue.race)
+        profile.maxspeed = kRaceCapByProfile[static_cast<std::size_t>(profile.AIlevel - 1)];
     catalogue.missileAttack = plain(kMinMissileAttackOpponents, [](int i) { return 1 + i / 7; });
     catalogue.lineUpGroup = {{0, {-4.0f, 0.0f}}, {1, {-8.0f, 0.0f}}, {2, {-12.0f, 0.0f}}};
     return catalogue;

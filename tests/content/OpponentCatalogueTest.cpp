@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -64,6 +65,22 @@ TEST(OpponentCatalogueTest, FallbackFollowsTheSameRules) {
     ExpectOwnLooks(fallback.missileAttack);
     ExpectLineUpClassesMatchProfiles(fallback.missileAttack);
     EXPECT_FALSE(fallback.lineUpGroup.empty());
+
+    // Its race opponents are paced like the shipped ones of their profile (the cap decides how fast
+    // they hold their lead), not faster than any of them.
+    std::vector<std::string> faults;
+    const OpponentCatalogue shipped = OpponentCatalogue::Read(OpponentCatalogue::File(), &faults);
+    ASSERT_TRUE(faults.empty());
+    for (const OpponentProfile& plain : fallback.race) {
+        float lowest = 1e9f, highest = 0.0f;
+        for (const OpponentProfile& profile : shipped.race)
+            if (profile.AIlevel == plain.AIlevel) {
+                lowest = std::min(lowest, profile.maxspeed);
+                highest = std::max(highest, profile.maxspeed);
+            }
+        EXPECT_GE(plain.maxspeed, lowest) << "profile " << plain.AIlevel;
+        EXPECT_LE(plain.maxspeed, highest) << "profile " << plain.AIlevel;
+    }
 }
 
 /// A catalogue file of the three lists given.
