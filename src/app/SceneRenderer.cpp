@@ -283,12 +283,9 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
 void SceneRenderer::FollowHorizon(const ThemeLook& theme) {
     // The ground under the middle of the view: the highest surface below the camera, else the
     // nearest one above it.
-    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
-    if (!runtime) return;
     const float x = view_.centre.x;
     std::optional<float> below, above;
-    for (engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>()) {
-        if (!edge->enabled() || edge->isTrigger() || OwnDrawn(edge->gameObject())) continue;
+    for (const engine::EdgeCollider2D* edge : terrain_) {
         const Chain* chain = ChainOf(*edge);
         if (!chain || chain->closed || x < chain->minX || x > chain->maxX) continue;
         for (size_t i = 0; i + 1 < chain->points.size(); ++i) {
@@ -422,10 +419,7 @@ const SceneRenderer::Chain* SceneRenderer::ChainOf(const engine::EdgeCollider2D&
 }
 
 void SceneRenderer::DrawTerrain(const ThemeLook& theme) {
-    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
-    if (!runtime) return;
-    for (engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>()) {
-        if (!edge->enabled() || edge->isTrigger() || OwnDrawn(edge->gameObject())) continue;
+    for (const engine::EdgeCollider2D* edge : terrain_) {
         const Chain* chain = ChainOf(*edge);
         if (!chain || chain->maxX < view_.left() - 1.0f || chain->minX > view_.right() + 1.0f) continue;
         const std::string& tag = edge->gameObject().tag;
@@ -686,20 +680,33 @@ void SceneRenderer::DrawCheckpoint(Vector2 base, float height) {
 
 void SceneRenderer::CollectOwnDrawn() {
     ownDrawn_.clear();
+    bikes_.clear();
+    opponents_.clear();
+    playerRockets_.clear();
+    rivalRockets_.clear();
+    terrain_.clear();
     auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
     if (!runtime) return;
-    for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>())
+    for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>()) {
+        bikes_.push_back(bike);
         ownDrawn_.insert(Key(RootOf(bike->gameObject())));
-    for (const Bike_Controller_enemy* opponent : runtime->FindObjectsOfType<Bike_Controller_enemy>())
+    }
+    for (const Bike_Controller_enemy* opponent : runtime->FindObjectsOfType<Bike_Controller_enemy>()) {
+        opponents_.push_back(opponent);
         ownDrawn_.insert(Key(RootOf(opponent->gameObject())));
+    }
     // Pooled copies live under their pool: the copy itself is marked, not the root.
     for (const HomingRocket* rocket : runtime->FindObjectsOfType<HomingRocket>())
-        ownDrawn_.insert(Key(rocket->gameObject()));
+        playerRockets_.push_back(&rocket->gameObject());
     for (const HomingRocketEnemy* rocket : runtime->FindObjectsOfType<HomingRocketEnemy>())
-        ownDrawn_.insert(Key(rocket->gameObject()));
+        rivalRockets_.push_back(&rocket->gameObject());
+    for (const auto* rockets : {&playerRockets_, &rivalRockets_})
+        for (const engine::GameObject* rocket : *rockets) ownDrawn_.insert(Key(*rocket));
     if (const BombEffectPooler* pool = BombEffectPooler::instance.ptr())
         for (const auto& blast : pool->ListBombs)
             if (blast) ownDrawn_.insert(Key(*blast));
+    for (const engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>())
+        if (edge->enabled() && !edge->isTrigger() && !OwnDrawn(edge->gameObject())) terrain_.push_back(edge);
 }
 
 bool SceneRenderer::OwnDrawn(const engine::GameObject& object) const {
@@ -710,14 +717,11 @@ bool SceneRenderer::OwnDrawn(const engine::GameObject& object) const {
 }
 
 void SceneRenderer::DrawBikes() {
-    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
-    if (!runtime) return;
     // Opponents first: the player's bike stays in front where they meet.
-    for (const Bike_Controller_enemy* opponent : runtime->FindObjectsOfType<Bike_Controller_enemy>())
-        DrawOpponent(*opponent);
+    for (const Bike_Controller_enemy* opponent : opponents_) DrawOpponent(*opponent);
     const LevelManager* board = LevelManager::instance.ptr();
     const Bike_Body_script* body = Bike_Body_script::instance.ptr();
-    for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>()) {
+    for (const Bike_Controller* bike : bikes_) {
         const Rider* rider = bike->gameObject().GetComponentInChildren<Rider>();
         BikeDrawing drawing;
         drawing.rear = bike->rearWheel.get();
@@ -882,8 +886,6 @@ void SceneRenderer::DrawDebris() {
 }
 
 void SceneRenderer::DrawRockets() {
-    auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
-    if (!runtime) return;
     const auto draw = [&](const engine::GameObject& rocket, std::string_view sprite) {
         const Picture* picture = looks_.Sprite(sprite);
         if (!picture || !rocket.activeInHierarchy()) return;
@@ -900,10 +902,8 @@ void SceneRenderer::DrawRockets() {
         }
         painter_.DrawPicture(*picture, FrameOf(t, box, view_), OwnColour, 1.0f);
     };
-    for (const HomingRocket* rocket : runtime->FindObjectsOfType<HomingRocket>())
-        draw(rocket->gameObject(), "rocket");
-    for (const HomingRocketEnemy* rocket : runtime->FindObjectsOfType<HomingRocketEnemy>())
-        draw(rocket->gameObject(), "rocket_rival");
+    for (const engine::GameObject* rocket : playerRockets_) draw(*rocket, "rocket");
+    for (const engine::GameObject* rocket : rivalRockets_) draw(*rocket, "rocket_rival");
 }
 
 float SceneRenderer::BlastProgress(float shownFor, float timer, float clipTime, float clipLength) {

@@ -140,7 +140,8 @@ private:
     void DrawBlasts();
     const Chain* ChainOf(const engine::EdgeCollider2D& edge);
     /// The objects drawn by their own pass rather than as level objects: bike rigs, opponents,
-    /// rockets and blasts (with everything under them).
+    /// rockets and blasts (with everything under them). Their passes, and the terrain's, draw from
+    /// the lists found here, so each kind is looked up once a frame.
     void CollectOwnDrawn();
     bool OwnDrawn(const engine::GameObject& object) const;
 
@@ -153,6 +154,13 @@ private:
     long frame_ = 0;
     std::unordered_map<uint64_t, Chain> chains_;
     std::unordered_set<uint64_t> ownDrawn_;
+    // This frame's bikes, opponents and rockets (player's and rivals'), found by CollectOwnDrawn.
+    std::vector<const Bike_Controller*> bikes_;
+    std::vector<const Bike_Controller_enemy*> opponents_;
+    std::vector<const engine::GameObject*> playerRockets_;
+    std::vector<const engine::GameObject*> rivalRockets_;
+    // This frame's terrain: the enabled solid chains that belong to no bike or rocket.
+    std::vector<const engine::EdgeCollider2D*> terrain_;
     struct WreckShape {
         const WreckPart* part;
         const engine::Collider2D* collider;
