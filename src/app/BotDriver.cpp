@@ -6,11 +6,11 @@
 #include "bike/Bike_Controller.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
-#include "core/Runtime.h"
+#include "core/GameObject.h"
 #include "core/Time.h"
-#include "opponents/Bike_Controller_enemy.h"
 #include "physics/Physics2D.h"
 #include "physics/Rigidbody2D.h"
+#include "race/GameplayManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "state/Tags.h"
@@ -78,8 +78,11 @@ void BotDriver::Shoot(const engine::Vector2& bikeAt) {
     aim.missiles = GamePlay::MissileCount;
     const double now = engine::Time::time();
     if (lastShot_) aim.sinceShot = static_cast<float>(now - *lastShot_);
-    for (const Bike_Controller_enemy* opponent :
-         engine::Runtime::Current().FindObjectsOfType<Bike_Controller_enemy>()) {
+    const GameplayManager* race = GameplayManager::Instance.ptr();
+    if (!race) return;
+    // The race's own list of live opponents (the spawners add theirs to it).
+    for (const engine::Ref<engine::GameObject>& opponent : race->enemyBike) {
+        if (!opponent || !opponent->activeInHierarchy()) continue;
         const engine::Vector3 at = opponent->transform().position();
         const engine::Vector2 offset{at.x - bikeAt.x, at.y - bikeAt.y};
         if (offset.x > 0.0f && (!aim.nearestAhead || offset.x < aim.nearestAhead->x))
