@@ -77,14 +77,6 @@ int Roll(int a, int b) {
     return engine::Services::Get<engine::Random>().RandomInt(a, b);
 }
 
-void PlaySound(std::string_view name) {
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(name);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
-    if (object) object->SetActive(value);
-}
-
 void StopHudPulse(int element) {
     if (!GamePlay::ins) return;
     if (auto& anim = GamePlay::ins->hudAnimation[static_cast<size_t>(element)]) anim->Stop("PulseAnimation");
@@ -122,7 +114,7 @@ void ShowBanner(const Banner& banner, std::string_view text) {
         board->VoiceOverText->text = std::string(text);
         board->VoiceOverText->color = banner.colour;
     }
-    PlaySound(banner.sound);
+    GamePlayAudioManager::PlayInScene(banner.sound);
     if (board) board->MainNotificationPopUP();
 }
 
@@ -470,7 +462,7 @@ void Bike_Body_script::Finish(engine::Collider2D& finishTrigger) {
         engine::Destroy(engine::Instantiate(rig->particlesOnComplete, at.position(), at.eulerZ()),
                         kFireworksSeconds);
     }
-    PlaySound(RaceSounds::CrowdApplase);
+    GamePlayAudioManager::PlayInScene(RaceSounds::CrowdApplase);
 
     FinishResult();
 
@@ -492,11 +484,11 @@ void Bike_Body_script::FinishResult() {
     if (mode == GameModes::kPvp) {
         DecideAgainstOpponent();
         if (Bike_Controller_enemy::RaceResult <= Bike_Controller_enemy::kPlayerWon) {
-            PlaySound(RaceSounds::Win);
-            PlaySound(Roll(1, 2) == 2 ? RaceSounds::MegaWin : RaceSounds::Win1);
+            GamePlayAudioManager::PlayInScene(RaceSounds::Win);
+            GamePlayAudioManager::PlayInScene(Roll(1, 2) == 2 ? RaceSounds::MegaWin : RaceSounds::Win1);
         } else {
             PrefKeys::CompletionValue.Set(0);
-            PlaySound(RaceSounds::YouLose);
+            GamePlayAudioManager::PlayInScene(RaceSounds::YouLose);
         }
         Invoke(kCompleteBOOL, kCompleteDelay);
         return;
@@ -505,7 +497,7 @@ void Bike_Body_script::FinishResult() {
         DecideAgainstOpponent();
         UpdateStreaks(Bike_Controller_enemy::RaceResult <= Bike_Controller_enemy::kPlayerWon);
     }
-    PlaySound(Roll(1, 2) == 2 ? RaceSounds::Congratulations : RaceSounds::OnARoll);
+    GamePlayAudioManager::PlayInScene(Roll(1, 2) == 2 ? RaceSounds::Congratulations : RaceSounds::OnARoll);
     islevelComplete = true;
     Invoke(kCompleteBOOL, kCompleteDelay);
 }

@@ -33,10 +33,6 @@ bool RaceRunning() {
     return Race() && Race()->raceHasStarted;
 }
 
-void PlaySound(std::string_view name) {
-    if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(name);
-}
-
 void StopHudPulses() {
     if (!GamePlay::ins) return;
     for (int element : {1, 2})
@@ -86,7 +82,7 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
     }
     if (race && GameplayManager::LivesLeft == GameplayManager::kLastLife && race->PauseBtnWithBg)
         race->PauseBtnWithBg->SetActive(false);
-    PlaySound(RaceSounds::Explosion);
+    GamePlayAudioManager::PlayInScene(RaceSounds::Explosion);
 }
 
 void Rider::DoRespawnPlayer() {
@@ -164,7 +160,7 @@ void Rider::Wreck(float wheelDrag, bool followChest) {
     }
     if (BombEffectPooler* blasts = BombEffectPooler::instance.ptr())
         blasts->SetBlastState(BombEffectPooler::kEnemyBlast);
-    PlaySound(RaceSounds::ExplosionSoundGround);
+    GamePlayAudioManager::PlayInScene(RaceSounds::ExplosionSoundGround);
 }
 
 void Rider::ShowBlast() {

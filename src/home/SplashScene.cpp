@@ -5,12 +5,6 @@
 #include "home/SceneLoader.h"
 #include "state/PrefKeys.h"
 
-namespace {
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-}  // namespace
-
 void SplashScene::Start() {
     StartCoroutine(kSplash, Splash());
 }

@@ -89,23 +89,6 @@ int Roll(int a, int b) {
     return engine::Services::Get<engine::Random>().RandomInt(a, b);
 }
 
-GamePlayAudioManager* Audio() {
-    return GamePlayAudioManager::instance.ptr();
-}
-
-void PlaySound(std::string_view name) {
-    if (auto* audio = Audio()) audio->Play(name);
-}
-
-bool Playing(std::string_view name) {
-    auto* audio = Audio();
-    return audio && audio->Playing(name);
-}
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool value) {
-    if (object) object->SetActive(value);
-}
-
 bool RaceComplete() {
     return LevelManager::instance && LevelManager::instance->Comp;
 }
@@ -158,7 +141,7 @@ const Banner kDamageBanners[] = {{RaceSounds::Ouch, "Ouch!", Rgb(255, 178, 44)},
 void HitBanner(const Banner (&banners)[3]) {
     constexpr std::string_view kHitVoices[] = {RaceSounds::Ouch,    RaceSounds::Boom,   RaceSounds::Terrific,
                                                RaceSounds::Perfect, RaceSounds::OhYeah, RaceSounds::Amazing};
-    if (std::ranges::any_of(kHitVoices, Playing)) return;
+    if (std::ranges::any_of(kHitVoices, GamePlayAudioManager::PlayingInScene)) return;
     const int roll = Roll(0, 4);
     const Banner* banner = roll == 1   ? &banners[0]
                            : roll == 2 ? &banners[1]
@@ -170,7 +153,7 @@ void HitBanner(const Banner (&banners)[3]) {
         board->VoiceOverText->text = std::string(banner->text);
         board->VoiceOverText->color = banner->colour;
     }
-    PlaySound(banner->sound);
+    GamePlayAudioManager::PlayInScene(banner->sound);
     if (board) board->MainNotificationPopUP();
 }
 
@@ -651,7 +634,7 @@ void Bike_Controller_enemy::CountEventKill() {
 void Bike_Controller_enemy::Blast(engine::Ref<engine::GameObject>& into) {
     if (CameraFollow2D::instance) CameraFollow2D::instance->ShakeOnOppoDie();
     if (BombEffectPooler::instance) BombEffectPooler::instance->SetBlastState(BombEffectPooler::kEnemyBlast);
-    PlaySound(RaceSounds::ExplosionSoundGround);
+    GamePlayAudioManager::PlayInScene(RaceSounds::ExplosionSoundGround);
     into = BombEffectPooler::ShowBlast(transform());
 }
 
@@ -715,10 +698,10 @@ void Bike_Controller_enemy::RearHit() {
     PlayerHealth += 1;
     if (PlayerHealth >= kRearHitsToWreck) {
         if (Rider::instance) Rider::instance->FailFromAttack();
-    } else if (Roll(0, 1) == 0 && !Playing(RaceSounds::WeAreUnderAttack) &&
-               !Playing(RaceSounds::SaveYourself)) {
+    } else if (Roll(0, 1) == 0 && !GamePlayAudioManager::PlayingInScene(RaceSounds::WeAreUnderAttack) &&
+               !GamePlayAudioManager::PlayingInScene(RaceSounds::SaveYourself)) {
         // One warning at a time: not over itself, nor over the other voice line.
-        PlaySound(RaceSounds::WeAreUnderAttack);
+        GamePlayAudioManager::PlayInScene(RaceSounds::WeAreUnderAttack);
     }
     HitSound();
     HardShake();

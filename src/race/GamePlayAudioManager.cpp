@@ -56,6 +56,15 @@ bool GamePlayAudioManager::Playing(std::string_view name) {
     return sound->events && sound->events->isPlaying();
 }
 
+void GamePlayAudioManager::PlayInScene(std::string_view name) {
+    if (GamePlayAudioManager* audio = instance.ptr()) audio->Play(name);
+}
+
+bool GamePlayAudioManager::PlayingInScene(std::string_view name) {
+    GamePlayAudioManager* audio = instance.ptr();
+    return audio && audio->Playing(name);
+}
+
 void GamePlayAudioManager::PauseGamePlayAudio() {
     GameInAppOpen = true;
     ForEachSource(RaceSounds::Theme, [](engine::AudioSource& source) { source.Pause(); });

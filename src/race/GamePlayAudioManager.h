@@ -27,6 +27,9 @@ public:
     /// Whether the sound is playing. The name must be in the table: an unknown one logs an error and
     /// reads false.
     bool Playing(std::string_view name);
+    /// The same on the scene's race sound player; nothing (or false) in a scene without one.
+    static void PlayInScene(std::string_view name);
+    static bool PlayingInScene(std::string_view name);
 
     /// Pauses every sound but "Theme" and sets GameInAppOpen.
     void PauseGamePlayAudio();

@@ -41,10 +41,6 @@ GameplayManager* Race() {
     return GameplayManager::Instance.ptr();
 }
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (object) object->SetActive(active);
-}
-
 /// The screen the dispatch pays into; throws when it is not in the loaded scene, so the dispatch
 /// keeps the reward for a later try.
 LevelCompleteScript& LiveScreen() {

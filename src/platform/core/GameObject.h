@@ -165,6 +165,12 @@ private:
     int sceneIndex_ = 0;
 };
 
+/// Switches the referenced object on or off; nothing when the reference is empty (a scene part left
+/// unwired, or an object already gone).
+inline void SetActive(const Ref<GameObject>& object, bool active) {
+    if (object) object->SetActive(active);
+}
+
 }  // namespace engine
 
 #include "core/Component.h"
