@@ -1,9 +1,32 @@
 #pragma once
-// The home-scene controller and the game-wide values it keeps for the whole run (they survive the trip
+// The home-scene controller: which home panel shows, the forward and back moves between panels, the
+// launch of every mode, the currency display, the victory chest, the quit flow and the rewards that
+// end on the home screen. Also the game-wide values it keeps for the whole run (they survive the trip
 // to a gameplay scene and back, and are never saved).
+//
+// Buttons never switch panels themselves: forward buttons call ForwardBtnClick(move), whose move
+// means something different in each Selection, and back buttons call backButtonClick(). Both, and
+// CheckVictoryChest, are held off by one input lock (`_stopClick`) until their move is complete, so
+// two presses in one frame make one move.
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Component.h"
+#include "core/Object.h"
+#include "core/Routine.h"
+#include "core/Sprite.h"
 #include "core/Statics.h"
+
+namespace engine {
+class Button;
+class Canvas;
+class GameObject;
+class Image;
+class Slider;
+class Text;
+}  // namespace engine
 
 class MainManager final : public engine::Behaviour {
 public:
@@ -25,6 +48,178 @@ public:
         DailyReward = 13,
         PopUp = 14,
     };
+
+    /// The moves of ForwardBtnClick, by the panel they are pressed on.
+    enum MainMenuMove : int {
+        kGarageMove = 0,
+        kCardGameMove = 2,
+        kSettingsMove = 3,
+        kProfileMove = 4,
+        kPlaytimeRewardMove = 5,
+        kComingSoonMove = 6,
+        kPowerUpMove = 7,
+        kEventsMove = 8,
+        kCoinShopMove = 9,
+        kGemShopMove = 10,
+    };
+    enum GarageMove : int { kGarageCoinShop = 0, kGarageGemShop = 1, kGaragePlay = 2 };
+    enum ModeMove : int {
+        kMultiplayerMove = 0,
+        kChallengeMove = 1,
+        kSubModesMove = 2,
+        kModeCoinShop = 3,
+        kModeGemShop = 4
+    };
+    enum SubModeMove : int {
+        kCampaignMove = 0,
+        kPvpMove = 1,
+        kMissileAttackMove = 2,
+        kSkyHighMove = 3,
+        kFunMove = 4
+    };
+    enum EventsMove : int { kFeaturedEventsMove = 0 };
+
+    // Delayed calls by name.
+    static constexpr std::string_view kModePanels = "ModePanels";
+    static constexpr std::string_view kChallengeModePlay = "ChallengeModePlay";
+    static constexpr std::string_view kOpenSubModePanel = "OpenSubModePanel";
+    static constexpr std::string_view kCampDelay = "CampDelay";
+    static constexpr std::string_view kMissileModeClick = "MissileModeClick";
+    static constexpr std::string_view kFunDelay = "FunDelay";
+    static constexpr std::string_view kSceneAllowLoad = "SceneAllowLoad";
+    // Routines by name.
+    static constexpr std::string_view kShake = "Shake";
+    static constexpr std::string_view kAllowLoadAfterWait = "AllowLoadAfterWait";
+
+    /// Seconds: the garage's bike leaves before the mode list shows; the mode and sub-mode buttons'
+    /// clips play before their launcher runs; SceneAllowLoad waits before it lets a held load go.
+    static constexpr float kBikeLeavesDelay = 1.3f;
+    static constexpr float kModeClipDelay = 0.35f;
+    static constexpr float kMissileClipDelay = 0.5f;
+    static constexpr float kFunClipDelay = 0.1f;
+    static constexpr float kAllowLoadDelay = 1.0f;
+    static constexpr float kSkyFromHomeAllowLoadDelay = 0.5f;
+    static constexpr float kAllowLoadWait = 2.0f;
+    static constexpr float kRaceStartAllowLoadDelay = 0.1f;
+    static constexpr float kRemoveLineUpAllowLoadDelay = 0.2f;
+    static constexpr float kShakeDelay = 0.5f;
+
+    /// Victory-chest wins per chest, and the chest kind the victory chest opens.
+    static constexpr int kWinsPerVictoryChest = 10;
+    static constexpr int kVictoryChestKind = 5;
+    /// Coins of the rewarded videos that end here, and gems of the gem video.
+    static constexpr int kRewardedCoins = 2500;
+    static constexpr int kRewardedGems = 5;
+    /// Reward selector of the 2,500-coin video (also the level grid's and, as 17, the settings').
+    static constexpr int kCoinsReward = 1;
+
+    // --- Navigation ---
+
+    /// The forward move `move` of the panel that shows (see the move enums); ignored while locked.
+    /// A move the showing panel has no use for leaves the lock set.
+    void ForwardBtnClick(int move);
+    /// Back from the panel that shows; ignored while locked.
+    void backButtonClick();
+    /// End of the garage-to-mode-list move (kBikeLeavesDelay s after garage play).
+    void ModePanels();
+    /// Enables the canvas on `canvasToOpen` and activates its first children: child 0 when it has one
+    /// child, else children 0 and 1, and 2 as well when it has more than two.
+    static void TrunCanvasOn(engine::GameObject& canvasToOpen);
+    /// The reverse of TrunCanvasOn.
+    static void TrunCanvasOff(engine::GameObject& canvasToClose);
+    /// Pop-up button sounds and actions: "rate", "quit", "quityes", "quitno".
+    void EventClicks(std::string_view btn);
+    /// Claims the victory chest, or says how many wins it needs; ignored while locked.
+    void CheckVictoryChest();
+    /// Clears the lock and opens chest `chestId` on the chest screen.
+    void LoadChest(int chestId);
+    /// Opens the quit pop-up with the banner swap; CloseQuitPanelActions undoes the swap.
+    void QuitGame();
+    void CloseQuitPanelActions();
+    /// Writes the balances to the three coin and three gem texts.
+    void SetCoinValue();
+    void SetGemValue();
+    void EnableLoading();
+    void ShowLoadingScreen();
+    /// Opens `url` when the device is online (failures logged).
+    void GameLink(const std::string& url);
+    void Forward();
+    /// Asks for the 2,500-coin rewarded video.
+    void RewardedVideoAd();
+    /// Rewarded-video handlers.
+    void RewardedVideoDone();
+    void GiveGemsRewarded();
+    void GiveFromShopCoin1();
+    void ShowMediumBanner();
+    void HideMediumBanner();
+    void ShowMediumBannerFromCloseAckPanel();
+
+    // --- Mode launch (the hand-off itself is in ModeLaunch) ---
+
+    void CampDelay();
+    void PvpPlay();
+    void MissileModeClick();
+    void SkyDelayFromMode();
+    void FunDelay();
+    /// The Sky High button of the main menu (uses the home input lock).
+    void SkyDelay();
+    void MultiplayerPlay();
+    void ChallengeModePlay();
+    void OpenSubModePanel();
+    /// Launches featured-event level `levels` (26–30).
+    void LoadFeatureLevels(int levels);
+    /// The second Fun entry.
+    void delModernAd();
+    /// Starts the card game from its pop-up.
+    void StartRtf();
+    /// Waits kAllowLoadWait s, then lets a held load go (SceneLoader::OnWaitComplete).
+    void SceneAllowLoad();
+    void RaceStartButton();
+    void RemoveMultiplayerCanvas();
+
+    // --- Lifecycle ---
+
+    /// Single touch, lock cleared, time scale 1, `instance`, the Shake routine, the tween library.
+    void Awake() override;
+    /// Banners, victory chest, BikeSelect, Initial_Conditions, "Main_Menu_Open".
+    void Start() override;
+    /// Garage state, balances, music, name and face, the panel CurrentSelect names, lives, Fun marker.
+    void Initial_Conditions();
+
+    // --- Scene references (set by the home scene builder) ---
+
+    engine::Ref<engine::Canvas> mainMenuPanel, mainMenuPanelRaycast;
+    engine::Ref<engine::Canvas> garagePanel, garagePanelRaycast;
+    /// Full-screen blocker over the garage while its bike changes or leaves.
+    engine::Ref<engine::GameObject> garageBlocker;
+    /// The garage's play button (non-interactive while the bike leaves).
+    engine::Ref<engine::Button> garageSelectButton;
+    engine::Ref<engine::Canvas> modeSelectionPanel;
+    engine::Ref<engine::Canvas> subModeSelectionPanel, subModeRaycast;
+    engine::Ref<engine::Canvas> levelSelection, levelSelectionRaycast;
+    engine::Ref<engine::Canvas> eventPanel;
+    engine::Ref<engine::Canvas> levelSelectionPanelEvents;
+    engine::Ref<engine::Canvas> profilePanel, shopPanel, settingPanel, multiplayerPanel, loading;
+    engine::Ref<engine::Canvas> SettingPanelCanvas;
+    engine::Ref<engine::GameObject> rushToFortune;
+    engine::Ref<engine::GameObject> mediumBanner, smallBanner;
+    engine::Ref<engine::GameObject> BikeDummyMenu, bikeAnimated;
+    engine::Ref<engine::GameObject> tutorial;
+    engine::Ref<engine::GameObject> ImageOnFun;
+    engine::Ref<engine::Text> coinMainMenu, coinsGarage, coinsModes;
+    engine::Ref<engine::Text> gemsMainMenu, gemsGarage, gemsModes;
+    engine::Ref<engine::Text> nameText;
+    engine::Ref<engine::Image> profileFaceImage;
+    std::vector<engine::Sprite> faceSprites;
+    engine::Ref<engine::Slider> victoryChestSlider;
+    engine::Ref<engine::Text> victoryChestText;
+
+    /// Input lock of ForwardBtnClick, backButtonClick and CheckVictoryChest.
+    bool _stopClick = false;
+    /// The bike the garage shows is not owned (the garage keeps it; false until it says otherwise).
+    bool _isBikeLocked = false;
+
+    // --- Game-wide values ---
 
     /// The home-scene controller, set when it is created; empty outside the home scene.
     static inline engine::Static<engine::Ref<MainManager>> instance;
@@ -55,4 +250,8 @@ public:
     static inline engine::Static<int> _tempBikeSelect{0};
     /// One-shot: show the medium banner when the next acknowledgement pop-up closes over the settings.
     static inline engine::Static<bool> isShowMediumBanner{false};
+
+private:
+    engine::Routine Shake();
+    engine::Routine AllowLoadAfterWait();
 };
