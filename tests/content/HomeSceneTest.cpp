@@ -12,6 +12,7 @@
 #include "home/PopUpHandler.h"
 #include "race/AudioManager.h"
 #include "state/PrefKeys.h"
+#include "support/game/ScreenLayout.h"
 #include "ui/Image.h"
 #include "ui/InputField.h"
 #include "ui/Slider.h"
@@ -86,16 +87,8 @@ TEST_F(HomeSceneTest, EveryButtonIsLargeEnoughEveryTextReadableAndBothClearOfThe
             texts.push_back(text);
     }
     ASSERT_GE(buttons.size(), 40u) << "main menu, settings, profile, pop-ups, shop and card game";
-    constexpr float kEdge = 24.0f;
-    for (const engine::Button* button : buttons) {
-        const engine::Rect r = engine::RectTransform::WorldRectOf(button->gameObject());
-        SCOPED_TRACE(button->gameObject().name);
-        EXPECT_GE(r.height, 64.0f);
-        EXPECT_GE(r.x, kEdge);
-        EXPECT_GE(r.y, kEdge);
-        EXPECT_LE(r.x + r.width, 1280.0f - kEdge);
-        EXPECT_LE(r.y + r.height, 720.0f - kEdge);
-    }
+    for (const engine::Button* button : buttons)
+        EXPECT_TRUE(testing_support::LargeAndClearOfTheEdges(*button));
     for (const engine::Text* text : texts) {
         SCOPED_TRACE(text->gameObject().name + ": " + text->text);
         EXPECT_GE(text->fontSize, 22);

@@ -18,6 +18,7 @@
 #include "services/Device.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
+#include "support/game/ScreenLayout.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
@@ -75,16 +76,8 @@ TEST_F(SceneTest, EveryButtonIsLargeEnoughAndClearOfTheScreenEdges) {
         for (const engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
             buttons.push_back(button);
     ASSERT_GE(buttons.size(), 20u) << "both layouts, pause menu, confirmation and panels";
-    constexpr float kEdge = 24.0f;
-    for (const engine::Button* button : buttons) {
-        const engine::Rect r = engine::RectTransform::WorldRectOf(button->gameObject());
-        SCOPED_TRACE(button->gameObject().name);
-        EXPECT_GE(r.height, 64.0f);
-        EXPECT_GE(r.x, kEdge);
-        EXPECT_GE(r.y, kEdge);
-        EXPECT_LE(r.x + r.width, 1280.0f - kEdge);
-        EXPECT_LE(r.y + r.height, 720.0f - kEdge);
-    }
+    for (const engine::Button* button : buttons)
+        EXPECT_TRUE(testing_support::LargeAndClearOfTheEdges(*button));
 }
 
 TEST_F(SceneTest, HeldControlsReachTheHudFlagsOnPressAndRelease) {
