@@ -4,6 +4,7 @@
 
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
+#include "scenes/FocusOnShown.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
 
@@ -52,6 +53,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
     grid.StageLock = &stageStar;
 
     GameObject& slots = Fill("Slots", raycast);
+    auto& nextLevelFocus = raycast.AddComponent<FocusOnShown>();
     engine::Button* firstSlot = nullptr;
     for (int k = 0; k < LevelSelection::kSlots; ++k) {
         const auto index = static_cast<std::size_t>(k);
@@ -71,6 +73,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
         play.GetComponent<engine::Image>()->raycastTarget = false;
         Write(Fill("Caption", play), "PLAY  ►", kCaptionSize);
         grid.Play[index] = &play;
+        nextLevelFocus.choices.push_back({&play, &button});
         grid.levels[index] = &slot;
     }
     // Over the slots, outside their buttons, so a lock takes the presses of a slot out of reach.
@@ -104,7 +107,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
          "icon_coin", engine::Color::White());
 
     engine::Button& back = home::BackButton(raycast, page(&LevelSelection::BackButtonClick));
-    SetMenu(raycast, &back, firstSlot);
+    nextLevelFocus.scope = &SetMenu(raycast, &back, firstSlot);
 
     home::ShowPair(pair, false);
     manager.levelSelection = &pair.drawn;
