@@ -16,11 +16,15 @@
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
 #include "scenes/Scenes.h"
+#include "scenes/SelectedBikeCaption.h"
+#include "scenes/SelectedBikeImage.h"
+#include "state/DataManager.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
+#include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
 
@@ -122,6 +126,25 @@ TEST_F(ModeScreensTest, EveryReferenceOfTheModeScreensIsSetAndEveryClipIsThere) 
         ASSERT_TRUE(*parent);
         EXPECT_EQ((*parent)->transform().childCount(), EventsWork::kEvents) << (*parent)->name;
     }
+}
+
+TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
+    PrefKeys::BikeNo.Set(3);
+    PrefKeys::NameText.Set("ACE RIDER");
+    MainManager& manager = ArriveHome();
+    manager.ForwardBtnClick(MainManager::kGarageMove);
+    Frames(2);
+    const SeralizedBikes& bike = DataManager::Instance->Bikes.at(3);
+    for (const auto* panel : {&manager.garagePanel, &manager.multiplayerPanel}) {
+        SCOPED_TRACE((*panel)->gameObject().name);
+        const GameObject& layer = (*panel)->gameObject();
+        ASSERT_NE(layer.GetComponent<SelectedBikeImage>(), nullptr);
+        EXPECT_EQ(layer.GetComponent<SelectedBikeImage>()->image->sprite.name, bike.bikeImage);
+        ASSERT_NE(layer.GetComponent<SelectedBikeCaption>(), nullptr);
+        EXPECT_EQ(layer.GetComponent<SelectedBikeCaption>()->bikeName->text, bike.itemName);
+    }
+    EXPECT_EQ(manager.multiplayerPanel->gameObject().GetComponent<SelectedBikeCaption>()->playerName->text,
+              "ACE RIDER");
 }
 
 TEST_F(ModeScreensTest, FromTheGaragePressesReachTheCampaignGridAndItsNextLevel) {
