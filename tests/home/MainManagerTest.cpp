@@ -20,6 +20,7 @@
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 #include "storage/DataFolder.h"
 #include "storage/PlayerPrefs.h"
 
