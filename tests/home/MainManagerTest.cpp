@@ -666,3 +666,23 @@ TEST_F(MainManagerTest, ClosingAnAcknowledgementOverTheSettingsBringsTheMediumBa
         EXPECT_EQ(MainManager::isShowMediumBanner.get(), c.requestLeft);
     }
 }
+
+TEST_F(MainManagerTest, TheSettingsAndTheQuitPopUpShowTheMediumBannerInPlaceOfTheSmallOne) {
+    Build();
+    EnterHome();
+    ads->ShowBanner(MainManager::kHomeBannerPosition);
+    Seconds(0.5);
+    ASSERT_TRUE(admob->bannerShowStatus);
+    Forward(MainManager::kSettingsMove);
+    EXPECT_TRUE(admob->medBannerShowStatus);
+    EXPECT_FALSE(admob->bannerShowStatus);
+    Back();
+    Seconds(0.5);
+    EXPECT_FALSE(admob->medBannerShowStatus);
+    EXPECT_TRUE(admob->bannerShowStatus);
+
+    manager().QuitGame();
+    Seconds(0.5);
+    EXPECT_TRUE(admob->medBannerShowStatus);
+    EXPECT_FALSE(admob->bannerShowStatus);
+}
