@@ -22,10 +22,6 @@ void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool shown) {
     if (canvas) canvas->SetEnabled(shown);
 }
 
-void PlayMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 }  // namespace
 
 void PopUpHandler::Awake() {
@@ -61,12 +57,12 @@ void PopUpHandler::Open(PopUpIndex index) {
     _index = index;
     ShowCanvas(popUpObject[static_cast<size_t>(index)], true);
     ShowCanvas(parentCanvas, true);
-    PlayMenuSound(MenuSounds::PopUPOpen);
+    AudioManager::PlayIfPresent(MenuSounds::PopUPOpen);
 }
 
 void PopUpHandler::ClosePanel() {
     CancelInvoke();
-    PlayMenuSound(MenuSounds::PopUPClose);
+    AudioManager::PlayIfPresent(MenuSounds::PopUPClose);
     ShowCanvas(parentCanvas, false);
     if (_index != PopUpIndex::None) {
         if (_index == PopUpIndex::AcknowledgementPanel &&
