@@ -15,9 +15,6 @@
 
 namespace {
 
-/// The small banner's place on the home screens (the bottom edge).
-constexpr int kHomeBannerPosition = 0;
-
 void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool shown) {
     if (canvas) canvas->SetEnabled(shown);
 }
@@ -80,7 +77,7 @@ void PopUpHandler::ClosePanel() {
         MainManager::RewardNo = RewardDispatch::kNoReward;
     } else if (ads) {
         ads->HideAllBanners();
-        ads->ShowBanner(kHomeBannerPosition);
+        ads->ShowBanner(MainManager::kHomeBannerPosition);
     }
 }
 
