@@ -14,6 +14,8 @@
 // keys and pad buttons go to the UI's focus instead, and the race's own do nothing:
 //   keyboard   arrows and Tab (Shift+Tab back) move focus, Enter or space presses, Esc is back
 //   gamepad    the d-pad moves focus, A presses, B, Start or Back is back
+// While a text field is being edited (the profile's name), typed text goes into it, Backspace takes
+// the last character off, Enter or Esc ends the edit, and no other key does anything.
 // Releases always reach the HUD, so a control held into a menu lets go when its key comes up.
 // Keys and pad buttons show the focus ring; a mouse or touch press hides it.
 //
