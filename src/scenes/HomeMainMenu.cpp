@@ -1,7 +1,5 @@
 #include "scenes/HomeMainMenu.h"
 
-#include <string>
-
 #include "animation/Animation.h"
 #include "core/GameObject.h"
 #include "home/MainManager.h"
@@ -16,7 +14,6 @@ namespace content {
 using namespace ui;
 using namespace home;
 using engine::GameObject;
-using engine::Vector2;
 
 namespace {
 
@@ -28,10 +25,10 @@ constexpr float kRowGap = 24.0f;
 // The left-hand column of smaller buttons, under the profile.
 constexpr float kSideTop = -144.0f;
 constexpr float kSideWidth = 260.0f;
-// Seconds of one bob of the riding bike and of one nudge of the first-run pointer.
+// Seconds of one bob of the riding bike (and its height) and of one nudge of the first-run pointer.
 constexpr float kBobSeconds = 1.2f;
-constexpr float kPointerSeconds = 0.8f;
 constexpr float kBobHeight = 6.0f;
+constexpr float kPointerSeconds = 0.8f;
 
 using Move = MainManager::MainMenuMove;
 
