@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "core/Component.h"
+#include "core/Math.h"
 #include "core/Object.h"
 #include "core/Statics.h"
 
@@ -56,4 +57,8 @@ public:
     bool _stopClick = false;
 
     static inline engine::Static<engine::Ref<LevelSelection>> instance;
+
+private:
+    /// The size of each `levels` object at rest, kept while its punch runs.
+    std::array<engine::Vector3, kSlots + 1> restScales_{};
 };

@@ -63,8 +63,21 @@ namespace MenuSounds {
 inline constexpr std::string_view Theme = "Theme";
 inline constexpr std::string_view Forward = "Forward";
 inline constexpr std::string_view Ding = "Ding";
+inline constexpr std::string_view NextPrevClick = "NextPrevClick";
+inline constexpr std::string_view Deaccel = "Deaccel";
+inline constexpr std::string_view Accel = "Accel";
+inline constexpr std::string_view PopUPOpen = "PopUPOpen";
+inline constexpr std::string_view PopUPClose = "PopUPClose";
+inline constexpr std::string_view EventMenu = "EventMenu";
+inline constexpr std::string_view skyhigh = "skyhigh";
+inline constexpr std::string_view missile = "missile";
+inline constexpr std::string_view push = "push";
+inline constexpr std::string_view Pannel = "Pannel";
+inline constexpr std::string_view Reverse = "Reverse";
 
 /// Every name above, for checking them against the table.
-inline constexpr std::string_view Named[] = {Theme, Forward, Ding};
+inline constexpr std::string_view Named[] = {Theme,   Forward,   Ding,       NextPrevClick, Deaccel,
+                                             Accel,   PopUPOpen, PopUPClose, EventMenu,     skyhigh,
+                                             missile, push,      Pannel,     Reverse};
 
 }  // namespace MenuSounds
