@@ -8,20 +8,15 @@
 #include "content/BikeCatalogue.h"
 #include "content/SoundTables.h"
 #include "core/GameObject.h"
-#include "core/Services.h"
-#include "core/Statics.h"
-#include "home/MainManager.h"
 #include "home/SceneLoader.h"
 #include "home/SplashScene.h"
 #include "home/TextChanger.h"
 #include "home/VersionText.h"
 #include "race/AudioManager.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/HomeScene.h"
 #include "scenes/UiKit.h"
-#include "services/Device.h"
-#include "services/Log.h"
 #include "state/GameModes.h"
-#include "state/PrefKeys.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -37,15 +32,6 @@ using engine::Vector2;
 using ui::kAccent;
 using ui::kCover;
 using ui::kSoftText;
-
-/// The scene showing before the one being built (-1 at launch).
-engine::Static<int> previousScene{-1};
-engine::Static<int> showingScene{-1};
-
-void Entered(int sceneIndex) {
-    previousScene = showingScene.get();
-    showingScene = sceneIndex;
-}
 
 GameObject& UiNode(std::string name, GameObject& parent, Vector2 anchor, Vector2 position, Vector2 size) {
     GameObject& object = GameObject::Create(std::move(name), &parent.transform());
@@ -90,7 +76,6 @@ GameObject& LoadingCaption(GameObject& canvas, Vector2 position) {
 
 // Scene 0: the services that live for the whole run, then straight on to the splash.
 void BuildLoading() {
-    Entered(SceneLoader::Loading);
     engine::Instantiate(BikeCatalogue::DataManagerTemplate());
     GameObject::Create("AudioManager").AddComponent<AudioManager>(SoundTables::Load(SoundTables::kMenu));
     GameObject::Create("FBAManager").AddComponent<FBAManager>();
@@ -106,7 +91,6 @@ void BuildLoading() {
 
 // Scene 1: the splash; its routine asks for the home scene.
 void BuildSplash() {
-    Entered(SceneLoader::Splash);
     GameObject& canvas = StartupCanvas("SplashCanvas");
     auto& splash = canvas.AddComponent<SplashScene>();
 
@@ -133,54 +117,16 @@ void BuildSplash() {
     splash.icon = &icon;
 }
 
-/// Stands in for the home scene until it is built: coming from the start-up scenes it goes on to
-/// Campaign level 1; coming from a race it ends the run.
-class HomeStandIn final : public engine::Behaviour {
-public:
-    explicit HomeStandIn(bool fromStartup) : fromStartup_(fromStartup) {}
-
-    void Start() override {
-        if (fromStartup_) {
-            PrefKeys::Mode.Set(GameModes::kCampaign);
-            MainManager::CurrentLevel = 1;
-            MainManager::EventChanger = MainManager::kOrdinaryPlay;
-            SceneLoader::sceneToLoad = SceneLoader::Campaign;
-            if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneAfterWait();
-            return;
-        }
-        constexpr std::string_view kMessage = "the home scene arrives later";
-        engine::Log::Info("leaving the race for home: {}; the run ends", kMessage);
-        auto& device = engine::Services::Get<engine::Device>();
-        device.ShowToast(std::string(kMessage));
-        device.Quit();
-    }
-
-private:
-    bool fromStartup_;
-};
-
-void BuildHome() {
-    Entered(SceneLoader::Home);
-    const int from = previousScene.get();
-    const bool fromStartup = from == SceneLoader::Loading || from == SceneLoader::Splash;
-    GameObject& canvas = StartupCanvas("HomeCanvas");
-    LoadingCaption(canvas, {-90.0f, 0.0f});
-    canvas.AddComponent<HomeStandIn>(fromStartup);
-}
-
 }  // namespace
 
 void RegisterScenes(engine::Runtime& runtime) {
     runtime.RegisterScene(SceneLoader::Loading, "Loading", BuildLoading);
     runtime.RegisterScene(SceneLoader::Splash, "Splash", BuildSplash);
-    runtime.RegisterScene(SceneLoader::Home, "Home", BuildHome);
+    runtime.RegisterScene(SceneLoader::Home, "Home", BuildHomeScene);
     for (const SceneEntry& scene : GameModes::Scenes()) {
         if (scene.index < SceneLoader::Campaign) continue;
         const int index = scene.index;
-        runtime.RegisterScene(index, std::string(scene.name), [index] {
-            Entered(index);
-            BuildGameplayScene(index);
-        });
+        runtime.RegisterScene(index, std::string(scene.name), [index] { BuildGameplayScene(index); });
     }
 }
 
