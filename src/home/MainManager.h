@@ -112,6 +112,20 @@ public:
     static constexpr int kRewardedGems = 5;
     /// Reward selector of the 2,500-coin video (also the level grid's and, as 17, the settings').
     static constexpr int kCoinsReward = 1;
+    /// Reward selector of the video that unlocks the bike the garage shows (paid by the garage).
+    static constexpr int kUnlockBikeReward = 12;
+    /// Small-banner position on the home screen (AdsController::ShowBanner).
+    static constexpr int kHomeBannerPosition = 0;
+    /// Setting key of the store page the "rate" pop-up button opens.
+    static constexpr std::string_view kOtherGameLinkSetting = "links.other_game";
+
+    // Texts the home screen shows.
+    static constexpr std::string_view kGuestName = "GUEST";
+    static constexpr std::string_view kComingSoonToast = "COMING SOON...";
+    static constexpr std::string_view kVictoryChestNeedsWins = "You need to win 10 time to claim this reward";
+    static constexpr std::string_view kRewardedCoinsText = "YOU HAVE GOT \"2500 COINS\" SUCCESSFULLY";
+    static constexpr std::string_view kRewardedGemsText = "YOU HAVE GOT \"5 GEMS\" SUCCESSFULLY";
+    static constexpr std::string_view kShopCoinsText = "YOU HAVE GOT \"2,500 COINS\" SUCCESSFULLY";
 
     // --- Navigation ---
 
@@ -254,4 +268,41 @@ public:
 private:
     engine::Routine Shake();
     engine::Routine AllowLoadAfterWait();
+
+    // Steps shared by the moves and the launchers.
+    /// The moves of ForwardBtnClick by the panel that shows; each returns whether the move exists.
+    bool MainMenuForward(int move);
+    bool GarageForward(int move);
+    bool ModeForward(int move);
+    bool SubModeForward(int move);
+    static void SwitchCanvas(engine::GameObject& canvasObject, bool on);
+    /// Shop steps common to every panel it opens from (the caller hides its own panel).
+    void OpenShop();
+    /// "Main menu shown": the still bike instead of the animated one, and the main menu pair.
+    void ShowMainMenu();
+    /// "Main menu entered": one more return to the main menu (every second one an interstitial).
+    static void EnterMainMenu();
+    void ShowModeList();
+    void ShowSubModeList();
+    /// Shows the level grid, opens it on the mode in "Mode" and clears the lock (the caller hides the
+    /// panel it came from).
+    void OpenGrid();
+    /// The grid from the sub-mode list: the grid, with the sub-mode and garage pairs hidden.
+    void OpenGridFromSubModes();
+    /// A grid mode's launcher: level 1 at once before the first race has begun, else the grid.
+    void LaunchGridMode(int mode);
+    /// Loading canvas, the scene in SceneLoader::sceneToLoad at once, and SceneAllowLoad after
+    /// `allowLoadDelay` s.
+    void LoadAtOnce(float allowLoadDelay);
+    /// The bike shown in the garage is not owned: the race is played on bike 0.
+    void FallBackFromLockedBike();
+    void Acknowledge(std::string_view text);
+    static void PlayMenuSound(std::string_view name);
+    static void StopMenuSound(std::string_view name);
+    static void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool shown);
+    static void ShowPair(const engine::Ref<engine::Canvas>& drawn, const engine::Ref<engine::Canvas>& raycast,
+                         bool shown);
+    /// Analytics: one event name, and a mode opened from the mode lists (failures logged).
+    static void SendEvent(std::string_view name);
+    static void SendModeOpen(std::string_view modeWord);
 };

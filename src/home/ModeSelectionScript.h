@@ -3,6 +3,7 @@
 // the list, plays its button's clip and hands the move to MainManager.
 
 #include <array>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Object.h"
@@ -15,6 +16,13 @@ class GameObject;
 
 class ModeSelectionScript final : public engine::Behaviour {
 public:
+    /// Clips by animation player (0 Multiplayer, 1 Challenge, 2 sub-modes): the entry of the list and
+    /// the press of the button.
+    static constexpr std::array<std::string_view, 3> kEntryClips = {"MPmultiplayerEntry", "MPchallengeEntry",
+                                                                    "MPfusionEntry"};
+    static constexpr std::array<std::string_view, 3> kChoiceClips = {"MPmultiplayer", "MPchallenge",
+                                                                     "FusionExit"};
+
     /// The entry clips of the three mode buttons.
     void PlayStartingAnimation();
     void MultiplayerButtonClick();

@@ -3,6 +3,7 @@
 // its button's clip and hands the move to MainManager.
 
 #include <array>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Object.h"
@@ -15,6 +16,13 @@ class GameObject;
 
 class SubModeSelectionScript final : public engine::Behaviour {
 public:
+    /// Clips by animation player (0 Campaign, 1 PvP, 2 Missile Attack, 3 Sky High, 4 Fun): the entry of
+    /// the list and the press of the button.
+    static constexpr std::array<std::string_view, 5> kEntryClips = {
+        "CampaignModeStart", "MultiplayerModeStart", "MissileModeStart", "SkyHighModeStart", "FunModeStart"};
+    static constexpr std::array<std::string_view, 5> kChoiceClips = {
+        "CampaignModeClick", "MultiplayerModeClick", "MissileModeClick", "SkyHighModeClick", "FunModeClick"};
+
     /// The entry clips of the five sub-mode buttons.
     void StartingAnimationPlay();
     void CampaignButtonClick();

@@ -63,6 +63,7 @@ namespace MenuSounds {
 inline constexpr std::string_view Theme = "Theme";
 inline constexpr std::string_view Forward = "Forward";
 inline constexpr std::string_view Ding = "Ding";
+// Home menu: panel moves, pop-ups and the mode buttons.
 inline constexpr std::string_view NextPrevClick = "NextPrevClick";
 inline constexpr std::string_view Deaccel = "Deaccel";
 inline constexpr std::string_view Accel = "Accel";
@@ -76,8 +77,10 @@ inline constexpr std::string_view Pannel = "Pannel";
 inline constexpr std::string_view Reverse = "Reverse";
 
 /// Every name above, for checking them against the table.
-inline constexpr std::string_view Named[] = {Theme,   Forward,   Ding,       NextPrevClick, Deaccel,
-                                             Accel,   PopUPOpen, PopUPClose, EventMenu,     skyhigh,
-                                             missile, push,      Pannel,     Reverse};
+// clang-format off
+inline constexpr std::string_view Named[] = {
+    Theme, Forward, Ding, NextPrevClick, Deaccel, Accel, PopUPOpen, PopUPClose, EventMenu, skyhigh,
+    missile, push, Pannel, Reverse};
+// clang-format on
 
 }  // namespace MenuSounds

@@ -1,0 +1,765 @@
+#include "home/MainManager.h"
+
+#include <array>
+#include <cstddef>
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
+#include "ads/RewardDispatch.h"
+#include "analytics/FBAManager.h"
+#include "animation/Animation.h"
+#include "audio/AudioListener.h"
+#include "core/GameObject.h"
+#include "core/Saturating.h"
+#include "core/Services.h"
+#include "core/Time.h"
+#include "home/MainMenuPanel.h"
+#include "home/ModeSelectionScript.h"
+#include "home/PopUpHandler.h"
+#include "home/SettingPanel.h"
+#include "home/SubModeSelectionScript.h"
+#include "race/AudioManager.h"
+#include "race/GameplayManager.h"
+#include "services/Device.h"
+#include "services/Log.h"
+#include "services/Settings.h"
+#include "state/DataManager.h"
+#include "state/PrefKeys.h"
+#include "state/SoundNames.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/Slider.h"
+#include "ui/Text.h"
+
+using engine::Log;
+using Selection = MainManager::Selection;
+
+namespace {
+
+/// Names of the Selection values, for the log.
+constexpr std::array<std::string_view, 15> kSelectionNames = {
+    "MainMenu", "Garage", "PowerUp",     "Profile", "RushToFortune",  "Shop",        "Mode", "SubMode",
+    "Levels",   "Events", "EventLevels", "Setting", "PlaytimeReward", "DailyReward", "PopUp"};
+
+std::string_view NameOf(Selection selection) {
+    const auto index = static_cast<std::size_t>(selection);
+    return index < kSelectionNames.size() ? kSelectionNames[index] : "?";
+}
+
+/// The controller the reward dispatch pays into; throws when it is not in the loaded scene, so the
+/// dispatch keeps the reward for a later try.
+MainManager& LiveManager() {
+    if (MainManager* manager = MainManager::instance.ptr()) return *manager;
+    throw std::runtime_error("MainManager is not in the loaded scene");
+}
+
+DataManager* Data() {
+    return DataManager::Instance.ptr();
+}
+
+AdsController* Ads() {
+    return AdsController::instance.ptr();
+}
+
+AdmobController* Admob() {
+    AdsController* ads = Ads();
+    return ads ? ads->admobController.get() : nullptr;
+}
+
+/// The home screen's settings panel banner: the medium rectangle instead of the small banner.
+void ShowMediumBannerAd() {
+    if (AdmobController* admob = Admob()) admob->HideBannerAd();
+    if (AdsController* ads = Ads()) ads->ShowMedBanner();
+}
+
+void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+    if (text) text->text = value;
+}
+
+/// The victory-chest counter as the home screen shows it, e.g. "7/10".
+std::string VictoryChestLabel(int count) {
+    return std::to_string(count) + "/" + std::to_string(MainManager::kWinsPerVictoryChest);
+}
+
+}  // namespace
+
+// --- Navigation ---
+
+void MainManager::ForwardBtnClick(int move) {
+    if (_stopClick) return;
+    _stopClick = true;
+    Log::Info("FORWARD PRESSED FOR SELECTION => {}", NameOf(CurrentSelect));
+    bool known = false;
+    switch (CurrentSelect.get()) {
+        case Selection::MainMenu:
+            known = MainMenuForward(move);
+            break;
+        case Selection::Garage:
+            known = GarageForward(move);
+            break;
+        case Selection::Mode:
+            known = ModeForward(move);
+            break;
+        case Selection::SubMode:
+            known = SubModeForward(move);
+            break;
+        case Selection::Events:
+            if (move == kFeaturedEventsMove) {
+                EventChanger = kFeaturedEvent;
+                LevelOfTraversing = 2;
+                CurrentSelect = Selection::EventLevels;
+                ShowCanvas(levelSelectionPanelEvents, true);
+                ShowCanvas(eventPanel, false);
+                _stopClick = false;
+                known = true;
+            }
+            break;
+        default:
+            break;
+    }
+    // Every shipped button passes a move its panel has; anything else leaves the buttons inert.
+    if (!known) Log::Error("MainManager: no move {} on {}", move, NameOf(CurrentSelect));
+}
+
+bool MainManager::MainMenuForward(int move) {
+    LevelOfTraversing = 1;
+    switch (move) {
+        case kGarageMove:
+            CurrentSelect = Selection::Garage;
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            ShowPair(garagePanel, garagePanelRaycast, true);
+            _stopClick = false;
+            SetCoinValue();
+            PlayMenuSound(MenuSounds::Deaccel);
+            SendEvent("Garage_Open");
+            return true;
+        case kCardGameMove:
+            engine::SetActive(tutorial, false);
+            if (PopUpHandler::Instance) PopUpHandler::Instance->OpenRtfPanel();
+            _stopClick = false;
+            SendEvent("RTF_PopUp_Open");
+            return true;
+        case kSettingsMove:
+            engine::SetActive(tutorial, false);
+            CurrentSelect = Selection::Setting;
+            ShowCanvas(settingPanel, true);
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            PlayMenuSound(MenuSounds::NextPrevClick);
+            _stopClick = false;
+            ShowMediumBannerAd();
+            return true;
+        case kProfileMove:
+            engine::SetActive(tutorial, false);
+            CurrentSelect = Selection::Profile;
+            ShowCanvas(profilePanel, true);
+            PlayMenuSound(MenuSounds::NextPrevClick);
+            _stopClick = false;
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            return true;
+        case kPlaytimeRewardMove:
+            engine::SetActive(tutorial, false);
+            CurrentSelect = Selection::PlaytimeReward;
+            _stopClick = false;
+            return true;
+        case kComingSoonMove:
+            engine::Services::Get<engine::Device>().ShowToast(std::string(kComingSoonToast));
+            _stopClick = false;
+            return true;
+        case kPowerUpMove:
+            CurrentSelect = Selection::PowerUp;
+            _stopClick = false;
+            return true;
+        case kEventsMove:
+            engine::SetActive(tutorial, false);
+            CurrentSelect = Selection::Events;
+            PlayMenuSound(MenuSounds::NextPrevClick);
+            ShowCanvas(eventPanel, true);
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            _stopClick = false;
+            PlayMenuSound(MenuSounds::EventMenu);
+            SendEvent("Event_Panel_Open");
+            return true;
+        case kCoinShopMove:
+        case kGemShopMove:
+            engine::SetActive(tutorial, false);
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            OpenShop();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MainManager::GarageForward(int move) {
+    switch (move) {
+        case kGarageCoinShop:
+            LevelOfTraversing = 2;
+            ShowPair(garagePanel, garagePanelRaycast, false);
+            OpenShop();
+            return true;
+        case kGarageGemShop:
+            // The gem offers open over the garage, which stays drawn underneath.
+            LevelOfTraversing = 2;
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            OpenShop();
+            return true;
+        case kGaragePlay:
+            if (_isBikeLocked) {
+                RewardNo = kUnlockBikeReward;
+                if (AdsController* ads = Ads()) ads->ShowRewarded();
+                _stopClick = false;
+                return true;
+            }
+            SendEvent("Mode_Selection_Open");
+            engine::SetActive(tutorial, false);
+            LevelOfTraversing = 2;
+            CurrentSelect = Selection::Mode;
+            engine::SetActive(garageBlocker, true);
+            if (garageSelectButton) garageSelectButton->interactable = !garageSelectButton->interactable;
+            PlayMenuSound(MenuSounds::Accel);
+            Invoke(kModePanels, kBikeLeavesDelay);
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MainManager::ModeForward(int move) {
+    switch (move) {
+        case kMultiplayerMove:
+            MultiplayerPlay();
+            SendModeOpen("Multiplayer");
+            return true;
+        case kChallengeMove:
+            Invoke(kChallengeModePlay, kModeClipDelay);
+            CurrentSelect = Selection::Levels;
+            LevelOfTraversing = kSubModeListDepth;
+            SendModeOpen("Challenge");
+            return true;
+        case kSubModesMove:
+            LevelOfTraversing = kSubModeListDepth;
+            CurrentSelect = Selection::SubMode;
+            SendModeOpen("Fusion");
+            Invoke(kOpenSubModePanel, kModeClipDelay);
+            return true;
+        case kModeCoinShop:
+        case kModeGemShop:
+            LevelOfTraversing = kSubModeListDepth;
+            ShowCanvas(modeSelectionPanel, false);
+            OpenShop();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool MainManager::SubModeForward(int move) {
+    /// What a sub-mode button does: the grid modes open their grid after their clip (CurrentSelect
+    /// Levels, depth 4); PvP and Sky High leave for the race at once.
+    struct Choice {
+        int move;
+        std::string_view sound;
+        bool opensGrid;
+        std::string_view delayedLauncher;
+        float delay;
+        void (MainManager::*launchNow)();
+        std::string_view modeWord;
+    };
+    static constexpr Choice kChoices[] = {
+        {kCampaignMove, MenuSounds::skyhigh, true, kCampDelay, kModeClipDelay, nullptr, "Campaign"},
+        {kPvpMove, MenuSounds::skyhigh, false, {}, 0.0f, &MainManager::PvpPlay, "PVP"},
+        {kMissileAttackMove, MenuSounds::missile, true, kMissileModeClick, kMissileClipDelay, nullptr,
+         "Missile_Attack"},
+        {kSkyHighMove, MenuSounds::skyhigh, false, {}, 0.0f, &MainManager::SkyDelayFromMode, "Sky_High"},
+        {kFunMove, MenuSounds::skyhigh, true, kFunDelay, kFunClipDelay, nullptr, "Fun"},
+    };
+    for (const Choice& choice : kChoices) {
+        if (choice.move != move) continue;
+        if (choice.opensGrid) CurrentSelect = Selection::Levels;
+        // Sky High counts as a grid depth too, so the race's way back lands on the sub-mode list.
+        if (move != kPvpMove) LevelOfTraversing = kSubModeListDepth + 1;
+        // Every sub-mode plays the ordinary races; only the events list plays featured ones.
+        EventChanger = kOrdinaryPlay;
+        PlayMenuSound(choice.sound);
+        if (choice.launchNow) {
+            (this->*choice.launchNow)();
+        } else {
+            Invoke(choice.delayedLauncher, choice.delay);
+        }
+        SendModeOpen(choice.modeWord);
+        return true;
+    }
+    return false;
+}
+
+void MainManager::OpenShop() {
+    CurrentSelect = Selection::Shop;
+    PlayMenuSound(MenuSounds::NextPrevClick);
+    ShowCanvas(shopPanel, true);
+    _stopClick = false;
+    PlayMenuSound(MenuSounds::PopUPOpen);
+    SendEvent("Shop_Open");
+}
+
+void MainManager::backButtonClick() {
+    if (_stopClick) return;
+    _stopClick = true;
+    PlayMenuSound(MenuSounds::NextPrevClick);
+    switch (CurrentSelect.get()) {
+        case Selection::Garage:
+            CurrentSelect = Selection::MainMenu;
+            LevelOfTraversing = 0;
+            ShowPair(garagePanel, garagePanelRaycast, false);
+            ShowMainMenu();
+            PrefKeys::BikeNo.Set(BikeSelect);
+            EnterMainMenu();
+            break;
+        case Selection::PowerUp:
+            CurrentSelect = Selection::MainMenu;
+            LevelOfTraversing = 0;
+            EnterMainMenu();
+            break;
+        case Selection::Profile:
+            CurrentSelect = Selection::MainMenu;
+            LevelOfTraversing = 0;
+            ShowMainMenu();
+            ShowCanvas(profilePanel, false);
+            EnterMainMenu();
+            break;
+        case Selection::RushToFortune:
+            CurrentSelect = Selection::MainMenu;
+            LevelOfTraversing = 0;
+            SetCoinValue();
+            SetGemValue();
+            ShowMainMenu();
+            EnterMainMenu();
+            break;
+        case Selection::Shop:
+            // Back to the panel the shop was opened from, told by the depth it was opened at.
+            switch (LevelOfTraversing.get()) {
+                case kSubModeListDepth:
+                    CurrentSelect = Selection::Mode;
+                    LevelOfTraversing = 2;
+                    ShowModeList();
+                    break;
+                case 2:
+                    CurrentSelect = Selection::Garage;
+                    LevelOfTraversing = 1;
+                    ShowPair(garagePanel, garagePanelRaycast, true);
+                    break;
+                case 1:
+                    CurrentSelect = Selection::MainMenu;
+                    LevelOfTraversing = 0;
+                    ShowMainMenu();
+                    EnterMainMenu();
+                    break;
+                default:
+                    break;
+            }
+            ShowCanvas(shopPanel, false);
+            SetCoinValue();
+            break;
+        case Selection::Mode:
+            CurrentSelect = Selection::Garage;
+            LevelOfTraversing = 1;
+            ShowCanvas(modeSelectionPanel, false);
+            ShowPair(garagePanel, garagePanelRaycast, true);
+            engine::SetActive(garageBlocker, false);
+            PlayMenuSound(MenuSounds::Deaccel);
+            break;
+        case Selection::SubMode:
+            CurrentSelect = Selection::Mode;
+            if (ModeSelectionScript::Instance)
+                engine::SetActive(ModeSelectionScript::Instance->coverImage, false);
+            LevelOfTraversing = 2;
+            ShowPair(subModeSelectionPanel, subModeRaycast, false);
+            ShowModeList();
+            break;
+        case Selection::Levels:
+            if (LevelOfTraversing == kSubModeListDepth + 1) {
+                CurrentSelect = Selection::SubMode;
+                if (SubModeSelectionScript::Instance)
+                    engine::SetActive(SubModeSelectionScript::Instance->coverImage, false);
+                LevelOfTraversing = kSubModeListDepth;
+                ShowSubModeList();
+            } else if (LevelOfTraversing == kSubModeListDepth) {
+                CurrentSelect = Selection::Mode;
+                if (ModeSelectionScript::Instance)
+                    engine::SetActive(ModeSelectionScript::Instance->coverImage, false);
+                LevelOfTraversing = 2;
+                ShowModeList();
+            }
+            ShowPair(levelSelection, levelSelectionRaycast, false);
+            break;
+        case Selection::Events:
+            CurrentSelect = Selection::MainMenu;
+            LevelOfTraversing = 0;
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, true);
+            ShowCanvas(eventPanel, false);
+            EnterMainMenu();
+            break;
+        case Selection::EventLevels:
+            CurrentSelect = Selection::Events;
+            Log::Info("working");
+            LevelOfTraversing = 1;
+            EventChanger = kOrdinaryPlay;
+            ShowCanvas(eventPanel, true);
+            ShowCanvas(levelSelectionPanelEvents, false);
+            break;
+        case Selection::Setting:
+            CurrentSelect = Selection::MainMenu;
+            LevelOfTraversing = 0;
+            ShowMainMenu();
+            ShowCanvas(settingPanel, false);
+            if (AdmobController* admob = Admob()) admob->HideLargeBannerAd();
+            if (AdsController* ads = Ads()) ads->ShowBanner(kHomeBannerPosition);
+            EnterMainMenu();
+            break;
+        default:
+            break;
+    }
+    _stopClick = false;
+}
+
+void MainManager::ShowMainMenu() {
+    engine::SetActive(bikeAnimated, false);
+    engine::SetActive(BikeDummyMenu, true);
+    ShowPair(mainMenuPanel, mainMenuPanelRaycast, true);
+}
+
+void MainManager::EnterMainMenu() {
+    MainMenuPanel::OnMainMenuPanelEnabled();
+}
+
+void MainManager::ShowModeList() {
+    ShowCanvas(modeSelectionPanel, true);
+    if (ModeSelectionScript::Instance) ModeSelectionScript::Instance->PlayStartingAnimation();
+}
+
+void MainManager::ShowSubModeList() {
+    if (SubModeSelectionScript::Instance) SubModeSelectionScript::Instance->StartingAnimationPlay();
+    ShowPair(subModeSelectionPanel, subModeRaycast, true);
+}
+
+void MainManager::ModePanels() {
+    _stopClick = false;
+    if (garageSelectButton) garageSelectButton->interactable = true;
+    PlayMenuSound(MenuSounds::missile);
+    PlayMenuSound(MenuSounds::skyhigh);
+    ShowModeList();
+    ShowPair(garagePanel, garagePanelRaycast, false);
+    PrefKeys::BikeNo.Set(BikeSelect);
+}
+
+void MainManager::TrunCanvasOn(engine::GameObject& canvasToOpen) {
+    SwitchCanvas(canvasToOpen, true);
+}
+
+void MainManager::TrunCanvasOff(engine::GameObject& canvasToClose) {
+    SwitchCanvas(canvasToClose, false);
+}
+
+void MainManager::SwitchCanvas(engine::GameObject& canvasObject, bool on) {
+    if (auto* canvas = canvasObject.GetComponent<engine::Canvas>()) canvas->SetEnabled(on);
+    // Child 0 alone, else children 0 and 1, and child 2 as well when there are more.
+    const engine::Transform& t = canvasObject.transform();
+    const int switched = t.childCount() <= 1 ? t.childCount() : (t.childCount() == 2 ? 2 : 3);
+    for (int child = 0; child < switched; ++child) t.GetChild(child).gameObject().SetActive(on);
+}
+
+// --- Pop-ups, chest, quit ---
+
+void MainManager::EventClicks(std::string_view btn) {
+    if (btn == "rate") {
+        GameLink(engine::Services::Get<engine::Settings>().GetString(kOtherGameLinkSetting));
+        PlayMenuSound(MenuSounds::Pannel);
+    } else if (btn == "quit") {
+        PlayMenuSound(MenuSounds::Reverse);
+    } else if (btn == "quityes") {
+        try {
+            engine::Services::Get<engine::Device>().Quit();
+            StopMenuSound(MenuSounds::Theme);
+        } catch (const std::exception& e) {
+            Log::Error("MainManager: quitting failed: {}", e.what());
+        }
+    } else if (btn == "quitno") {
+        PlayMenuSound(MenuSounds::Pannel);
+    } else {
+        Log::Error("MainManager: no pop-up button \"{}\"", btn);
+    }
+}
+
+void MainManager::CheckVictoryChest() {
+    if (_stopClick) return;
+    _stopClick = true;
+    if (_victoryCount < kWinsPerVictoryChest) {
+        CurrentSelect = Selection::PopUp;
+        _stopClick = false;
+        Acknowledge(kVictoryChestNeedsWins);
+        return;
+    }
+    _victoryCount = _victoryCount - kWinsPerVictoryChest;
+    if (victoryChestSlider) victoryChestSlider->SetValue(static_cast<float>(_victoryCount.get()));
+    SetText(victoryChestText, VictoryChestLabel(_victoryCount));
+    PrefKeys::VictoryChest.Set(_victoryCount);
+    LoadChest(kVictoryChestKind);
+}
+
+void MainManager::LoadChest(int chestId) {
+    _stopClick = false;
+    // The chest screen that opens it is not in the game yet: the claim is kept in the log.
+    Log::Info("MainManager: chest {} claimed; the chest screen is not built yet", chestId);
+}
+
+void MainManager::QuitGame() {
+    ShowMediumBanner();
+    if (AdmobController* admob = Admob()) admob->HideBannerAd();
+    if (AdsController* ads = Ads()) ads->ShowMedBanner();
+    if (PopUpHandler::Instance) PopUpHandler::Instance->OpenQuitPanel();
+}
+
+void MainManager::CloseQuitPanelActions() {
+    engine::SetActive(mediumBanner, false);
+    engine::SetActive(smallBanner, true);
+}
+
+// --- Currency, loading, links ---
+
+void MainManager::SetCoinValue() {
+    const DataManager* data = Data();
+    if (!data) return;
+    const std::string coins = std::to_string(data->localCurrency.coins);
+    for (const auto* text : {&coinMainMenu, &coinsGarage, &coinsModes}) SetText(*text, coins);
+}
+
+void MainManager::SetGemValue() {
+    const DataManager* data = Data();
+    if (!data) return;
+    const std::string gems = std::to_string(data->localCurrency.gems);
+    for (const auto* text : {&gemsMainMenu, &gemsGarage, &gemsModes}) SetText(*text, gems);
+}
+
+void MainManager::EnableLoading() {
+    ShowCanvas(loading, true);
+}
+
+void MainManager::ShowLoadingScreen() {
+    EnableLoading();
+}
+
+void MainManager::GameLink(const std::string& url) {
+    engine::Device& device = engine::Services::Get<engine::Device>();
+    if (device.reachability == engine::Device::Reachability::NotReachable) return;
+    try {
+        device.OpenURL(url);
+    } catch (const std::exception& e) {
+        Log::Error("MainManager: opening {} failed: {}", url, e.what());
+    }
+}
+
+void MainManager::Forward() {
+    PlayMenuSound(MenuSounds::Forward);
+}
+
+// --- Rewards and banners ---
+
+void MainManager::RewardedVideoAd() {
+    RewardNo = kCoinsReward;
+    if (AdsController* ads = Ads()) ads->ShowRewarded();
+}
+
+void MainManager::RewardedVideoDone() {
+    if (DataManager* data = Data()) {
+        engine::AddSaturating(data->localCurrency.coins, kRewardedCoins);
+        data->SaveCurrency();
+    }
+    SetCoinValue();
+    Acknowledge(kRewardedCoinsText);
+    isShowMediumBanner = true;
+}
+
+void MainManager::GiveGemsRewarded() {
+    PlayMenuSound(MenuSounds::Ding);
+    if (DataManager* data = Data()) {
+        engine::AddSaturating(data->localCurrency.gems, kRewardedGems);
+        data->SaveCurrency();
+    }
+    SetGemValue();
+    Acknowledge(kRewardedGemsText);
+}
+
+void MainManager::GiveFromShopCoin1() {
+    PlayMenuSound(MenuSounds::Ding);
+    if (DataManager* data = Data()) {
+        engine::AddSaturating(data->localCurrency.coins, kRewardedCoins);
+        data->SaveCurrency();
+    }
+    SetCoinValue();
+    Acknowledge(kShopCoinsText);
+}
+
+void MainManager::ShowMediumBanner() {
+    engine::SetActive(mediumBanner, true);
+    engine::SetActive(smallBanner, false);
+}
+
+void MainManager::HideMediumBanner() {
+    if (AdmobController* admob = Admob()) admob->HideLargeBannerAd();
+    engine::SetActive(mediumBanner, false);
+    engine::SetActive(smallBanner, true);
+}
+
+void MainManager::ShowMediumBannerFromCloseAckPanel() {
+    if (isShowMediumBanner && SettingPanelCanvas && SettingPanelCanvas->enabled()) {
+        ShowMediumBanner();
+        isShowMediumBanner = false;
+    } else {
+        HideMediumBanner();
+    }
+}
+
+void MainManager::Acknowledge(std::string_view text) {
+    if (PopUpHandler::Instance) PopUpHandler::Instance->OpenAcknowledgementPanel(text);
+}
+
+// --- Lifecycle ---
+
+void MainManager::Awake() {
+    // Multi-touch has no meaning on the desktop (one pointer), so there is nothing to switch off.
+    _stopClick = false;
+    engine::Time::SetTimeScale(1.0f);
+    instance = this;
+    RegisterInvokable(kModePanels, [this] { ModePanels(); });
+    RegisterInvokable(kChallengeModePlay, [this] { ChallengeModePlay(); });
+    RegisterInvokable(kOpenSubModePanel, [this] { OpenSubModePanel(); });
+    RegisterInvokable(kCampDelay, [this] { CampDelay(); });
+    RegisterInvokable(kMissileModeClick, [this] { MissileModeClick(); });
+    RegisterInvokable(kFunDelay, [this] { FunDelay(); });
+    RegisterInvokable(kSceneAllowLoad, [this] { SceneAllowLoad(); });
+    // The 2,500-coin video of the home screen and of the settings panel end in the same payment.
+    RewardDispatch::Register(kCoinsReward, [] { LiveManager().RewardedVideoDone(); });
+    RewardDispatch::Register(SettingPanel::kFreeCoinsReward, [] { LiveManager().RewardedVideoDone(); });
+    StartCoroutine(kShake, Shake());
+    // The tween library installs itself in the runtime with its first tween: nothing to start here.
+}
+
+void MainManager::Start() {
+    engine::SetActive(smallBanner, true);
+    engine::SetActive(mediumBanner, false);
+    _victoryCount = PrefKeys::VictoryChest.Get();
+    if (victoryChestSlider) victoryChestSlider->SetValue(static_cast<float>(_victoryCount.get()));
+    SetText(victoryChestText, VictoryChestLabel(_victoryCount));
+    engine::Time::SetTimeScale(1.0f);
+    BikeSelect = PrefKeys::BikeNo.Get();
+    Initial_Conditions();
+    SendEvent("Main_Menu_Open");
+}
+
+void MainManager::Initial_Conditions() {
+    // The garage's own state for the selected bike comes with the garage screen.
+    SetCoinValue();
+    SetGemValue();
+
+    if (AudioManager::Sound) {
+        PlayMenuSound(MenuSounds::Theme);
+    } else {
+        StopMenuSound(MenuSounds::Theme);
+    }
+    if (AudioManager::Music) engine::AudioListener::SetVolume(1.0f);
+
+    SetText(nameText, PrefKeys::NameText.Exists() ? PrefKeys::NameText.Get() : std::string(kGuestName));
+    if (!faceSprites.empty()) {
+        // A face index from an older or edited install that is out of range shows the first face.
+        const int picture = PrefKeys::Picture.Get();
+        const engine::Sprite& face =
+            faceSprites[picture >= 0 && picture < static_cast<int>(faceSprites.size()) ? picture : 0];
+        if (profileFaceImage) profileFaceImage->sprite = face;
+        if (DataManager* data = Data()) data->playerFaceImage = face.name;
+    }
+
+    switch (CurrentSelect.get()) {
+        case Selection::Mode:
+            PlayMenuSound(MenuSounds::missile);
+            PlayMenuSound(MenuSounds::skyhigh);
+            StopMenuSound(MenuSounds::push);
+            LevelOfTraversing = 2;
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            ShowModeList();
+            break;
+        case Selection::SubMode:
+            PlayMenuSound(MenuSounds::missile);
+            PlayMenuSound(MenuSounds::skyhigh);
+            StopMenuSound(MenuSounds::push);
+            LevelOfTraversing = kSubModeListDepth;
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            ShowSubModeList();
+            break;
+        case Selection::EventLevels:
+            CurrentSelect = Selection::Events;
+            LevelOfTraversing = 1;
+            StopMenuSound(MenuSounds::push);
+            ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
+            ShowCanvas(eventPanel, true);
+            break;
+        default:
+            CurrentSelect = Selection::MainMenu;
+            LevelOfTraversing = 0;
+            if (PrefKeys::firsttimelaunch.Get() == 0) engine::SetActive(tutorial, true);
+            break;
+    }
+
+    GameplayManager::LivesLeft = GameplayManager::kFreshLives;
+    if (PrefKeys::FirstFun.Get() == 1) engine::SetActive(ImageOnFun, false);
+}
+
+engine::Routine MainManager::Shake() {
+    co_await engine::Wait(kShakeDelay);
+    if (CurrentSelect == Selection::MainMenu) PlayMenuSound(MenuSounds::push);
+    if (bikeAnimated) {
+        if (auto* animation = bikeAnimated->GetComponent<engine::Animation>()) animation->SetEnabled(true);
+    }
+}
+
+// --- Shared steps ---
+
+void MainManager::PlayMenuSound(std::string_view name) {
+    if (AudioManager::instance) AudioManager::instance->Play(name);
+}
+
+void MainManager::StopMenuSound(std::string_view name) {
+    if (AudioManager::instance) AudioManager::instance->Stop(name);
+}
+
+void MainManager::ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool shown) {
+    if (canvas) canvas->SetEnabled(shown);
+}
+
+void MainManager::ShowPair(const engine::Ref<engine::Canvas>& drawn,
+                           const engine::Ref<engine::Canvas>& raycast, bool shown) {
+    ShowCanvas(drawn, shown);
+    ShowCanvas(raycast, shown);
+}
+
+void MainManager::SendEvent(std::string_view name) {
+    FBAManager* analytics = FBAManager::Instance.ptr();
+    if (!analytics) return;
+    try {
+        analytics->CustomEvent(name);
+    } catch (const std::exception& e) {
+        Log::Error("MainManager: event {} failed: {}", name, e.what());
+    }
+}
+
+void MainManager::SendModeOpen(std::string_view modeWord) {
+    FBAManager* analytics = FBAManager::Instance.ptr();
+    if (!analytics) return;
+    try {
+        analytics->CustomEvent("Gameplay_", "Mode_Open_", modeWord);
+    } catch (const std::exception& e) {
+        Log::Error("MainManager: event Gameplay_Mode_Open_{} failed: {}", modeWord, e.what());
+    }
+}
