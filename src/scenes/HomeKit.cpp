@@ -42,6 +42,12 @@ engine::Canvas& HomeCanvas(std::string name, GameObject& root, int order) {
     return canvas;
 }
 
+engine::Canvas& MenuCanvas(std::string name, GameObject& root, HomeOrder order) {
+    engine::Canvas& canvas = HomeCanvas(std::move(name), root, static_cast<int>(order));
+    engine::MakeMenu(canvas.gameObject(), nullptr);
+    return canvas;
+}
+
 PanelPair MakePanelPair(std::string name, GameObject& root, HomeOrder order) {
     const int drawnOrder = static_cast<int>(order);
     engine::Canvas& drawn = HomeCanvas(name, root, drawnOrder);
@@ -76,8 +82,9 @@ engine::Button& BackButton(GameObject& parent, std::function<void()> onClick) {
 }
 
 engine::Text& PanelTitle(GameObject& parent, std::string text) {
-    return Label(parent, "Title", TopLeft(kMargin, -108.0f, {640.0f, 56.0f}), std::move(text), kTitleSize,
-                 kText, engine::TextAnchor::MiddleLeft);
+    return Label(parent, "Title",
+                 TopLeft(kMargin + kBackButtonSide + kMargin, -kMargin, {620.0f, kBackButtonSide}),
+                 std::move(text), kTitleSize, kText, engine::TextAnchor::MiddleLeft);
 }
 
 engine::Canvas& Backdrop(GameObject& root) {

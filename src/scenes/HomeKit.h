@@ -1,7 +1,7 @@
 #pragma once
 // The pieces every home panel shares: its canvases, the scenic backdrop, the back button, the title
-// and the coins and gems counters, placed so that the small banner's frame at the top centre stays
-// clear on every panel (canvas units at 1280×720).
+// and the coins and gems counters, all in the top row, clear of the small banner at the bottom
+// centre (canvas units at 1280×720).
 
 #include <functional>
 #include <string>
@@ -22,19 +22,33 @@ enum class HomeOrder : int {
     Shop = 4,      // the shop opens over the panel it was opened from
     Banner = 6,    // the banner frames, over every panel
     PopUp = 8,     // the pop-ups, over the panels and the frames they dim
-    AdCover = 10,  // the first entry's ad cover
-    Loading = 12,  // the cover hides everything while a scene loads
+    AdCover = 10,  // the first entry's ad cover; the loading cover is drawn over everything
 };
 
-/// The small banner's frame at the top centre, which every home panel keeps clear.
-inline constexpr engine::Vector2 kSmallBannerSize{468.0f, 60.0f};
-/// Top of the content under the top row (back button, banner, counters) and the title.
-inline constexpr float kContentTop = -184.0f;
+/// The home screens show the small banner at the bottom centre (banner position 0), in a frame of
+/// this share of the screen; every home panel keeps that area clear.
+inline constexpr engine::Vector2 kSmallBannerShare{0.40f, 0.14f};
+inline constexpr engine::Vector2 kSmallBannerSize{1280.0f * kSmallBannerShare.x,
+                                                  720.0f * kSmallBannerShare.y};
+/// Top of the content under the top row (back button, title, counters).
+inline constexpr float kContentTop = -120.0f;
 /// The round back button's side.
 inline constexpr float kBackButtonSide = 72.0f;
 
+/// A press handler that runs `action` on `target`, or nothing once the target is gone.
+template <class T, class F>
+std::function<void()> On(engine::Ref<T> target, F action) {
+    return [target, action = std::move(action)] {
+        if (T* alive = target.get()) action(*alive);
+    };
+}
+
 /// A root canvas drawn at `order` under the scene's `root`.
 engine::Canvas& HomeCanvas(std::string name, engine::GameObject& root, int order);
+
+/// A panel in one canvas (its drawing and its buttons together), with its menu; its back button is
+/// set by whoever builds it.
+engine::Canvas& MenuCanvas(std::string name, engine::GameObject& root, HomeOrder order = HomeOrder::Panel);
 
 /// The two canvases of a panel, switched together: `drawn` holds what is drawn (backdrop, art,
 /// texts), `raycast` ("<name>Raycast", one order up) the buttons and the panel's menu (its back
@@ -59,7 +73,7 @@ TopBar MakeTopBar(const PanelPair& pair, std::function<void()> onCoinShop, std::
 
 /// The round back arrow at the top left.
 engine::Button& BackButton(engine::GameObject& parent, std::function<void()> onClick);
-/// The panel's title under the top row, at the left.
+/// The panel's title in the top row, right of the back button.
 engine::Text& PanelTitle(engine::GameObject& parent, std::string text);
 /// The home's scenic backdrop (sky, hills and ground), behind every panel.
 engine::Canvas& Backdrop(engine::GameObject& root);

@@ -13,7 +13,7 @@ namespace content {
 using namespace ui;
 using engine::GameObject;
 
-void BuildLoadingPanel(GameObject& root, GameplayUi& ui) {
+LoadingCover MakeLoadingCover(GameObject& root) {
     engine::Canvas& canvas = MakeCanvas("LoadingPanel", root, CanvasOrder::Loading);
     GameObject& layer = canvas.gameObject();
     Paint(Fill("Cover", layer), kCover);
@@ -29,8 +29,13 @@ void BuildLoadingPanel(GameObject& root, GameplayUi& ui) {
     GameObject& caption = Node("Caption", layer, Centre({0.0f, -60.0f}, {400.0f, 56.0f}));
     auto& changer = caption.AddComponent<TextChanger>();
     changer.Txt = &Write(caption, "LOADING .", kTitleSize, kText, engine::TextAnchor::MiddleLeft);
-    ui.loadingPanel = &canvas;
-    ui.loadingAnimation = &spin;
+    return {canvas, spin};
+}
+
+void BuildLoadingPanel(GameObject& root, GameplayUi& ui) {
+    const LoadingCover cover = MakeLoadingCover(root);
+    ui.loadingPanel = &cover.canvas;
+    ui.loadingAnimation = &cover.spinner;
 }
 
 }  // namespace content
