@@ -1,14 +1,18 @@
 #include "scenes/ModeScreens.h"
 
-#include "core/GameObject.h"
 #include "home/MainManager.h"
+#include "scenes/ModePanels.h"
 
 namespace content {
 
 void BuildModeScreens(engine::GameObject& root, MainManager& manager) {
-    // The panels are added one by one; until then the home scene has none of them.
-    (void)root;
-    (void)manager;
+    modes::BuildGaragePanel(root, manager);
+    modes::BuildModeListPanel(root, manager);
+    modes::BuildSubModeListPanel(root, manager);
+    modes::BuildLevelGridPanel(root, manager);
+    modes::BuildEventsPanel(root, manager);
+    modes::BuildEventLevelsPanel(root, manager);
+    modes::BuildLineUpPanel(root, manager);
 }
 
 }  // namespace content
