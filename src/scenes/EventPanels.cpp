@@ -29,20 +29,18 @@ float EventX(int event) {
 }  // namespace
 
 void BuildEventsPanel(GameObject& root, MainManager& manager) {
-    engine::Canvas& canvas = home::HomeCanvas("Events", root, static_cast<int>(home::HomeOrder::Panel));
+    engine::Canvas& canvas = home::MenuCanvas("Events", root);
     GameObject& layer = canvas.gameObject();
     auto& panel = layer.AddComponent<EventSelectionPanel>();
     const engine::Ref<EventSelectionPanel> ref(&panel);
 
     home::PanelTitle(layer, "EVENTS");
-    engine::Button& featured = ModeCard(
-        layer, Top(0.0f, home::kContentTop - 8.0f, {440.0f, 440.0f}),
-        {"FEATURED EVENTS", "mode_challenge", "Five special levels, one after another."}, 220.0f, [ref] {
-            if (ref) ref->OpenEvent(EventSelectionPanel::kFeatured);
-        });
-    engine::Button& back = home::BackButton(layer, [ref] {
-        if (ref) ref->BackButtonClick();
-    });
+    engine::Button& featured =
+        ModeCard(layer, Top(0.0f, home::kContentTop - 8.0f, {440.0f, 440.0f}),
+                 {"FEATURED EVENTS", "mode_challenge", "Five special levels, one after another."}, 220.0f,
+                 home::On(ref, [](EventSelectionPanel& p) { p.OpenEvent(EventSelectionPanel::kFeatured); }));
+    engine::Button& back =
+        home::BackButton(layer, home::On(ref, [](EventSelectionPanel& p) { p.BackButtonClick(); }));
     SetMenu(layer, &back, &featured);
 
     canvas.SetEnabled(false);
@@ -50,7 +48,7 @@ void BuildEventsPanel(GameObject& root, MainManager& manager) {
 }
 
 void BuildEventLevelsPanel(GameObject& root, MainManager& manager) {
-    engine::Canvas& canvas = home::HomeCanvas("EventLevels", root, static_cast<int>(home::HomeOrder::Panel));
+    engine::Canvas& canvas = home::MenuCanvas("EventLevels", root);
     GameObject& layer = canvas.gameObject();
     auto& events = layer.AddComponent<EventsWork>();
     const engine::Ref<EventsWork> ref(&events);
@@ -76,12 +74,9 @@ void BuildEventLevelsPanel(GameObject& root, MainManager& manager) {
             kDoneFill, false);
         Icon(ticks, "Tick" + number, Centre({x, kEventsY - 72.0f}, {96.0f, 96.0f}), "icon_check", kText);
         const int level = EventsWork::kFirstLevel + i;
-        engine::Button& play = MenuButton(
-            playButtons, "Play" + number, Centre({x, kEventsY - 144.0f}, {168.0f, 72.0f}), "PLAY  ►",
-            [ref, level] {
-                if (ref) ref->LoadLevels(level);
-            },
-            kGo);
+        engine::Button& play =
+            MenuButton(playButtons, "Play" + number, Centre({x, kEventsY - 144.0f}, {168.0f, 72.0f}),
+                       "PLAY  ►", home::On(ref, [level](EventsWork& e) { e.LoadLevels(level); }), kGo);
         if (!firstPlay) firstPlay = &play;
         GameObject& cover = Node("Cover" + number, covers, Centre({x, kEventsY}, kEventSize));
         Paint(cover, kOutOfReach);
@@ -92,9 +87,7 @@ void BuildEventLevelsPanel(GameObject& root, MainManager& manager) {
     events.PlayBtns = &playButtons;
     events.Cover = &covers;
 
-    engine::Button& back = home::BackButton(layer, [ref] {
-        if (ref) ref->BackButtonClick();
-    });
+    engine::Button& back = home::BackButton(layer, home::On(ref, [](EventsWork& e) { e.BackButtonClick(); }));
     SetMenu(layer, &back, firstPlay);
 
     canvas.SetEnabled(false);

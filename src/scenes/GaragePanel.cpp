@@ -5,34 +5,40 @@
 #include "home/MainManager.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
-#include "scenes/SelectedBikeView.h"
+#include "scenes/SelectedBikeCaption.h"
+#include "scenes/SelectedBikeImage.h"
 
 namespace content::modes {
 
 using namespace ui;
 using engine::GameObject;
 
+namespace {
+
+// The bike stands left of centre, high enough that its name stays clear of the small banner.
+constexpr float kBikeX = -220.0f;
+
+std::function<void()> Forward(const engine::Ref<MainManager>& manager, int move) {
+    return home::On(manager, [move](MainManager& m) { m.ForwardBtnClick(move); });
+}
+
+}  // namespace
+
 void BuildGaragePanel(GameObject& root, MainManager& manager) {
     const home::PanelPair pair = home::MakePanelPair("Garage", root);
     GameObject& drawn = pair.drawn.gameObject();
     GameObject& raycast = pair.raycast.gameObject();
     const engine::Ref<MainManager> ref(&manager);
-    const auto move = [ref](int garageMove) {
-        return [ref, garageMove] {
-            if (ref) ref->ForwardBtnClick(garageMove);
-        };
-    };
 
     home::PanelTitle(drawn, "GARAGE");
     // The bike on a low stage, its name under it.
-    Panel("Stage", drawn, Centre({-200.0f, -200.0f}, {640.0f, 40.0f}), kPanelEdge);
-    GameObject& bike =
-        Icon(drawn, "Bike", Centre({-200.0f, -30.0f}, {600.0f, 360.0f}), "bike_00", engine::Color::White());
-    engine::Text& bikeName =
-        Label(drawn, "BikeName", Centre({-200.0f, -262.0f}, {640.0f, 56.0f}), "", kTitleSize, kAccent);
-    auto& view = drawn.AddComponent<SelectedBikeView>();
-    view.picture = bike.GetComponent<engine::Image>();
-    view.bikeName = &bikeName;
+    Panel("Stage", drawn, Centre({kBikeX, -130.0f}, {600.0f, 40.0f}), kPanelEdge);
+    GameObject& bike = Node("Bike", drawn, Centre({kBikeX, 40.0f}, {560.0f, 340.0f}));
+    auto& picture = drawn.AddComponent<SelectedBikeImage>();
+    picture.image = &Paint(bike, engine::Color::White(), false);
+    auto& caption = drawn.AddComponent<SelectedBikeCaption>();
+    caption.bikeName =
+        &Label(drawn, "BikeName", Centre({kBikeX, -190.0f}, {600.0f, 56.0f}), "", kTitleSize, kAccent);
 
     // Where the bike's details go once the garage is built.
     GameObject& details = Panel("Details", drawn, Top(390.0f, home::kContentTop - 8.0f, {400.0f, 340.0f}));
@@ -41,14 +47,14 @@ void BuildGaragePanel(GameObject& root, MainManager& manager) {
           "Stats, level, cards and the other bikes to choose from come here.", kBodySize, kSoftText,
           engine::TextAnchor::UpperCenter);
 
-    engine::Button& back = home::BackButton(raycast, [ref] {
-        if (ref) ref->backButtonClick();
-    });
-    const home::TopBar top =
-        home::MakeTopBar(pair, move(MainManager::kGarageCoinShop), move(MainManager::kGarageGemShop));
+    engine::Button& back =
+        home::BackButton(raycast, home::On(ref, [](MainManager& m) { m.backButtonClick(); }));
+    const home::TopBar top = home::MakeTopBar(pair, Forward(ref, MainManager::kGarageCoinShop),
+                                              Forward(ref, MainManager::kGarageGemShop));
+    // Bottom right, beside the small banner.
     engine::Button& play =
         MenuButton(raycast, "Play", {{1.0f, 0.0f}, {1.0f, 0.0f}, {-kMargin, kMargin}, {320.0f, 88.0f}},
-                   "PLAY  ►", move(MainManager::kGaragePlay), kGo);
+                   "PLAY  ►", Forward(ref, MainManager::kGaragePlay), kGo);
     SetMenu(raycast, &back, &play);
     GameObject& blocker = PressCover(raycast);
 

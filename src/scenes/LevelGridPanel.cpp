@@ -17,7 +17,7 @@ namespace {
 constexpr engine::Vector2 kSlotSize{240.0f, 300.0f};
 constexpr float kSlotSpacing = 272.0f;
 constexpr float kStageTop = home::kContentTop - 8.0f;
-constexpr float kSlotsTop = home::kContentTop - 96.0f;
+constexpr float kSlotsTop = home::kContentTop - 100.0f;
 // The page arrows beside the slots, centred on them.
 constexpr float kArrowsY = 360.0f + kSlotsTop - 150.0f;
 constexpr float kCaptionHeight = 64.0f;
@@ -55,9 +55,8 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
         const auto index = static_cast<std::size_t>(k);
         const Place place = Top(SlotX(k), kSlotsTop, kSlotSize);
         GameObject& slot = Node("Slot" + std::to_string(k + 1), slots, place);
-        engine::Button& button = MakeButton(slot, kCardFace, [ref, k] {
-            if (ref) ref->LevelSelectCampaign(k + 1);
-        });
+        engine::Button& button = MakeButton(
+            slot, kCardFace, home::On(ref, [k](LevelSelection& g) { g.LevelSelectCampaign(k + 1); }));
         if (!firstSlot) firstSlot = &button;
         Label(slot, "Caption", Top(0.0f, -8.0f, {kSlotSize.x - 16.0f, kCaptionHeight - 8.0f}),
               "Level" + std::to_string(k + 1), kCaptionSize, kText);
@@ -94,9 +93,10 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
     Icon(next, "Arrow", Centre({}, {48.0f, 48.0f}), "icon_arrow_right", kText);
     grid.btn = {&previous, &next};
 
+    // In the top row, where the other panels have their counters.
     engine::Button& freeCoins =
-        MenuButton(raycast, "FreeCoins", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 40.0f}, {380.0f, 72.0f}},
-                   "FREE 2,500 COINS  ▶", page(&LevelSelection::RewardedForCoin), kAccent);
+        MenuButton(raycast, "FreeCoins", TopRight(kMargin, -kMargin, {380.0f, 72.0f}), "FREE 2,500 COINS  ▶",
+                   page(&LevelSelection::RewardedForCoin), kAccent);
     Icon(freeCoins.gameObject(), "Coin", {{0.0f, 0.5f}, {0.5f, 0.5f}, {-4.0f, 0.0f}, {56.0f, 56.0f}},
          "icon_coin", engine::Color::White());
 

@@ -1,12 +1,13 @@
 // The line-up panel as it stands until the line-up screen arrives: the player and the bike they
-// ride, shown while the opponents are found and the race loads.
+// ride, and the seats the opponents take, shown while the opponents are found and the race loads.
 
-#include <array>
+#include <string>
 
 #include "home/MainManager.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
-#include "scenes/SelectedBikeView.h"
+#include "scenes/SelectedBikeCaption.h"
+#include "scenes/SelectedBikeImage.h"
 
 namespace content::modes {
 
@@ -17,6 +18,7 @@ namespace {
 
 constexpr engine::Color kEmptySeat{0.12f, 0.14f, 0.21f, 1.0f};
 constexpr int kSeats = 3;
+constexpr float kSeatStep = 140.0f;
 
 }  // namespace
 
@@ -26,23 +28,20 @@ void BuildLineUpPanel(GameObject& root, MainManager& manager) {
     Paint(Fill("Backdrop", layer), kCover);
     Label(layer, "Title", Top(0.0f, -96.0f, {900.0f, 56.0f}), "FINDING OPPONENTS...", kTitleSize, kAccent);
 
-    GameObject& player = Panel("Player", layer, Centre({-300.0f, -40.0f}, {480.0f, 440.0f}));
-    engine::Text& name = Label(player, "Name", Top(0.0f, -20.0f, {440.0f, 56.0f}), "", kTitleSize, kText);
-    GameObject& bike =
-        Icon(player, "Bike", Centre({0.0f, -10.0f}, {420.0f, 260.0f}), "bike_00", engine::Color::White());
-    engine::Text& bikeName =
-        Label(player, "BikeName", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {440.0f, 40.0f}}, "",
-              kCaptionSize, kSoftText);
-    auto& view = layer.AddComponent<SelectedBikeView>();
-    view.picture = bike.GetComponent<engine::Image>();
-    view.bikeName = &bikeName;
-    view.playerName = &name;
+    GameObject& player = Panel("Player", layer, Centre({-300.0f, 0.0f}, {480.0f, 400.0f}));
+    auto& caption = layer.AddComponent<SelectedBikeCaption>();
+    caption.playerName = &Label(player, "Name", Top(0.0f, -20.0f, {440.0f, 56.0f}), "", kTitleSize, kText);
+    auto& picture = layer.AddComponent<SelectedBikeImage>();
+    picture.image =
+        &Paint(Node("Bike", player, Centre({0.0f, -4.0f}, {400.0f, 240.0f})), engine::Color::White(), false);
+    caption.bikeName =
+        &Label(player, "BikeName", {{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 20.0f}, {440.0f, 40.0f}}, "",
+               kCaptionSize, kSoftText);
 
-    // The seats the opponents take once they are found.
     for (int i = 0; i < kSeats; ++i) {
-        const float y = 130.0f - 140.0f * static_cast<float>(i);
-        GameObject& seat = Panel("Seat" + std::to_string(i + 1), layer,
-                                 Centre({300.0f, y - 40.0f}, {480.0f, 120.0f}), kEmptySeat);
+        GameObject& seat =
+            Panel("Seat" + std::to_string(i + 1), layer,
+                  Centre({300.0f, 140.0f - kSeatStep * static_cast<float>(i)}, {480.0f, 112.0f}), kEmptySeat);
         Label(seat, "Waiting", Centre({}, {440.0f, 48.0f}), "searching...", kBodySize, kSoftText);
     }
 

@@ -23,16 +23,10 @@ constexpr float kSubModeRowWidth = 330.0f;
 }  // namespace
 
 void BuildModeListPanel(GameObject& root, MainManager& manager) {
-    engine::Canvas& canvas =
-        home::HomeCanvas("ModeSelection", root, static_cast<int>(home::HomeOrder::Panel));
+    engine::Canvas& canvas = home::MenuCanvas("ModeSelection", root);
     GameObject& layer = canvas.gameObject();
     auto& script = layer.AddComponent<ModeSelectionScript>();
     const engine::Ref<ModeSelectionScript> ref(&script);
-    const auto call = [ref](void (ModeSelectionScript::*click)()) {
-        return [ref, click] {
-            if (ref) (ref.get()->*click)();
-        };
-    };
 
     home::PanelTitle(layer, "GAME MODES");
     using Choice = ModeChoice<ModeSelectionScript>;
@@ -40,17 +34,11 @@ void BuildModeListPanel(GameObject& root, MainManager& manager) {
         layer, script,
         std::array<Choice, 3>{{
             {{"MULTIPLAYER", "mode_multiplayer", "Line up against a pack of riders and race them all."},
-             &ModeSelectionScript::MultiplayerButtonClick,
-             "MPmultiplayerEntry",
-             "MPmultiplayer"},
+             &ModeSelectionScript::MultiplayerButtonClick},
             {{"CHALLENGE", "mode_challenge", "30 hard levels that test every trick you know."},
-             &ModeSelectionScript::ChallengeButtonClick,
-             "MPchallengeEntry",
-             "MPchallenge"},
+             &ModeSelectionScript::ChallengeButtonClick},
             {{"MORE MODES", "", "Campaign, PvP, Missile Attack, Sky High and Fun."},
              &ModeSelectionScript::ModeFusionClick,
-             "MPfusionEntry",
-             "FusionExit",
              true},
         }},
         kCards);
@@ -64,11 +52,13 @@ void BuildModeListPanel(GameObject& root, MainManager& manager) {
              kSubModeArt[m], engine::Color::White());
     }
 
-    engine::Button& back = home::BackButton(layer, call(&ModeSelectionScript::BackButtonClick));
+    engine::Button& back =
+        home::BackButton(layer, home::On(ref, [](ModeSelectionScript& s) { s.BackButtonClick(); }));
     // One canvas draws the counters and holds their buttons.
     const home::PanelPair single{canvas, canvas};
     const home::TopBar top =
-        home::MakeTopBar(single, call(&ModeSelectionScript::CoinClick), call(&ModeSelectionScript::GemClick));
+        home::MakeTopBar(single, home::On(ref, [](ModeSelectionScript& s) { s.CoinClick(); }),
+                         home::On(ref, [](ModeSelectionScript& s) { s.GemClick(); }));
     SetMenu(layer, &back, cards[0]);
     script.coverImage = &PressCover(layer);
 

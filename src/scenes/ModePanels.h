@@ -53,13 +53,11 @@ engine::Button& ModeCard(engine::GameObject& parent, const ui::Place& place, con
 engine::Animation& CardClips(engine::GameObject& card, std::string entry, float entryDelay, std::string click,
                              bool clickLeaves = false);
 
-/// One card of a mode list: its face, what it calls on the list's `Script`, and its two clips.
+/// One card of a mode list: its face and what it calls on the list's `Script`.
 template <class Script>
 struct ModeChoice {
     CardFace face;
     void (Script::*click)();
-    const char* entryClip;
-    const char* clickClip;
     /// The card shrinks away when pressed (its list gives way to another one).
     bool leaves = false;
 };
@@ -73,8 +71,9 @@ struct CardRowLayout {
     float entryStagger = 0.0f;
 };
 
-/// The cards of `choices` in a row centred under the title, each with its clips in
-/// `script.animationClip` at its own index; returns the cards' buttons in order.
+/// The cards of `choices` in a row centred under the title, each with the list's entry and choice
+/// clips of its index (`Script::kEntryClips`, `Script::kChoiceClips`) in `script.animationClip` at
+/// that index; returns the cards' buttons in order.
 template <class Script, std::size_t N>
 std::array<engine::Button*, N> CardRow(engine::GameObject& parent, Script& script,
                                        const std::array<ModeChoice<Script>, N>& choices,
@@ -88,9 +87,9 @@ std::array<engine::Button*, N> CardRow(engine::GameObject& parent, Script& scrip
                                [ref, click = choice.click] {
                                    if (ref) (ref.get()->*click)();
                                });
-        script.animationClip[i] =
-            &CardClips(buttons[i]->gameObject(), choice.entryClip,
-                       layout.entryStagger * static_cast<float>(i), choice.clickClip, choice.leaves);
+        script.animationClip[i] = &CardClips(buttons[i]->gameObject(), std::string(Script::kEntryClips[i]),
+                                             layout.entryStagger * static_cast<float>(i),
+                                             std::string(Script::kChoiceClips[i]), choice.leaves);
     }
     return buttons;
 }

@@ -27,37 +27,26 @@ void BuildSubModeListPanel(GameObject& root, MainManager& manager) {
 
     home::PanelTitle(pair.drawn.gameObject(), "CHOOSE A MODE");
     using Choice = ModeChoice<SubModeSelectionScript>;
-    const auto cards = CardRow(raycast, script,
-                               std::array<Choice, 5>{{
-                                   {{"CAMPAIGN", "mode_campaign", "60 levels over hill and dale."},
-                                    &SubModeSelectionScript::CampaignButtonClick,
-                                    "CampaignModeStart",
-                                    "CampaignModeClick"},
-                                   {{"PVP", "mode_pvp", "Race one rival head to head."},
-                                    &SubModeSelectionScript::PvpButtonClick,
-                                    "MultiplayerModeStart",
-                                    "MultiplayerModeClick"},
-                                   {{"MISSILE ATTACK", "mode_missile", "Blast your rivals off the track."},
-                                    &SubModeSelectionScript::MissileAttackClick,
-                                    "MissileModeStart",
-                                    "MissileModeClick"},
-                                   {{"SKY HIGH", "mode_skyhigh", "Reach the line before your rival."},
-                                    &SubModeSelectionScript::SkyHighButtonClick,
-                                    "SkyHighModeStart",
-                                    "SkyHighModeClick"},
-                                   {{"FUN", "mode_fun", "50 playful levels to ride for fun."},
-                                    &SubModeSelectionScript::FunGameButtonClick,
-                                    "FunModeStart",
-                                    "FunModeClick"},
-                               }},
-                               kCards);
+    const auto cards = CardRow(
+        raycast, script,
+        std::array<Choice, 5>{{
+            {{"CAMPAIGN", "mode_campaign", "60 levels over hill and dale."},
+             &SubModeSelectionScript::CampaignButtonClick},
+            {{"PVP", "mode_pvp", "Race one rival head to head."}, &SubModeSelectionScript::PvpButtonClick},
+            {{"MISSILE ATTACK", "mode_missile", "Blast your rivals off the track."},
+             &SubModeSelectionScript::MissileAttackClick},
+            {{"SKY HIGH", "mode_skyhigh", "Reach the line before your rival."},
+             &SubModeSelectionScript::SkyHighButtonClick},
+            {{"FUN", "mode_fun", "50 playful levels to ride for fun."},
+             &SubModeSelectionScript::FunGameButtonClick},
+        }},
+        kCards);
     GameObject& marker = Panel("New", cards[4]->gameObject(), TopRight(10.0f, -10.0f, {76.0f, 36.0f}), kStop);
     marker.GetComponent<engine::Image>()->raycastTarget = false;
     Write(Fill("Caption", marker), "NEW", kBodySize);
 
-    engine::Button& back = home::BackButton(raycast, [ref] {
-        if (ref) ref->BackButtonClick();
-    });
+    engine::Button& back =
+        home::BackButton(raycast, home::On(ref, [](SubModeSelectionScript& s) { s.BackButtonClick(); }));
     SetMenu(raycast, &back, cards[0]);
     script.coverImage = &PressCover(raycast);
 
