@@ -131,7 +131,7 @@ void LevelSelection::LevelSelectCampaign(int LvlIntg) {
         level > Levelslimit)
         return;
     _stopClick = true;  // the scene changes; a new home scene brings a fresh grid
-    ModeLaunch::HandOff(mode->mode, level);
+    ModeLaunch::HandOff(mode->mode, level, ModeLaunch::ChallengeRace::Ladder);
     if (auto* ads = AdsController::instance.ptr()) {
         ads->HideAllBanners();
         ads->ShowInterstitial();
