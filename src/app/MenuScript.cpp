@@ -1,7 +1,10 @@
 #include "app/MenuScript.h"
 
+#include <algorithm>
 #include <fstream>
 
+#include "ads/AdmobController.h"
+#include "ads/AdsController.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
 #include "sdk/AdNetworks.h"
@@ -21,6 +24,12 @@ constexpr std::string_view kRoomyMemInfo = "MemTotal: 8000000 kB\nMemAvailable: 
 RunOptions Headless(RunOptions options) {
     options.headless = true;
     return options;
+}
+
+/// A full-screen ad has the screen: it takes every press, as in the window.
+bool FullScreenAdShowing() {
+    return engine::Services::Has<engine::AdNetworks>() &&
+           engine::Services::Get<engine::AdNetworks>().Screen().fullScreen.has_value();
 }
 
 SDL_Event KeyEvent(Uint32 type, SDL_Keycode key, uint16_t modifiers) {
@@ -87,24 +96,29 @@ engine::Button* MenuScript::ButtonCaptioned(std::string_view caption) {
     // Back to front, so the last match is on the top-most canvas.
     for (engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder())
         for (engine::Button* button : canvas->gameObject().GetComponentsInChildren<engine::Button>()) {
-            const engine::Text* text = button->gameObject().GetComponentInChildren<engine::Text>();
-            if (text && text->text == caption && Reachable(*button)) front = button;
+            const auto texts = button->gameObject().GetComponentsInChildren<engine::Text>();
+            const bool captioned = std::ranges::any_of(
+                texts, [caption](const engine::Text* text) { return text->text == caption; });
+            if (captioned && Reachable(*button)) front = button;
         }
     return front;
 }
 
 bool MenuScript::Reachable(const engine::Button& button) {
-    return button.IsInteractable() &&
+    return !FullScreenAdShowing() && button.IsInteractable() &&
            engine::Canvas::ButtonAt(engine::RectTransform::WorldRectOf(button.gameObject()).center()) ==
                &button;
 }
 
 bool MenuScript::AdShowing() {
-    return engine::Services::Has<engine::AdNetworks>() &&
-           engine::Services::Get<engine::AdNetworks>().Screen().fullScreen.has_value();
+    if (FullScreenAdShowing()) return true;
+    const AdsController* ads = AdsController::instance.ptr();
+    const AdmobController* admob = ads ? ads->admobController.get() : nullptr;
+    return admob && admob->IsCountingDown();
 }
 
 bool MenuScript::Tap(const engine::Button& button) {
+    if (FullScreenAdShowing()) return false;
     return engine::Canvas::Click(engine::RectTransform::WorldRectOf(button.gameObject()).center()) == &button;
 }
 
@@ -129,7 +143,8 @@ void MenuScript::Key(SDL_Keycode key, uint16_t modifiers) {
 }
 
 bool MenuScript::CloseAd() {
-    return AdShowing() && engine::Services::Get<engine::AdNetworks>().PressClose();
+    return engine::Services::Has<engine::AdNetworks>() &&
+           engine::Services::Get<engine::AdNetworks>().PressClose();
 }
 
 }  // namespace app

@@ -58,17 +58,18 @@ public:
     /// The button at `path`: the first active object named by its first segment, then the rest
     /// below it ("mainMenuPanelRaycast/Buttons/Play"). nullptr when there is none.
     static engine::Button* ButtonAt(std::string_view path);
-    /// The front-most button a tap can reach whose caption (the first text under it) reads `caption`;
-    /// nullptr when none does.
+    /// The front-most button a tap can reach with a text under it that reads `caption` (its caption,
+    /// or a card's title); nullptr when none does.
     static engine::Button* ButtonCaptioned(std::string_view caption);
-    /// Whether a tap at the middle of `button` would reach it (shown, interactable, nothing over it).
+    /// Whether a tap at the middle of `button` would reach it (shown, interactable, nothing over it,
+    /// no full-screen ad on the screen).
     static bool Reachable(const engine::Button& button);
-    /// A full-screen ad is on the screen.
+    /// A full-screen ad is on the screen, or the count-down before one runs.
     static bool AdShowing();
 
     // --- What the player does ---
     /// Taps the middle of `button` through the UI's hit test, as a pointer does. Returns whether this
-    /// button took the tap.
+    /// button took the tap (never while a full-screen ad is on the screen: it takes every press).
     static bool Tap(const engine::Button& button);
     /// Taps the button at `path` (ButtonAt), then runs a frame; false when it is missing or took no tap.
     bool Press(std::string_view path);

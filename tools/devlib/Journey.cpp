@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "ads/AdmobController.h"
-#include "ads/AdsController.h"
 #include "bike/Rider.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
@@ -83,13 +81,6 @@ engine::Vector3 Journey::RespawnPoint(const engine::GameObject& gate) {
     return Checkpoint::kPlayerRespawnChild < t.childCount()
                ? t.GetChild(Checkpoint::kPlayerRespawnChild).position()
                : t.position();
-}
-
-bool Journey::AdShowing() {
-    if (MenuScript::AdShowing()) return true;
-    const AdsController* ads = AdsController::instance.ptr();
-    const AdmobController* admob = ads ? ads->admobController.get() : nullptr;
-    return admob && admob->IsCountingDown();
 }
 
 engine::Button* Journey::FindButton(const engine::Ref<engine::Canvas>& screen, std::string_view path) {

@@ -70,7 +70,7 @@ public:
     /// gate's own position when it has none, as the gate itself does.
     static engine::Vector3 RespawnPoint(const engine::GameObject& gate);
     /// A full-screen ad is on the screen, or the count-down before one runs.
-    static bool AdShowing();
+    static bool AdShowing() { return MenuScript::AdShowing(); }
     /// The button at `path` ("Box/Revive") under `screen`'s object; nullptr when there is none.
     static engine::Button* FindButton(const engine::Ref<engine::Canvas>& screen, std::string_view path);
 
