@@ -21,11 +21,11 @@
 #include "home/PopUpHandler.h"
 #include "home/SettingPanel.h"
 #include "home/SubModeSelectionScript.h"
+#include "home/WebLinks.h"
 #include "race/AudioManager.h"
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "services/Log.h"
-#include "services/Settings.h"
 #include "state/DataManager.h"
 #include "state/PrefKeys.h"
 #include "state/SoundNames.h"
@@ -475,7 +475,7 @@ void MainManager::SwitchCanvas(engine::GameObject& canvasObject, bool on) {
 
 void MainManager::EventClicks(std::string_view btn) {
     if (btn == "rate") {
-        GameLink(engine::Services::Get<engine::Settings>().GetString(kOtherGameLinkSetting));
+        GameLink(WebLinks::FromSettings(WebLinks::kOtherGame));
         PlayMenuSound(MenuSounds::Pannel);
     } else if (btn == "quit") {
         PlayMenuSound(MenuSounds::Reverse);
@@ -552,13 +552,7 @@ void MainManager::ShowLoadingScreen() {
 }
 
 void MainManager::GameLink(const std::string& url) {
-    engine::Device& device = engine::Services::Get<engine::Device>();
-    if (device.reachability == engine::Device::Reachability::NotReachable) return;
-    try {
-        device.OpenURL(url);
-    } catch (const std::exception& e) {
-        Log::Error("MainManager: opening {} failed: {}", url, e.what());
-    }
+    WebLinks::OpenWhenOnline(url, "MainManager");
 }
 
 void MainManager::Forward() {

@@ -116,8 +116,6 @@ public:
     static constexpr int kUnlockBikeReward = 12;
     /// Small-banner position on the home screen (AdsController::ShowBanner).
     static constexpr int kHomeBannerPosition = 0;
-    /// Setting key of the store page the "rate" pop-up button opens.
-    static constexpr std::string_view kOtherGameLinkSetting = "links.other_game";
 
     // Texts the home screen shows.
     static constexpr std::string_view kGuestName = "GUEST";
