@@ -454,6 +454,12 @@ TEST_F(MainManagerTest, VictoryChestNeedsTenWinsAndKeepsTheRest) {
     EXPECT_EQ(MainManager::CurrentSelect.get(), Selection::MainMenu);
     EXPECT_EQ(PopUpHandler::_index.get(), PopUpHandler::PopUpIndex::None);
     EXPECT_FALSE(manager()._stopClick) << "the chest claim releases the lock";
+
+    PrefKeys::VictoryChest.Set(10);
+    EnterHome();
+    manager().CheckVictoryChest();
+    EXPECT_EQ(PrefKeys::VictoryChest.Get(), 0) << "ten wins are enough";
+    EXPECT_FLOAT_EQ(manager().victoryChestSlider->value(), 0.0f);
 }
 
 TEST_F(MainManagerTest, StartUpShowsTheSavedNameFaceAndBalance) {
@@ -633,4 +639,29 @@ TEST_F(MainManagerTest, TheMovesSendTheirEvents) {
         "Main_Menu_Open", "RTF_PopUp_Open",      "Event_Panel_Open",           "Shop_Open",
         "Garage_Open",    "Mode_Selection_Open", "Gameplay_Mode_Open_/Fusion", "Gameplay_Mode_Open_/Fun"};
     EXPECT_EQ(EngineEvents(), expected);
+}
+
+TEST_F(MainManagerTest, ClosingAnAcknowledgementOverTheSettingsBringsTheMediumBannerBackOnce) {
+    struct Case {
+        const char* what;
+        bool requested;
+        bool settingsShown;
+        bool mediumFrame;
+        bool requestLeft;
+    };
+    const Case cases[] = {
+        {"coins paid over the settings", true, true, true, false},
+        {"coins paid elsewhere", true, false, false, true},
+        {"nothing asked", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnterHome();
+        MainManager::isShowMediumBanner = c.requested;
+        manager().settingPanel->SetEnabled(c.settingsShown);
+        manager().ShowMediumBannerFromCloseAckPanel();
+        EXPECT_EQ(manager().mediumBanner->activeSelf(), c.mediumFrame);
+        EXPECT_EQ(manager().smallBanner->activeSelf(), !c.mediumFrame);
+        EXPECT_EQ(MainManager::isShowMediumBanner.get(), c.requestLeft);
+    }
 }
