@@ -46,7 +46,6 @@ void EventsWork::LoadLevels(int levels) {
     const int event = levels - kFirstLevel;
     if (event < 0 || event >= kEvents || event > std::max(FeaturedChallengeCompleted, 0)) return;
     _stopClick = true;  // the scene changes; a new home scene brings a fresh list
-    if (PrefKeys::FeaturedChallenge.Get() > kEvents) PrefKeys::FeaturedChallenge.Set(kEvents - 1);
     PlayMenuSound(MenuSounds::Forward);
     if (auto* manager = MainManager::instance.ptr()) {
         manager->EnableLoading();

@@ -286,6 +286,15 @@ TEST_F(LevelGridTest, ASlotLaunchesItsLevelOfThePageShownAndLocksTheGrid) {
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
 }
 
+TEST_F(LevelGridTest, ChallengeLevelsOfTheGridAreLadderRacesEvenWhereFeaturedEventsShareTheirNumber) {
+    Build();
+    Open(GameModes::kChallenge, 26);  // page 7: levels 25–28
+    grid->LevelSelectCampaign(3);
+    EXPECT_EQ(MainManager::CurrentLevel, 27);
+    EXPECT_EQ(MainManager::EventChanger, MainManager::kOrdinaryPlay);
+    EXPECT_EQ(SceneLoader::sceneToLoad.get(), SceneLoader::Challenge);
+}
+
 TEST_F(LevelGridTest, LockedAndComingSoonSlotsLaunchNothing) {
     Build();
     Open(GameModes::kFun, 48);  // 49 next, 50 locked, 51 and 52 coming soon

@@ -51,15 +51,17 @@ protected:
 TEST_F(SettingsPanelTest, EachSwitchShowsItsStateAndStoresOnlyItsOwnKey) {
     struct Case {
         const char* what;
-        void (SettingPanel::*press)(bool);
+        void (*press)(SettingPanel&, bool);
         Switch SettingPanel::*buttons;
         const IntPref* key;
     };
     const Case cases[] = {
-        {"music", &SettingPanel::ChangeMusicSetting, &SettingPanel::musicButtons, &PrefKeys::Sound},
-        {"sound", &SettingPanel::ChangeSoundSetting, &SettingPanel::soundButtons, &PrefKeys::MainSound},
-        {"controls", &SettingPanel::ChangeControlSetting, &SettingPanel::controlFlipButtons,
-         &PrefKeys::flipControls},
+        {"music", [](SettingPanel& p, bool on) { p.ChangeMusicSetting(on); }, &SettingPanel::musicButtons,
+         &PrefKeys::Sound},
+        {"sound", [](SettingPanel& p, bool on) { p.ChangeSoundSetting(on); }, &SettingPanel::soundButtons,
+         &PrefKeys::MainSound},
+        {"controls", [](SettingPanel& p, bool on) { p.ChangeControlSetting(on); },
+         &SettingPanel::controlFlipButtons, &PrefKeys::flipControls},
     };
     const IntPref* keys[] = {&PrefKeys::Sound, &PrefKeys::MainSound, &PrefKeys::flipControls};
     for (const Case& c : cases) {
@@ -67,7 +69,7 @@ TEST_F(SettingsPanelTest, EachSwitchShowsItsStateAndStoresOnlyItsOwnKey) {
         engine::PlayerPrefs::DeleteAll();
         Build();
         for (bool on : {false, true}) {
-            (panel->*c.press)(on);
+            c.press(*panel, on);
             EXPECT_EQ(c.key->Get(-1), on ? 0 : 1);
             EXPECT_EQ(Showing(panel->*c.buttons), on ? "on" : "off");
             for (const IntPref* other : keys) {
