@@ -87,13 +87,18 @@ engine::Text& PanelTitle(GameObject& parent, std::string text) {
                  std::move(text), kTitleSize, kText, engine::TextAnchor::MiddleLeft);
 }
 
-engine::Canvas& Backdrop(GameObject& root) {
-    engine::Canvas& canvas = HomeCanvas("HomeBackdrop", root, static_cast<int>(HomeOrder::Backdrop));
-    GameObject& layer = canvas.gameObject();
+void Scenery(GameObject& layer) {
+    // It takes the presses that miss a screen's buttons, so a screen drawn with it over the panels
+    // keeps them from the panels under it.
     for (const char* sprite : {"home_sky", "home_hills", "home_ground"}) {
-        engine::Image& image = Paint(Fill(sprite, layer), kText, false);
+        engine::Image& image = Paint(Fill(sprite, layer), kText);
         image.sprite.name = sprite;
     }
+}
+
+engine::Canvas& Backdrop(GameObject& root) {
+    engine::Canvas& canvas = HomeCanvas("HomeBackdrop", root, static_cast<int>(HomeOrder::Backdrop));
+    Scenery(canvas.gameObject());
     return canvas;
 }
 

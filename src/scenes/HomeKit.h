@@ -75,7 +75,9 @@ TopBar MakeTopBar(const PanelPair& pair, std::function<void()> onCoinShop, std::
 engine::Button& BackButton(engine::GameObject& parent, std::function<void()> onClick);
 /// The panel's title in the top row, right of the back button.
 engine::Text& PanelTitle(engine::GameObject& parent, std::string text);
-/// The home's scenic backdrop (sky, hills and ground), behind every panel.
+/// The home's scenery (sky, hills and ground) filling `layer`, taking every press that reaches it.
+void Scenery(engine::GameObject& layer);
+/// The scenery on its own canvas, behind every panel.
 engine::Canvas& Backdrop(engine::GameObject& root);
 
 }  // namespace content::home

@@ -5,7 +5,6 @@
 #include "animation/Animation.h"
 #include "core/GameObject.h"
 #include "home/MainManager.h"
-#include "home/MainMenuEnabledFirstTime.h"
 #include "scenes/HomeKit.h"
 #include "scenes/SelectedBikeImage.h"
 #include "ui/FocusScope.h"
@@ -56,10 +55,10 @@ void VictoryChest(GameObject& drawn, GameObject& raycast, const engine::Ref<Main
                   MainManager& out) {
     const Place place = TopRight(kMargin, -120.0f, {kColumnWidth, 120.0f});
     GameObject& panel = Panel("VictoryChest", drawn, place);
-    Icon(panel, "Trophy", {{0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {56.0f, 56.0f}}, "icon_trophy", kGold);
-    Label(panel, "Caption", {{0.0f, 1.0f}, {0.0f, 1.0f}, {80.0f, -12.0f}, {170.0f, 32.0f}}, "VICTORY CHEST",
+    Icon(panel, "Trophy", {{0.0f, 0.5f}, {0.0f, 0.5f}, {12.0f, 0.0f}, {48.0f, 48.0f}}, "icon_trophy", kGold);
+    Label(panel, "Caption", {{0.0f, 1.0f}, {0.0f, 1.0f}, {68.0f, -16.0f}, {200.0f, 32.0f}}, "VICTORY CHEST",
           kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
-    GameObject& bar = Node("Progress", panel, {{0.0f, 0.0f}, {0.0f, 0.0f}, {80.0f, 24.0f}, {100.0f, 28.0f}});
+    GameObject& bar = Node("Progress", panel, {{0.0f, 0.0f}, {0.0f, 0.0f}, {68.0f, 24.0f}, {100.0f, 28.0f}});
     Paint(bar, kRow, false);
     auto& slider = bar.AddComponent<engine::Slider>();
     slider.interactable = false;  // a gauge: the wins move it, the player does not
@@ -76,16 +75,16 @@ void VictoryChest(GameObject& drawn, GameObject& raycast, const engine::Ref<Main
     });
     out.victoryChestSlider = &slider;
     out.victoryChestText =
-        &Label(panel, "Count", {{0.0f, 0.0f}, {0.0f, 0.0f}, {188.0f, 22.0f}, {56.0f, 32.0f}}, "0/10",
+        &Label(panel, "Count", {{0.0f, 0.0f}, {0.0f, 0.0f}, {176.0f, 22.0f}, {64.0f, 32.0f}}, "0/10",
                kBodySize, kText, engine::TextAnchor::MiddleLeft);
     // The claim button sits over the panel's right end, on the raycast canvas.
-    MenuButton(raycast, "ClaimChest", TopRight(kMargin + 12.0f, -148.0f, {100.0f, 64.0f}), "OPEN",
+    MenuButton(raycast, "ClaimChest", TopRight(kMargin + 12.0f, -148.0f, {88.0f, 64.0f}), "OPEN",
                On(manager, [](MainManager& m) { m.CheckVictoryChest(); }), kAccent);
 }
 
 /// The player's bike in the middle of the menu: still, and riding on the spot once the menu is up.
 void MenuBikes(GameObject& drawn, MainManager& out) {
-    const Place place = Centre({-60.0f, 10.0f}, {480.0f, 360.0f});
+    const Place place = Centre({-70.0f, 0.0f}, {420.0f, 320.0f});
     GameObject& still = Node("BikeDummyMenu", drawn, place);
     still.AddComponent<SelectedBikeImage>().image = &Paint(still, kText, false);
     GameObject& riding = Node("BikeAnimated", drawn, place);
@@ -99,7 +98,8 @@ void MenuBikes(GameObject& drawn, MainManager& out) {
                     {kBobSeconds, place.position.y}}}},
                  {}});
     bob.SetEnabled(false);  // MainManager's Shake routine starts it
-    riding.SetActive(false);
+    // The riding bike greets the player; the still one stands in once they come back to the menu.
+    still.SetActive(false);
     out.BikeDummyMenu = &still;
     out.bikeAnimated = &riding;
 }
@@ -127,11 +127,11 @@ void BuildMainMenu(GameObject& root, MainManager& manager) {
     const PanelPair pair = MakePanelPair("MainMenuPanel", root);
     GameObject& drawn = pair.drawn.gameObject();
     GameObject& raycast = pair.raycast.gameObject();
-    drawn.AddComponent<MainMenuEnabledFirstTime>();
     manager.mainMenuPanel = &pair.drawn;
     manager.mainMenuPanelRaycast = &pair.raycast;
 
-    Label(drawn, "Logo", Top(0.0f, -kMargin, {460.0f, 72.0f}), "RIDGE RIDER", kTitleSize, kAccent);
+    Label(drawn, "Logo", Top(0.0f, -kMargin, {460.0f, 72.0f}), "RIDGE RIDER", kTitleSize, kAccent).fontStyle =
+        engine::FontStyle::Bold;
     MenuBikes(drawn, manager);
     ProfileButton(raycast, ref, manager);
     const TopBar bar = MakeTopBar(pair, Forward(ref, Move::kCoinShopMove), Forward(ref, Move::kGemShopMove));

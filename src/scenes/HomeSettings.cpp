@@ -1,0 +1,94 @@
+#include "scenes/HomeSettings.h"
+
+#include <array>
+#include <functional>
+
+#include "core/GameObject.h"
+#include "home/MainManager.h"
+#include "home/SettingPanel.h"
+#include "race/AudioManager.h"
+#include "scenes/HomeKit.h"
+#include "state/PrefKeys.h"
+#include "ui/FocusScope.h"
+
+namespace content {
+
+using namespace ui;
+using namespace home;
+using engine::GameObject;
+
+namespace {
+
+constexpr float kColumnWidth = 600.0f;
+constexpr float kRowHeight = 72.0f;
+constexpr float kRowGap = 24.0f;
+constexpr float kSwitchWidth = 240.0f;
+
+using Switches = std::array<engine::Ref<GameObject>, 2>;
+
+/// One switch row: its name, and two buttons in one place, the first showing while the setting is
+/// on (pressing it turns the setting off), the second while it is off.
+Switches SwitchRow(GameObject& panel, const char* name, float top, const char* onCaption,
+                   const char* offCaption, bool on, const engine::Ref<SettingPanel>& settings,
+                   void (SettingPanel::*change)(bool)) {
+    Label(panel, std::string(name) + "Label",
+          TopLeft(kMargin, top, {kColumnWidth - kSwitchWidth - 3.0f * kMargin, kRowHeight}), name,
+          kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
+    const Place place = TopRight(kMargin, top, {kSwitchWidth, kRowHeight});
+    const auto pressed = [&settings, change](bool turnOn) {
+        return On(settings, [change, turnOn](SettingPanel& s) { (s.*change)(turnOn); });
+    };
+    GameObject& whenOn =
+        MenuButton(panel, std::string(name) + "On", place, onCaption, pressed(false), kGo).gameObject();
+    GameObject& whenOff =
+        MenuButton(panel, std::string(name) + "Off", place, offCaption, pressed(true), kStop).gameObject();
+    whenOn.SetActive(on);
+    whenOff.SetActive(!on);
+    return {&whenOn, &whenOff};
+}
+
+}  // namespace
+
+void BuildSettingsPanel(GameObject& root, MainManager& manager) {
+    engine::Canvas& canvas = MenuCanvas("SettingPanel", root);
+    GameObject& layer = canvas.gameObject();
+    auto& settings = layer.AddComponent<SettingPanel>();
+    const engine::Ref<SettingPanel> ref(&settings);
+
+    engine::Button& back = BackButton(layer, On(ref, [](SettingPanel& s) { s.BackButtonClick(); }));
+    PanelTitle(layer, "SETTINGS");
+
+    GameObject& switches =
+        Panel("Switches", layer,
+              TopLeft(kMargin, kContentTop, {kColumnWidth, 3.0f * kRowHeight + 4.0f * kRowGap - 8.0f}));
+    const float firstRow = -kRowGap + 4.0f;
+    const float step = kRowHeight + kRowGap;
+    // The switches start as stored; after that they keep their state until pressed.
+    settings.musicButtons = SwitchRow(switches, "MUSIC", firstRow, "ON", "OFF", AudioManager::Sound, ref,
+                                      &SettingPanel::ChangeMusicSetting);
+    settings.soundButtons = SwitchRow(switches, "SOUND", firstRow - step, "ON", "OFF", AudioManager::Music,
+                                      ref, &SettingPanel::ChangeSoundSetting);
+    settings.controlFlipButtons =
+        SwitchRow(switches, "CONTROLS", firstRow - 2.0f * step, "STANDARD", "FLIPPED",
+                  PrefKeys::flipControls.Get() == 0, ref, &SettingPanel::ChangeControlSetting);
+
+    const float linksTop = kContentTop - (3.0f * kRowHeight + 4.0f * kRowGap - 8.0f) - kRowGap;
+    engine::Button& freeCoins =
+        MenuButton(layer, "FreeCoins", TopLeft(kMargin, linksTop, {kColumnWidth, kRowHeight}),
+                   "+2500 COINS  ▶ AD", On(ref, [](SettingPanel& s) { s.GetCoinsOnRewarded(); }), kAccent);
+    settings.ads.emplace_back(&freeCoins.gameObject());
+    const float halfWidth = (kColumnWidth - kRowGap) * 0.5f;
+    const float secondRow = linksTop - kRowHeight - kRowGap;
+    MenuButton(layer, "MoreGames", TopLeft(kMargin, secondRow, {halfWidth, kRowHeight}), "MORE GAMES",
+               On(ref, [](SettingPanel& s) { s.MoreGamesButtonClick(); }));
+    MenuButton(layer, "PrivacyPolicy",
+               TopLeft(kMargin + halfWidth + kRowGap, secondRow, {halfWidth, kRowHeight}), "PRIVACY POLICY",
+               On(ref, [](SettingPanel& s) { s.PrivacyPolicyButtonClick(); }));
+
+    layer.GetComponent<engine::FocusScope>()->backButton = &back;
+    canvas.SetEnabled(false);
+    manager.settingPanel = &canvas;
+    manager.SettingPanelCanvas = &canvas;
+}
+
+}  // namespace content

@@ -1,0 +1,72 @@
+#include "scenes/HomeShop.h"
+
+#include "core/GameObject.h"
+#include "home/MainManager.h"
+#include "scenes/HomeKit.h"
+#include "ui/FocusScope.h"
+
+namespace content {
+
+using namespace ui;
+using namespace home;
+using engine::GameObject;
+
+namespace {
+
+constexpr engine::Vector2 kShelfSize{560.0f, 400.0f};
+
+/// A full-screen screen over the panels: the scenery hides them, then the back button and the title.
+GameObject& CoverScreen(engine::Canvas& canvas, const char* title, std::function<void()> onBack) {
+    GameObject& layer = canvas.gameObject();
+    Scenery(layer);
+    layer.AddComponent<Overlay>();
+    engine::Button& back = BackButton(layer, std::move(onBack));
+    PanelTitle(layer, title);
+    layer.GetComponent<engine::FocusScope>()->backButton = &back;
+    return layer;
+}
+
+/// One shelf of the shop with its heading; its offers arrive with the shop.
+void Shelf(GameObject& layer, const char* name, float x, const char* heading, const char* icon) {
+    GameObject& shelf = Panel(name, layer, Centre({x, -20.0f}, kShelfSize));
+    Icon(shelf, "Icon", Top(0.0f, -kMargin, {72.0f, 72.0f}), icon, kText);
+    Label(shelf, "Heading", Top(0.0f, -108.0f, {kShelfSize.x - 2.0f * kMargin, 56.0f}), heading, kTitleSize,
+          kGold);
+    Label(shelf, "Soon", Top(0.0f, -196.0f, {kShelfSize.x - 2.0f * kMargin, 40.0f}), "Offers arrive soon",
+          kCaptionSize, kSoftText);
+}
+
+}  // namespace
+
+void BuildShopPanel(GameObject& root, MainManager& manager) {
+    const engine::Ref<MainManager> ref(&manager);
+    engine::Canvas& canvas = MenuCanvas("ShopPanel", root, HomeOrder::Shop);
+    GameObject& layer = CoverScreen(canvas, "SHOP", On(ref, [](MainManager& m) { m.backButtonClick(); }));
+    Shelf(layer, "CoinShelf", -300.0f, "COINS", "icon_coin");
+    Shelf(layer, "GemShelf", 300.0f, "GEMS", "icon_gem");
+    canvas.SetEnabled(false);
+    manager.shopPanel = &canvas;
+}
+
+void BuildCardGameScreen(GameObject& root, MainManager& manager) {
+    const engine::Ref<MainManager> ref(&manager);
+    engine::Canvas& canvas = MenuCanvas("RushToFortune", root, HomeOrder::Shop);
+    const engine::Ref<GameObject> screen(&canvas.gameObject());
+    // The controller's back move does not close this screen: it closes once the move is made.
+    GameObject& layer = CoverScreen(canvas, "CARD GAME", [ref, screen] {
+        if (!ref) return;
+        ref->backButtonClick();
+        if (MainManager::CurrentSelect != MainManager::Selection::RushToFortune)
+            engine::SetActive(screen, false);
+    });
+    GameObject& table = Panel("Table", layer, Centre({0.0f, -20.0f}, {900.0f, 360.0f}));
+    Icon(table, "Icon", Top(0.0f, -kMargin, {96.0f, 96.0f}), "icon_star", kGold);
+    Label(table, "Soon", Top(0.0f, -150.0f, {820.0f, 56.0f}), "The card game opens here soon", kTitleSize,
+          kText);
+    Label(table, "Detail", Top(0.0f, -222.0f, {820.0f, 40.0f}),
+          "Turn the cards to win coins, gems and chests.", kCaptionSize, kSoftText);
+    layer.SetActive(false);
+    manager.rushToFortune = &layer;
+}
+
+}  // namespace content
