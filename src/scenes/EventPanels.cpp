@@ -6,6 +6,7 @@
 #include "home/EventSelectionPanel.h"
 #include "home/EventsWork.h"
 #include "home/MainManager.h"
+#include "scenes/FocusOnShown.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
 
@@ -61,6 +62,7 @@ void BuildEventLevelsPanel(GameObject& root, MainManager& manager) {
     GameObject& ticks = Fill("Ticks", layer);
     GameObject& playButtons = Fill("PlayBtns", layer);
     GameObject& covers = Fill("Cover", layer);
+    auto& nextEventFocus = layer.AddComponent<FocusOnShown>();
     engine::Button* firstPlay = nullptr;
     for (int i = 0; i < EventsWork::kEvents; ++i) {
         const std::string number = std::to_string(i + 1);
@@ -78,6 +80,7 @@ void BuildEventLevelsPanel(GameObject& root, MainManager& manager) {
             MenuButton(playButtons, "Play" + number, Centre({x, kEventsY - 144.0f}, {168.0f, 72.0f}),
                        "PLAY  ►", home::On(ref, [level](EventsWork& e) { e.LoadLevels(level); }), kGo);
         if (!firstPlay) firstPlay = &play;
+        nextEventFocus.choices.push_back({&play.gameObject(), &play});
         GameObject& cover = Node("Cover" + number, covers, Centre({x, kEventsY}, kEventSize));
         Paint(cover, kOutOfReach);
         Icon(cover, "Lock", Centre({0.0f, -60.0f}, {100.0f, 100.0f}), "icon_lock", kSilver);
@@ -88,7 +91,7 @@ void BuildEventLevelsPanel(GameObject& root, MainManager& manager) {
     events.Cover = &covers;
 
     engine::Button& back = home::BackButton(layer, home::On(ref, [](EventsWork& e) { e.BackButtonClick(); }));
-    SetMenu(layer, &back, firstPlay);
+    nextEventFocus.scope = &SetMenu(layer, &back, firstPlay);
 
     canvas.SetEnabled(false);
     manager.levelSelectionPanelEvents = &canvas;

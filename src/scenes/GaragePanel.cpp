@@ -31,19 +31,18 @@ void BuildGaragePanel(GameObject& root, MainManager& manager) {
     const engine::Ref<MainManager> ref(&manager);
 
     home::PanelTitle(drawn, "GARAGE");
-    // The bike on a low stage, its name under it.
-    Panel("Stage", drawn, Centre({kBikeX, -130.0f}, {600.0f, 40.0f}), kPanelEdge);
+    // The bike on a plinth that carries its name.
+    GameObject& plinth = Panel("Stage", drawn, Centre({kBikeX, -150.0f}, {600.0f, 88.0f}));
     GameObject& bike = Node("Bike", drawn, Centre({kBikeX, 40.0f}, {560.0f, 340.0f}));
     auto& picture = drawn.AddComponent<SelectedBikeImage>();
     picture.image = &Paint(bike, engine::Color::White(), false);
     auto& caption = drawn.AddComponent<SelectedBikeCaption>();
-    caption.bikeName =
-        &Label(drawn, "BikeName", Centre({kBikeX, -190.0f}, {600.0f, 56.0f}), "", kTitleSize, kAccent);
+    caption.bikeName = &Label(plinth, "BikeName", Centre({}, {560.0f, 56.0f}), "", kTitleSize, kAccent);
 
     // Where the bike's details go once the garage is built.
-    GameObject& details = Panel("Details", drawn, Top(390.0f, home::kContentTop - 8.0f, {400.0f, 340.0f}));
+    GameObject& details = Panel("Details", drawn, Top(390.0f, home::kContentTop - 8.0f, {400.0f, 240.0f}));
     Label(details, "Heading", Top(0.0f, -24.0f, {360.0f, 48.0f}), "BIKE DETAILS", kCaptionSize, kText);
-    Label(details, "WhatComesHere", Top(0.0f, -90.0f, {352.0f, 200.0f}),
+    Label(details, "WhatComesHere", Top(0.0f, -90.0f, {352.0f, 120.0f}),
           "Stats, level, cards and the other bikes to choose from come here.", kBodySize, kSoftText,
           engine::TextAnchor::UpperCenter);
 

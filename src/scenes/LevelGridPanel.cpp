@@ -4,6 +4,7 @@
 
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
+#include "scenes/FocusOnShown.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
 
@@ -16,6 +17,8 @@ namespace {
 
 constexpr engine::Vector2 kSlotSize{240.0f, 300.0f};
 constexpr float kSlotSpacing = 272.0f;
+constexpr engine::Vector2 kArrowSize{72.0f, 120.0f};
+constexpr float kArrowGap = 16.0f;
 constexpr float kStageTop = home::kContentTop - 8.0f;
 constexpr float kSlotsTop = home::kContentTop - 100.0f;
 // The page arrows beside the slots, centred on them.
@@ -39,17 +42,18 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
 
     // The stage badge over the slots: the page number on its filler, a star when the page's last
     // level is open.
-    GameObject& stage = Node("Stage", drawn, Top(0.0f, kStageTop, {220.0f, 64.0f}));
-    GameObject& stageFiller = Panel("Filler", stage, Centre({}, {220.0f, 64.0f}), kAccent);
+    GameObject& stage = Node("Stage", drawn, Top(0.0f, kStageTop, {240.0f, 64.0f}));
+    GameObject& stageFiller = Panel("Filler", stage, Centre({}, {240.0f, 64.0f}), kAccent);
     // The page number is the badge's first text.
-    Label(stage, "Page", Centre({56.0f, 0.0f}, {64.0f, 56.0f}), "1", kTitleSize, kText);
-    Label(stage, "Caption", Centre({-30.0f, 0.0f}, {120.0f, 56.0f}), "STAGE", kCaptionSize, kText);
-    GameObject& stageStar = Icon(stage, "Star", Centre({132.0f, 16.0f}, {48.0f, 48.0f}), "icon_star", kGold);
+    Label(stage, "Page", Centre({60.0f, 0.0f}, {80.0f, 56.0f}), "1", kTitleSize, kText);
+    Label(stage, "Caption", Centre({-44.0f, 0.0f}, {120.0f, 56.0f}), "STAGE", kCaptionSize, kText);
+    GameObject& stageStar = Icon(stage, "Star", Centre({152.0f, 16.0f}, {48.0f, 48.0f}), "icon_star", kGold);
     grid.levels[LevelSelection::kSlots] = &stage;
     grid.Stagefiller = &stageFiller;
     grid.StageLock = &stageStar;
 
     GameObject& slots = Fill("Slots", raycast);
+    auto& nextLevelFocus = raycast.AddComponent<FocusOnShown>();
     engine::Button* firstSlot = nullptr;
     for (int k = 0; k < LevelSelection::kSlots; ++k) {
         const auto index = static_cast<std::size_t>(k);
@@ -69,6 +73,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
         play.GetComponent<engine::Image>()->raycastTarget = false;
         Write(Fill("Caption", play), "PLAY  ►", kCaptionSize);
         grid.Play[index] = &play;
+        nextLevelFocus.choices.push_back({&play, &button});
         grid.levels[index] = &slot;
     }
     // Over the slots, outside their buttons, so a lock takes the presses of a slot out of reach.
@@ -84,11 +89,12 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
             if (ref) (ref.get()->*turn)();
         };
     };
-    const float arrowX = kSlotSpacing * 2.0f - 12.0f;
-    GameObject& previous = Node("Previous", raycast, Centre({-arrowX, kArrowsY}, {72.0f, 120.0f}));
+    // In the margins, kArrowGap out from the outer slots.
+    const float arrowX = kSlotSpacing * 1.5f + kSlotSize.x * 0.5f + kArrowGap + kArrowSize.x * 0.5f;
+    GameObject& previous = Node("Previous", raycast, Centre({-arrowX, kArrowsY}, kArrowSize));
     MakeButton(previous, kMenuButton, page(&LevelSelection::PreviousLevel));
     Icon(previous, "Arrow", Centre({}, {48.0f, 48.0f}), "icon_arrow_left", kText);
-    GameObject& next = Node("Next", raycast, Centre({arrowX, kArrowsY}, {72.0f, 120.0f}));
+    GameObject& next = Node("Next", raycast, Centre({arrowX, kArrowsY}, kArrowSize));
     MakeButton(next, kMenuButton, page(&LevelSelection::NextLevel));
     Icon(next, "Arrow", Centre({}, {48.0f, 48.0f}), "icon_arrow_right", kText);
     grid.btn = {&previous, &next};
@@ -101,7 +107,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
          "icon_coin", engine::Color::White());
 
     engine::Button& back = home::BackButton(raycast, page(&LevelSelection::BackButtonClick));
-    SetMenu(raycast, &back, firstSlot);
+    nextLevelFocus.scope = &SetMenu(raycast, &back, firstSlot);
 
     home::ShowPair(pair, false);
     manager.levelSelection = &pair.drawn;

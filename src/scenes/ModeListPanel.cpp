@@ -15,7 +15,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr CardRowLayout kCards{{360.0f, 440.0f}, 390.0f, 190.0f, 0.08f};
+constexpr CardRowLayout kCards{{360.0f, 400.0f}, 390.0f, 190.0f, 0.08f};
 /// The five modes behind the third card, a group of small pictures over its name.
 constexpr std::array kSubModeArt{"mode_campaign", "mode_pvp", "mode_missile", "mode_skyhigh", "mode_fun"};
 constexpr float kSubModeRowWidth = 330.0f;

@@ -15,7 +15,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr CardRowLayout kCards{{216.0f, 440.0f}, 232.0f, 150.0f, 0.06f};
+constexpr CardRowLayout kCards{{216.0f, 380.0f}, 232.0f, 150.0f, 0.06f};
 
 }  // namespace
 
