@@ -49,8 +49,9 @@ void GameBoot::StartRace(const Autostart& race) {
         engine::Log::Error("autostart: mode {} does not exist", race.mode);
         return;
     }
-    // The launcher's own hand-off, so a scripted race is the race a player starts from the menus.
-    runtime_->LoadScene(ModeLaunch::HandOff(race.mode, race.level));
+    // The launcher's own hand-off, so a scripted race is the race a player starts from the menus. A
+    // Challenge level above 25 is a featured event (the ladder's top levels are played from the grid).
+    runtime_->LoadScene(ModeLaunch::HandOff(race.mode, race.level, ModeLaunch::ChallengeRace::ByLevel));
     engine::Log::Info("autostart: {} level {} in scene {}", mode->name, race.level, mode->sceneName());
 }
 
