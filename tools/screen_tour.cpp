@@ -15,7 +15,8 @@
 // and the start-up and every home panel and pop-up, each reached from launch through the menus
 // (home-*.png: the splash, the main menu with its focus ring, the garage, the mode and sub-mode
 // lists, a level grid, the events and their levels, the line-up, settings, profile, the shop, the
-// card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up, loading).
+// card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up opened with
+// Esc, the loading cover).
 //
 //   screen_tour --out DIR [--seed N] [--home-only]
 //
@@ -41,6 +42,7 @@
 #include "core/Services.h"
 #include "devlib/Journey.h"
 #include "home/MainManager.h"
+#include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 #include "sdk/AdNetworks.h"
@@ -49,8 +51,6 @@
 #include "storage/DataFolder.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "ui/FocusNavigator.h"
-#include "ui/FocusScope.h"
 
 namespace {
 
@@ -227,16 +227,30 @@ struct HomeShot {
     std::function<bool()> ready;
     /// Progress to set before the first press (a grid with some levels done).
     std::function<void()> prepare = [] {};
+    /// A screen that lasts a moment: pictured as soon as it shows, whatever the ads are doing.
+    bool fleeting = false;
 };
 
+/// The button at `what`: an object path when it holds a '/', else a caption.
+engine::Button* HomeButton(std::string_view what) {
+    return what.find('/') != std::string_view::npos ? app::MenuScript::ButtonAt(what)
+                                                    : app::MenuScript::ButtonCaptioned(what);
+}
+
+/// Frames until a tap can reach the button at `what`; whether it came.
+bool WaitReachable(app::MenuScript& script, std::string_view what) {
+    return script.RunUntil(
+        [what] {
+            const engine::Button* button = HomeButton(what);
+            return button && app::MenuScript::Reachable(*button);
+        },
+        kHomePanelSeconds);
+}
+
 bool PressOnce(app::MenuScript& script, std::string_view what) {
-    const bool path = what.find('/') != std::string_view::npos;
-    const auto found = [path, what] {
-        return (path ? app::MenuScript::ButtonAt(what) : app::MenuScript::ButtonCaptioned(what)) != nullptr &&
-               !app::MenuScript::AdShowing();
-    };
-    if (!script.RunUntil(found, kHomePanelSeconds)) return false;
-    return path ? script.Press(what) : script.PressCaptioned(what);
+    if (!WaitReachable(script, what) || !app::MenuScript::Tap(*HomeButton(what))) return false;
+    script.Frame();
+    return true;
 }
 
 bool TakeHomeShot(const fs::path& out, uint64_t seed, const HomeShot& shot) {
@@ -247,15 +261,15 @@ bool TakeHomeShot(const fs::path& out, uint64_t seed, const HomeShot& shot) {
     if (!Step(script.RunUntil([] { return HomeShows(&MainManager::mainMenuPanel); }, kHomeStartupSeconds),
               "no main menu after the splash"))
         return false;
+    // The first entry's ad cover lifts once its ad is over.
+    if (!Step(WaitReachable(script, "PLAY"), "the main menu is not in play")) return false;
     shot.prepare();
     for (std::string_view what : shot.presses)
         if (!Step(PressOnce(script, what), shot.file)) return false;
     for (SDL_Keycode key : shot.keys) script.Key(key);
-    if (!Step(
-            script.RunUntil([&] { return shot.ready() && !app::MenuScript::AdShowing(); }, kHomePanelSeconds),
-            shot.file))
-        return false;
-    script.Run(kHomeSettleSeconds);
+    const auto ready = [&shot] { return shot.ready() && (shot.fleeting || !app::MenuScript::AdShowing()); };
+    if (!Step(script.RunUntil(ready, kHomePanelSeconds), shot.file)) return false;
+    if (!shot.fleeting) script.Run(kHomeSettleSeconds);
     return Snap(out / shot.file);
 }
 
@@ -278,13 +292,17 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         const MainManager* home = MainManager::instance.ptr();
         return home && app::MenuScript::Showing(home->loading);
     };
-    // A pop-up is a menu over the main menu's.
-    const auto popUp = [] {
-        const MainManager* home = MainManager::instance.ptr();
-        const engine::FocusScope* top = engine::FocusNavigator::TopMenu();
-        return home && home->mainMenuPanelRaycast && top &&
-               top != home->mainMenuPanelRaycast->GetComponent<engine::FocusScope>();
+    const auto popUp = [](PopUpHandler::PopUpIndex index) {
+        return [index] {
+            const PopUpHandler* pops = PopUpHandler::Instance.ptr();
+            return pops && app::MenuScript::Showing(pops->popUpObject[static_cast<std::size_t>(index)]);
+        };
     };
+    const auto cardGame = [] {
+        const MainManager* home = MainManager::instance.ptr();
+        return home && home->rushToFortune && home->rushToFortune->activeInHierarchy();
+    };
+    using enum PopUpHandler::PopUpIndex;
     const HomeShot shots[] = {
         {"home-main-menu.png", {}, {SDLK_DOWN}, shows(&MainManager::mainMenuPanel)},
         {"home-garage.png", {"PLAY"}, {}, shows(&MainManager::garagePanel)},
@@ -307,10 +325,17 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         {"home-settings.png", {"SETTINGS"}, {}, shows(&MainManager::settingPanel)},
         {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
-        {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp},
-        {"home-victory-chest.png", {"OPEN"}, {}, popUp},
-        {"home-quit.png", {}, {SDLK_ESCAPE}, popUp},
-        {"home-loading.png", {"SKY HIGH RACE"}, {}, loading},
+        {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp(Rtf)},
+        {"home-card-game.png", {"CARD GAME", "PLAY"}, {}, cardGame},
+        {"home-victory-chest.png", {"OPEN"}, {}, popUp(AcknowledgementPanel)},
+        {"home-quit.png", {}, {SDLK_ESCAPE}, popUp(QuitPanel)},
+        // A level of the grid loads its race 2 s after the press, under the loading cover.
+        {"home-loading.png",
+         {"PLAY", "PLAY  ►", "MORE MODES", "CAMPAIGN", "Level1"},
+         {},
+         loading,
+         [] { PrefKeys::firsttimelaunch.Set(1); },
+         true},
     };
     bool all = SplashShot(out, seed);
     for (const HomeShot& shot : shots) all = TakeHomeShot(out, seed, shot) && all;
