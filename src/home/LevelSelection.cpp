@@ -94,13 +94,14 @@ void LevelSelection::ShakeLevels() {
         engine::Transform& transform = object->transform();
         // A page turned mid-punch starts again from the rest size, so quick presses never leave the
         // slots shrunk.
-        if (engine::Tween::Kill(transform) == 0) restScales_[i] = transform.localScale();
-        transform.SetLocalScale(restScales_[i]);
+        if (!restScales_[i]) restScales_[i] = transform.localScale();
+        engine::Tween::Kill(transform);
+        transform.SetLocalScale(*restScales_[i]);
         // The punch is made first so that it reads the rest size; the squeeze, written after it in
         // each frame, shows over it for its first tenth of a second.
         engine::Tween::PunchScale(transform, engine::Vector3{kPunch, kPunch, kPunch}, kPunchSeconds,
                                   kPunchVibrato, kPunchElasticity);
-        engine::Tween::Scale(transform, restScales_[i] * kSqueezeScale, kSqueezeSeconds);
+        engine::Tween::Scale(transform, *restScales_[i] * kSqueezeScale, kSqueezeSeconds);
     }
 }
 

@@ -4,6 +4,7 @@
 // "Coming soon" past the mode's last level. A press on a slot launches that level.
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "core/Component.h"
@@ -59,6 +60,6 @@ public:
     static inline engine::Static<engine::Ref<LevelSelection>> instance;
 
 private:
-    /// The size of each `levels` object at rest, kept while its punch runs.
-    std::array<engine::Vector3, kSlots + 1> restScales_{};
+    /// The size of each `levels` object at rest, taken before its first punch.
+    std::array<std::optional<engine::Vector3>, kSlots + 1> restScales_;
 };

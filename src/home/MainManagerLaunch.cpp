@@ -50,7 +50,7 @@ void MainManager::ChallengeModePlay() {
             ads->ShowInterstitial();
         }
         Forward();
-        ModeLaunch::HandOff(GameModes::kChallenge, 1);
+        ModeLaunch::HandOff(GameModes::kChallenge, 1, ModeLaunch::ChallengeRace::Ladder);
         ShowCanvas(modeSelectionPanel, false);
         LoadAtOnce(kAllowLoadDelay);
         PrefKeys::firsttimelaunch.Set(1);

@@ -11,19 +11,19 @@ namespace ModeLaunch {
 /// Challenge levels 26–30 are both the top of the Challenge ladder and the five featured events, so a
 /// Challenge hand-off says which it is.
 enum class ChallengeRace {
+    /// Above LevelProgress::kFeaturedLevelOffset a featured event, else the ladder: for a scripted start
+    /// that only has a level number. The menus always say which they launch.
+    ByLevel,
     /// The ladder of the level grid, whatever the level.
     Ladder,
     /// A featured event (the events list).
     FeaturedEvent,
-    /// Above LevelProgress::kFeaturedLevelOffset a featured event, else the ladder: for a scripted start
-    /// that only has a level number.
-    ByLevel,
 };
 
 /// For level `level` of game mode `mode` (GameModes::k…; the caller has checked both): "Mode",
 /// MainManager::CurrentLevel and EventChanger, what the mode's scene reads besides (PvP's
 /// "CurrentMultiplayer" and "FBAnalyticsStart", the line-up race's "ModeSeven", a featured event's
 /// "FeaturedChallenge"), and SceneLoader::sceneToLoad. Returns that scene; loads nothing.
-scene::SceneIndex HandOff(int mode, int level, ChallengeRace challenge = ChallengeRace::Ladder);
+scene::SceneIndex HandOff(int mode, int level, ChallengeRace challenge = ChallengeRace::ByLevel);
 
 }  // namespace ModeLaunch

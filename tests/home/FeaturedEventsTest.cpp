@@ -1,5 +1,6 @@
 // The featured-events list: which events are done, which one plays next, and its launch; and the
 // events panel that opens it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -101,6 +102,15 @@ TEST_F(FeaturedEventsTest, TheNextEventLaunchesItsLevelOnceAndLaterOnesStayShut)
     events->BackButtonClick();
     EXPECT_EQ(MainManager::CurrentLevel, 28);
     EXPECT_TRUE(PlayingMenuSounds().empty()) << "the list takes no more presses";
+}
+
+TEST_F(FeaturedEventsTest, BackLeavesTheEventLevelsForTheEventsList) {
+    Build();
+    MainManager::CurrentSelect = MainManager::Selection::EventLevels;
+    MainManager::LevelOfTraversing = 2;
+    events->BackButtonClick();
+    EXPECT_EQ(MainManager::CurrentSelect, MainManager::Selection::Events);
+    EXPECT_THAT(PlayingMenuSounds(), testing::IsSupersetOf({"EventMenu", "Reverse"}));
 }
 
 TEST_F(FeaturedEventsTest, OnlyTheFeaturedTypeOpensTheEventLevels) {

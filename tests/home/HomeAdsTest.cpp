@@ -5,6 +5,7 @@
 #include "ads/AdsFixture.h"
 #include "audio/AudioListener.h"
 #include "core/GameObject.h"
+#include "home/LevelSelection.h"
 #include "home/MainMenuEnabledFirstTime.h"
 #include "home/PopUpHandler.h"
 #include "home/SceneLoader.h"
@@ -70,6 +71,15 @@ TEST_F(HomeAdsTest, TheFreeCoinsAcknowledgementGivesTheSettingsTheirMediumBanner
     EXPECT_TRUE(admob->medBannerShowStatus);
     EXPECT_FALSE(admob->bannerShowStatus);
     EXPECT_EQ(MainManager::RewardNo, 0);
+}
+
+TEST_F(HomeAdsTest, TheGridsVideoPaysTheCoinsReward) {
+    Build();
+    auto& grid = GameObject::Create("Grid").AddComponent<LevelSelection>();
+    grid.RewardedForCoin();
+    EXPECT_EQ(MainManager::RewardNo, MainManager::kCoinsReward);
+    Seconds(6.3);
+    EXPECT_EQ(payouts, 1);
 }
 
 TEST_F(HomeAdsTest, OtherPopUpsCloseToTheSmallBannerAtTheBottom) {

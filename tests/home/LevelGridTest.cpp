@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/Tween.h"
 #include "core/GameObject.h"
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
@@ -245,6 +246,7 @@ TEST_F(LevelGridTest, PageArrowsStopAtTheModesEnds) {
 TEST_F(LevelGridTest, EntryPunchEndsAtTheRestSizeEvenWhenPagesTurnMidPunch) {
     Build();
     grid->levels[1]->transform().SetLocalScale({2.0f, 2.0f, 1.0f});
+    engine::Tween::Scale(grid->levels[3]->transform(), 1.5f, 1.0f);  // a grow the punch cuts short
     Open(GameModes::kCampaign, 9);
     Seconds(0.05);
     EXPECT_LT(grid->levels[0]->transform().localScale().x, 1.0f) << "squeezed first";

@@ -151,6 +151,19 @@ TEST_F(HomePopUpsTest, ASecondHandlerRemovesItselfAndLeavesTheOpenPopUp) {
     EXPECT_EQ(PopUpHandler::_index.get(), Index::QuitPanel);
 }
 
+TEST_F(HomePopUpsTest, TheCardGameStartsFromItsPopUpWhichThenCloses) {
+    Build();
+    manager->rushToFortune = &GameObject::Create("CardGame");
+    manager->rushToFortune->SetActive(false);
+    popUps->OpenRtfPanel();
+    EXPECT_EQ(Showing(), "0001");
+    popUps->StartRtf();
+    EXPECT_TRUE(manager->rushToFortune->activeSelf());
+    EXPECT_EQ(MainManager::CurrentSelect, MainManager::Selection::RushToFortune);
+    EXPECT_EQ(PopUpHandler::_index.get(), Index::None);
+    EXPECT_EQ(Showing(), "0000");
+}
+
 TEST_F(HomePopUpsTest, QuitYesAsksTheApplicationToClose) {
     Build();
     popUps->OpenQuitPanel();
