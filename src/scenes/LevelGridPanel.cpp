@@ -2,6 +2,8 @@
 // number, the page arrows and the free-coins video. LevelSelection draws the page; each slot shows
 // its caption, and the filler, tick, play badge and lock that LevelSelection switches.
 
+#include <fmt/format.h>
+
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
 #include "scenes/FocusOnShown.h"
@@ -22,7 +24,7 @@ constexpr float kArrowGap = 16.0f;
 constexpr float kStageTop = home::kContentTop - 8.0f;
 constexpr float kSlotsTop = home::kContentTop - 100.0f;
 // The page arrows beside the slots, centred on them.
-constexpr float kArrowsY = 360.0f + kSlotsTop - 150.0f;
+constexpr float kArrowsY = 360.0f + kSlotsTop - kSlotSize.y * 0.5f;
 constexpr float kCaptionHeight = 64.0f;
 
 float SlotX(int slot) {
@@ -84,7 +86,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
         grid.Locks[static_cast<std::size_t>(k)] = &lock;
     }
 
-    const auto page = [ref](void (LevelSelection::*turn)()) {
+    const auto call = [ref](void (LevelSelection::*turn)()) {
         return [ref, turn] {
             if (ref) (ref.get()->*turn)();
         };
@@ -92,21 +94,21 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
     // In the margins, kArrowGap out from the outer slots.
     const float arrowX = kSlotSpacing * 1.5f + kSlotSize.x * 0.5f + kArrowGap + kArrowSize.x * 0.5f;
     GameObject& previous = Node("Previous", raycast, Centre({-arrowX, kArrowsY}, kArrowSize));
-    MakeButton(previous, kMenuButton, page(&LevelSelection::PreviousLevel));
+    MakeButton(previous, kMenuButton, call(&LevelSelection::PreviousLevel));
     Icon(previous, "Arrow", Centre({}, {48.0f, 48.0f}), "icon_arrow_left", kText);
     GameObject& next = Node("Next", raycast, Centre({arrowX, kArrowsY}, kArrowSize));
-    MakeButton(next, kMenuButton, page(&LevelSelection::NextLevel));
+    MakeButton(next, kMenuButton, call(&LevelSelection::NextLevel));
     Icon(next, "Arrow", Centre({}, {48.0f, 48.0f}), "icon_arrow_right", kText);
     grid.btn = {&previous, &next};
 
     // In the top row, where the other panels have their counters.
-    engine::Button& freeCoins =
-        MenuButton(raycast, "FreeCoins", TopRight(kMargin, -kMargin, {380.0f, 72.0f}), "FREE 2,500 COINS  ▶",
-                   page(&LevelSelection::RewardedForCoin), kAccent);
+    engine::Button& freeCoins = MenuButton(raycast, "FreeCoins", TopRight(kMargin, -kMargin, {380.0f, 72.0f}),
+                                           fmt::format("FREE {} COINS  ▶", MainManager::kRewardedCoins),
+                                           call(&LevelSelection::RewardedForCoin), kAccent);
     Icon(freeCoins.gameObject(), "Coin", {{0.0f, 0.5f}, {0.5f, 0.5f}, {-4.0f, 0.0f}, {56.0f, 56.0f}},
          "icon_coin", engine::Color::White());
 
-    engine::Button& back = home::BackButton(raycast, page(&LevelSelection::BackButtonClick));
+    engine::Button& back = home::BackButton(raycast, call(&LevelSelection::BackButtonClick));
     nextLevelFocus.scope = &SetMenu(raycast, &back, firstSlot);
 
     home::ShowPair(pair, false);

@@ -17,6 +17,7 @@ LoadingCover MakeLoadingCover(GameObject& root) {
     engine::Canvas& canvas = MakeCanvas("LoadingPanel", root, CanvasOrder::Loading);
     GameObject& layer = canvas.gameObject();
     Paint(Fill("Cover", layer), kCover);
+    layer.AddComponent<Overlay>();
     GameObject& spinner = Node("Spinner", layer, Centre({0.0f, 40.0f}, {96.0f, 96.0f}));
     Paint(spinner, kAccent, false);
     Paint(Node("Notch", spinner, Centre({0.0f, 30.0f}, {20.0f, 36.0f})), kCover, false);

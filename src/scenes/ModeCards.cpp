@@ -25,7 +25,7 @@ engine::Button& ModeCard(GameObject& parent, const Place& place, const CardFace&
                          std::function<void()> onClick) {
     GameObject& card = Node(face.name, parent, place);
     engine::Button& button = MakeButton(card, kCardFace, std::move(onClick));
-    const float width = place.size.x - 2.0f * kMargin * 0.5f;
+    const float width = place.size.x - kMargin;  // half a margin in from each side
     if (!face.art.empty())
         Icon(card, "Art", Top(0.0f, -20.0f, {artSize, artSize}), face.art, engine::Color::White());
     Label(card, "Name", Top(0.0f, -36.0f - artSize, {width, 80.0f}), face.name, kCaptionSize, kAccent);
@@ -59,11 +59,10 @@ GameObject& PressCover(GameObject& canvas) {
 }
 
 engine::FocusScope& SetMenu(GameObject& menu, engine::Button* back, engine::Button* first) {
-    auto* scope = menu.GetComponent<engine::FocusScope>();
-    if (!scope) return engine::MakeMenu(menu, back, first);
-    scope->backButton = back;
-    scope->defaultButton = first;
-    return *scope;
+    engine::FocusScope& scope = *menu.GetComponent<engine::FocusScope>();
+    scope.backButton = back;
+    scope.defaultButton = first;
+    return scope;
 }
 
 }  // namespace content::modes

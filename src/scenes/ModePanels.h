@@ -98,8 +98,8 @@ std::array<engine::Button*, N> CardRow(engine::GameObject& parent, Script& scrip
 /// takes every press and keeps focus off the buttons under it. Built hidden.
 engine::GameObject& PressCover(engine::GameObject& canvas);
 
-/// Makes `menu` a menu with `back` as its back button and focus landing on `first`; a panel pair's
-/// raycast canvas already has its menu, which gets them.
+/// Gives the menu on `menu` (a home::MenuCanvas, or a panel pair's raycast canvas: both come with
+/// one) `back` as its back button and `first` as where focus lands.
 engine::FocusScope& SetMenu(engine::GameObject& menu, engine::Button* back, engine::Button* first);
 
 }  // namespace content::modes

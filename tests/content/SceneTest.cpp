@@ -1,6 +1,6 @@
 // The scene builders: a gameplay scene's user interface (the child indices the race code relies
-// on, both control layouts within the screen's safe area), the start-up path into Campaign level 1,
-// and leaving a race for the home scene, which ends the run until that scene exists.
+// on, both control layouts within the screen's safe area), the start-up path through the splash to
+// the main menu, and leaving a race for the home scene.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +18,7 @@
 #include "services/Device.h"
 #include "state/PrefKeys.h"
 #include "support/EngineFixture.h"
+#include "support/game/ScreenLayout.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
@@ -75,16 +76,8 @@ TEST_F(SceneTest, EveryButtonIsLargeEnoughAndClearOfTheScreenEdges) {
         for (const engine::Button* button : root->GetComponentsInChildren<engine::Button>(true))
             buttons.push_back(button);
     ASSERT_GE(buttons.size(), 20u) << "both layouts, pause menu, confirmation and panels";
-    constexpr float kEdge = 24.0f;
-    for (const engine::Button* button : buttons) {
-        const engine::Rect r = engine::RectTransform::WorldRectOf(button->gameObject());
-        SCOPED_TRACE(button->gameObject().name);
-        EXPECT_GE(r.height, 64.0f);
-        EXPECT_GE(r.x, kEdge);
-        EXPECT_GE(r.y, kEdge);
-        EXPECT_LE(r.x + r.width, 1280.0f - kEdge);
-        EXPECT_LE(r.y + r.height, 720.0f - kEdge);
-    }
+    for (const engine::Button* button : buttons)
+        EXPECT_TRUE(testing_support::LargeAndClearOfTheEdges(*button));
 }
 
 TEST_F(SceneTest, HeldControlsReachTheHudFlagsOnPressAndRelease) {
@@ -113,33 +106,33 @@ TEST_F(SceneTest, HeldControlsReachTheHudFlagsOnPressAndRelease) {
 // The first session's app-open ad on the splash holds the game for its complete_seconds (settings).
 constexpr double kAppOpenAdSeconds = 6.0;
 
-TEST_F(SceneTest, StartupLeadsToCampaignLevelOne) {
-    MainManager::CurrentLevel = 17;
+TEST_F(SceneTest, StartupLeadsThroughTheSplashToTheMainMenu) {
     runtime().LoadSceneImmediately(SceneLoader::Loading);
     Frames(2);
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Splash);
     Seconds(7.5 + kAppOpenAdSeconds);
-    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
-    EXPECT_EQ(PrefKeys::Mode.Get(), 1);
-    EXPECT_EQ(MainManager::CurrentLevel.get(), 1);
-    ASSERT_TRUE(GameplayManager::Instance);
-    EXPECT_TRUE(GameplayManager::Instance->currentLevel);
-    Seconds(3.0);
-    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign)
-        << "the loader's own home request gave way";
+    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Home);
+    Seconds(3.0);  // the loader's own, later request for the home scene
+    EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Home);
+    ASSERT_TRUE(MainManager::instance);
+    EXPECT_EQ(MainManager::CurrentSelect, MainManager::Selection::MainMenu);
+    EXPECT_TRUE(MainManager::instance->mainMenuPanel->enabled());
     EXPECT_FALSE(engine::Services::Get<engine::Device>().quitRequested);
 }
 
-TEST_F(SceneTest, LeavingARaceForHomeEndsTheRunWithAMessage) {
+TEST_F(SceneTest, LeavingARaceForHomeShowsTheMainMenu) {
+    PrefKeys::Mode.Set(1);
     runtime().LoadSceneImmediately(SceneLoader::Loading);
     Seconds(8.0 + kAppOpenAdSeconds);
-    ASSERT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
+    ASSERT_EQ(runtime().activeSceneIndex(), SceneLoader::Home);
+    runtime().LoadSceneImmediately(SceneLoader::Campaign);
+    Seconds(3.5);
     GamePlay::ins->YesHome();
     Seconds(3.5);
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Home);
-    const auto& device = engine::Services::Get<engine::Device>();
-    EXPECT_TRUE(device.quitRequested);
-    EXPECT_NE(device.lastToast.find("the home scene arrives later"), std::string::npos);
+    ASSERT_TRUE(MainManager::instance);
+    EXPECT_TRUE(MainManager::instance->mainMenuPanel->enabled());
+    EXPECT_FALSE(engine::Services::Get<engine::Device>().quitRequested);
 }
 
 }  // namespace

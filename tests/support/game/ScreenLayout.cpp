@@ -172,4 +172,15 @@ testing::AssertionResult ClearLayout() {
     return failure;
 }
 
+testing::AssertionResult LargeAndClearOfTheEdges(const engine::Button& button) {
+    constexpr float kMinHeight = 64.0f;
+    constexpr float kEdge = 24.0f;
+    const Rect r = engine::RectTransform::WorldRectOf(button.gameObject());
+    if (r.height >= kMinHeight && r.x >= kEdge && r.y >= kEdge && r.x + r.width <= kScreenWidth - kEdge &&
+        r.y + r.height <= kScreenHeight - kEdge)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << Describe({button.gameObject().name, r, nullptr, nullptr})
+                                       << " is under 64 tall or closer than 24 to an edge";
+}
+
 }  // namespace testing_support

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/Button.h"
 #include "ui/RectTransform.h"
 
 namespace testing_support {
@@ -24,5 +25,7 @@ std::optional<engine::Rect> SmallBannerArea();
 std::vector<std::string> LayoutProblems();
 /// Success when the screen has no clash; otherwise a failure listing every clash.
 testing::AssertionResult ClearLayout();
+/// Success when `button` is at least 64 units tall and 24 or more from every screen edge.
+testing::AssertionResult LargeAndClearOfTheEdges(const engine::Button& button);
 
 }  // namespace testing_support
