@@ -248,9 +248,8 @@ bool WaitReachable(app::MenuScript& script, std::string_view what) {
 }
 
 bool PressOnce(app::MenuScript& script, std::string_view what) {
-    if (!WaitReachable(script, what) || !app::MenuScript::Tap(*HomeButton(what))) return false;
-    script.Frame();
-    return true;
+    if (!WaitReachable(script, what)) return false;
+    return what.find('/') != std::string_view::npos ? script.Press(what) : script.PressCaptioned(what);
 }
 
 bool TakeHomeShot(const fs::path& out, uint64_t seed, const HomeShot& shot) {

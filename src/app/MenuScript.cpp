@@ -9,6 +9,7 @@
 #include "core/Services.h"
 #include "sdk/AdNetworks.h"
 #include "services/Device.h"
+#include "storage/DataFolder.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/RectTransform.h"
@@ -51,7 +52,7 @@ RunOptions MenuScript::FromLaunch(const std::filesystem::path& dataDir, double f
 
 MenuScript::MenuScript(RunOptions options)
     : options_(Headless(std::move(options))), boot_(options_), monitor_(options_, false) {
-    const std::filesystem::path memInfo = options_.dataDir / kMemInfoFile;
+    const std::filesystem::path memInfo = engine::Services::Get<engine::DataFolder>().Combine(kMemInfoFile);
     std::ofstream(memInfo) << kRoomyMemInfo;
     engine::Services::Get<engine::Device>().memInfoPath = memInfo.string();
 }
@@ -72,10 +73,6 @@ bool MenuScript::RunUntil(const std::function<bool()>& done, double seconds) {
 
 void MenuScript::Run(double seconds) {
     for (double passed = 0.0; passed < seconds; passed += options_.frameSeconds) Frame();
-}
-
-bool MenuScript::WaitShowing(const engine::Ref<engine::Canvas>& canvas, double seconds) {
-    return Showing(canvas) || RunUntil([&canvas] { return Showing(canvas); }, seconds);
 }
 
 bool MenuScript::Showing(const engine::Ref<engine::Canvas>& canvas) {
@@ -140,11 +137,6 @@ void MenuScript::Key(SDL_Keycode key, uint16_t modifiers) {
     input_.Handle(KeyEvent(SDL_KEYDOWN, key, modifiers));
     Frame();
     input_.Handle(KeyEvent(SDL_KEYUP, key, modifiers));
-}
-
-bool MenuScript::CloseAd() {
-    return engine::Services::Has<engine::AdNetworks>() &&
-           engine::Services::Get<engine::AdNetworks>().PressClose();
 }
 
 }  // namespace app

@@ -34,13 +34,11 @@ public:
     static RunOptions FromLaunch(const std::filesystem::path& dataDir, double frameSeconds);
 
     /// Boots the game with `options` (headless whatever they say). The ad gate is pointed at a memory
-    /// file in the data folder with room to spare, so the simulated ads show whatever this machine
-    /// has free. The first frame has not run yet.
+    /// file in the run's data folder with room to spare, so the simulated ads show whatever this
+    /// machine has free. The first frame has not run yet.
     explicit MenuScript(RunOptions options);
 
     engine::Runtime& runtime() { return boot_.runtime(); }
-    /// Seconds of one frame.
-    double frameSeconds() const { return options_.frameSeconds; }
 
     /// One frame, then the run's per-frame bookkeeping (the bot in a race, the race line on stdout).
     void Frame();
@@ -49,8 +47,6 @@ public:
     bool RunUntil(const std::function<bool()>& done, double seconds);
     /// Frames for `seconds` of frame time.
     void Run(double seconds);
-    /// Frames until `canvas` shows; whether it did within `seconds`.
-    bool WaitShowing(const engine::Ref<engine::Canvas>& canvas, double seconds);
 
     // --- What the player sees ---
     /// `canvas` is switched on, on an active object.
@@ -78,8 +74,6 @@ public:
     /// `key` goes down, a frame runs, and it comes up: through the front end's input, so a menu's
     /// focus takes it (arrows, Tab, Enter, Esc) or, in a race, the HUD does.
     void Key(SDL_Keycode key, uint16_t modifiers = KMOD_NONE);
-    /// Presses the full-screen ad's close control while one shows; whether it closed one.
-    static bool CloseAd();
 
 private:
     RunOptions options_;  // before the boot and the monitor, which read it
