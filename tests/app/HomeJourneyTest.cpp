@@ -15,6 +15,7 @@
 #include "app/MenuScript.h"
 #include "core/Services.h"
 #include "home/MainManager.h"
+#include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "services/Log.h"
@@ -254,6 +255,7 @@ TEST_F(HomeJourneyTest, EscOnTheMainMenuOpensTheQuitPopUpAndItsYesQuits) {
     const engine::FocusScope* popUp = engine::FocusNavigator::TopMenu();
     ASSERT_NE(popUp, nullptr);
     EXPECT_NE(popUp, mainMenu) << "the quit pop-up is a menu over the main menu";
+    EXPECT_EQ(PopUpHandler::_index.get(), PopUpHandler::PopUpIndex::QuitPanel);
     EXPECT_TRUE(focus.ringShown()) << "a key shows the focus ring";
     ASSERT_NE(focus.Focused(), nullptr) << "focus is on one of the pop-up's buttons";
     EXPECT_TRUE(focus.Focused()->gameObject().transform().IsChildOf(popUp->transform()));
@@ -264,6 +266,7 @@ TEST_F(HomeJourneyTest, EscOnTheMainMenuOpensTheQuitPopUpAndItsYesQuits) {
     script->Key(SDLK_ESCAPE);
     script->Run(0.5);
     EXPECT_EQ(engine::FocusNavigator::TopMenu(), mainMenu) << "Esc on the pop-up closes it";
+    EXPECT_EQ(PopUpHandler::_index.get(), PopUpHandler::PopUpIndex::None);
     EXPECT_FALSE(engine::Services::Get<engine::Device>().quitRequested);
 
     script->Key(SDLK_ESCAPE);
