@@ -70,7 +70,7 @@ AdmobController* Admob() {
     return ads ? ads->admobController.get() : nullptr;
 }
 
-/// The home screen's settings panel banner: the medium rectangle instead of the small banner.
+/// The medium-rectangle banner instead of the small one (the settings panel and the quit pop-up).
 void ShowMediumBannerAd() {
     if (AdmobController* admob = Admob()) admob->HideBannerAd();
     if (AdsController* ads = Ads()) ads->ShowMedBanner();
@@ -517,8 +517,7 @@ void MainManager::LoadChest(int chestId) {
 
 void MainManager::QuitGame() {
     ShowMediumBanner();
-    if (AdmobController* admob = Admob()) admob->HideBannerAd();
-    if (AdsController* ads = Ads()) ads->ShowMedBanner();
+    ShowMediumBannerAd();
     if (PopUpHandler::Instance) PopUpHandler::Instance->OpenQuitPanel();
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,12 +23,10 @@
 #include "home/PopUpHandler.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
-#include "race/AudioManager.h"
 #include "sdk/AnalyticsSdk.h"
 #include "state/DataManager.h"
 #include "state/SceneIndex.h"
-#include "state/SoundNames.h"
-#include "support/AudioFixture.h"
+#include "support/game/HomeScreens.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -57,15 +56,11 @@ public:
     int scene() const { return engine::Runtime::Current().activeSceneIndex(); }
 
     static bool Shown(const engine::Ref<engine::Canvas>& canvas) { return canvas && canvas->enabled(); }
-    static bool Active(const engine::Ref<engine::GameObject>& object) {
-        return object && object->activeSelf();
-    }
 
     /// Whether the menu sound `name` is playing.
     static bool Playing(std::string_view name) {
-        for (Sound& sound : AudioManager::instance->sounds)
-            if (sound.name == name) return sound.events && sound.events->isPlaying();
-        return false;
+        const std::vector<std::string> playing = testing_support::PlayingMenuSounds();
+        return std::find(playing.begin(), playing.end(), name) != playing.end();
     }
 
     /// Names of the engine analytics events sent so far, with the keyed value of three-part events
@@ -92,11 +87,7 @@ public:
 protected:
     static void BuildPersistent() {
         engine::GameObject::Create("DataManager").AddComponent<DataManager>();
-        std::vector<Sound> table;
-        for (std::string_view name : MenuSounds::Named)
-            table.push_back(
-                {std::string(name), testing_support::SteadyClip(5.0), false, 1.0f, 1.0f, 128, {}});
-        engine::GameObject::Create("AudioManager").AddComponent<AudioManager>(std::move(table));
+        testing_support::MenuSoundPlayer();
         engine::GameObject::Create("FBAManager").AddComponent<FBAManager>();
         engine::GameObject::Create("SceneLoader").AddComponent<SceneLoader>();
     }

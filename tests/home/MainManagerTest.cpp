@@ -20,6 +20,7 @@
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 #include "storage/DataFolder.h"
 #include "storage/PlayerPrefs.h"
 
@@ -664,4 +665,24 @@ TEST_F(MainManagerTest, ClosingAnAcknowledgementOverTheSettingsBringsTheMediumBa
         EXPECT_EQ(manager().smallBanner->activeSelf(), !c.mediumFrame);
         EXPECT_EQ(MainManager::isShowMediumBanner.get(), c.requestLeft);
     }
+}
+
+TEST_F(MainManagerTest, TheSettingsAndTheQuitPopUpShowTheMediumBannerInPlaceOfTheSmallOne) {
+    Build();
+    EnterHome();
+    ads->ShowBanner(MainManager::kHomeBannerPosition);
+    Seconds(0.5);
+    ASSERT_TRUE(admob->bannerShowStatus);
+    Forward(MainManager::kSettingsMove);
+    EXPECT_TRUE(admob->medBannerShowStatus);
+    EXPECT_FALSE(admob->bannerShowStatus);
+    Back();
+    Seconds(0.5);
+    EXPECT_FALSE(admob->medBannerShowStatus);
+    EXPECT_TRUE(admob->bannerShowStatus);
+
+    manager().QuitGame();
+    Seconds(0.5);
+    EXPECT_TRUE(admob->medBannerShowStatus);
+    EXPECT_FALSE(admob->bannerShowStatus);
 }
