@@ -10,7 +10,7 @@
 
 void EventSelectionPanel::OpenEvent(int type) {
     if (type != kFeatured) return;
-    if (AudioManager::instance) AudioManager::instance->Play(MenuSounds::NextPrevClick);
+    AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
     if (auto* analytics = FBAManager::Instance.ptr()) {
         try {
             analytics->CustomEvent("Event_", "Open_", "Featured");

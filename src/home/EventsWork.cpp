@@ -15,10 +15,6 @@ void ShowEntry(const engine::Ref<engine::GameObject>& parent, int event, bool sh
     parent->transform().GetChild(event).gameObject().SetActive(shown);
 }
 
-void PlayMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 }  // namespace
 
 void EventsWork::Start() {
@@ -46,7 +42,7 @@ void EventsWork::LoadLevels(int levels) {
     const int event = levels - kFirstLevel;
     if (event < 0 || event >= kEvents || event > std::max(FeaturedChallengeCompleted, 0)) return;
     _stopClick = true;  // the scene changes; a new home scene brings a fresh list
-    PlayMenuSound(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
     if (auto* manager = MainManager::instance.ptr()) {
         manager->EnableLoading();
         manager->LoadFeatureLevels(levels);
@@ -56,6 +52,6 @@ void EventsWork::LoadLevels(int levels) {
 void EventsWork::BackButtonClick() {
     if (_stopClick) return;
     if (MainManager::instance) MainManager::instance->backButtonClick();
-    PlayMenuSound(MenuSounds::Reverse);
-    PlayMenuSound(MenuSounds::EventMenu);
+    AudioManager::PlayIfPresent(MenuSounds::Reverse);
+    AudioManager::PlayIfPresent(MenuSounds::EventMenu);
 }

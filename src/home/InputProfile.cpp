@@ -26,10 +26,6 @@ bool IsBlank(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c) != 0; });
 }
 
-void PlayMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 /// Face sprite `index` of the main menu, or nullptr when there is no such face.
 const engine::Sprite* FaceSprite(int index) {
     MainManager* manager = MainManager::instance.ptr();
@@ -59,7 +55,7 @@ engine::Routine InputProfile::ShowProfile() {
 }
 
 void InputProfile::FaceSelect(int Picture) {
-    PlayMenuSound(MenuSounds::NextPrevClick);
+    AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
     const engine::Sprite* sprite = FaceSprite(Picture);
     if (!sprite) return;
     for (size_t i = 0; i < Face.size(); ++i) {
@@ -72,7 +68,7 @@ void InputProfile::FaceSelect(int Picture) {
 }
 
 void InputProfile::StoreName() {
-    PlayMenuSound(MenuSounds::NextPrevClick);
+    AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
     theName = inputField ? inputField->text() : std::string();
     if (IsBlank(theName)) {
         if (PopUpHandler::Instance) PopUpHandler::Instance->OpenAcknowledgementPanel(kBlankNameRefused);

@@ -22,10 +22,6 @@ const GameMode* GridMode() {
     return mode && mode->levelGridCap > 0 ? mode : nullptr;
 }
 
-void PlayMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 // The entry punch: a quick squeeze, then a spring back past the rest size and home again.
 constexpr float kSqueezeScale = 0.9f;
 constexpr float kSqueezeSeconds = 0.1f;
@@ -113,14 +109,14 @@ void LevelSelection::NextLevel() {
         ++currentIndex;
         ShowLevels();
     }
-    PlayMenuSound(MenuSounds::Pannel);
+    AudioManager::PlayIfPresent(MenuSounds::Pannel);
 }
 
 void LevelSelection::PreviousLevel() {
     if (_stopClick) return;
     if (currentIndex > 0) --currentIndex;
     ShowLevels();
-    PlayMenuSound(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
 }
 
 void LevelSelection::LevelSelectCampaign(int LvlIntg) {
@@ -138,7 +134,7 @@ void LevelSelection::LevelSelectCampaign(int LvlIntg) {
         ads->ShowInterstitial();
     }
     if (SceneLoader::Instance) SceneLoader::Instance->LoadNextScene();
-    PlayMenuSound(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
     if (MainManager::instance) MainManager::instance->EnableLoading();
 }
 

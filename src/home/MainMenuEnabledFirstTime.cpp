@@ -4,15 +4,9 @@
 #include "ads/AdsController.h"
 #include "audio/AudioListener.h"
 #include "core/GameObject.h"
+#include "home/MainManager.h"
 #include "home/SceneLoader.h"
 #include "race/AudioManager.h"
-
-namespace {
-
-/// The small banner's place on the home screens (the bottom edge).
-constexpr int kHomeBannerPosition = 0;
-
-}  // namespace
 
 void MainMenuEnabledFirstTime::Awake() {
     AdsController* ads = AdsController::instance.ptr();
@@ -24,7 +18,7 @@ void MainMenuEnabledFirstTime::Awake() {
     if (ads->isMenuEnabled) {
         if (loader) loader->audioPause = false;
         engine::AudioListener::SetPause(false);
-        ads->ShowBanner(kHomeBannerPosition);
+        ads->ShowBanner(MainManager::kHomeBannerPosition);
         return;
     }
     // The first home entry of the run: the ad canvas covers the menu and holds the sound until its

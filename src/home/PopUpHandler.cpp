@@ -15,15 +15,8 @@
 
 namespace {
 
-/// The small banner's place on the home screens (the bottom edge).
-constexpr int kHomeBannerPosition = 0;
-
 void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool shown) {
     if (canvas) canvas->SetEnabled(shown);
-}
-
-void PlayMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
 }
 
 }  // namespace
@@ -61,12 +54,12 @@ void PopUpHandler::Open(PopUpIndex index) {
     _index = index;
     ShowCanvas(popUpObject[static_cast<size_t>(index)], true);
     ShowCanvas(parentCanvas, true);
-    PlayMenuSound(MenuSounds::PopUPOpen);
+    AudioManager::PlayIfPresent(MenuSounds::PopUPOpen);
 }
 
 void PopUpHandler::ClosePanel() {
     CancelInvoke();
-    PlayMenuSound(MenuSounds::PopUPClose);
+    AudioManager::PlayIfPresent(MenuSounds::PopUPClose);
     ShowCanvas(parentCanvas, false);
     if (_index != PopUpIndex::None) {
         if (_index == PopUpIndex::AcknowledgementPanel &&
@@ -84,7 +77,7 @@ void PopUpHandler::ClosePanel() {
         MainManager::RewardNo = RewardDispatch::kNoReward;
     } else if (ads) {
         ads->HideAllBanners();
-        ads->ShowBanner(kHomeBannerPosition);
+        ads->ShowBanner(MainManager::kHomeBannerPosition);
     }
 }
 

@@ -45,7 +45,7 @@ void SettingPanel::ChangeSoundSetting(bool status) {
 void SettingPanel::ChangeControlSetting(bool status) {
     ShowSwitch(controlFlipButtons, status);
     PrefKeys::flipControls.Set(Stored(status));
-    if (AudioManager::instance) AudioManager::instance->Play(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
 }
 
 void SettingPanel::MoreGamesButtonClick() {

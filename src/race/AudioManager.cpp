@@ -25,6 +25,10 @@ void AudioManager::Play(std::string_view name) {
     if (auto* source = SourceOf(name)) source->Play();
 }
 
+void AudioManager::PlayIfPresent(std::string_view name) {
+    if (instance) instance->Play(name);
+}
+
 void AudioManager::Stop(std::string_view name) {
     if (auto* source = SourceOf(name)) source->Pause();
 }

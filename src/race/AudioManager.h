@@ -19,6 +19,8 @@ public:
     void Play(std::string_view name);
     /// Pauses the named sound (a later Play starts it over); a name not in the table does nothing.
     void Stop(std::string_view name);
+    /// The same on the run's player; nothing before one exists (a bare test scene, a tool).
+    static void PlayIfPresent(std::string_view name);
 
     void Awake() override;
 
