@@ -3,6 +3,7 @@
 #include "app/AdRenderer.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
+#include "core/Runtime.h"
 #include "core/Services.h"
 #include "race/GameplayManager.h"
 #include "scenes/HudTemplate.h"
@@ -10,6 +11,7 @@
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
+#include "ui/InputField.h"
 #include "ui/Selectable.h"
 
 namespace app {
@@ -216,6 +218,37 @@ void ApplyMenuOp(MenuOp op) {
         focus.Move(*move);
 }
 
+namespace {
+
+/// The text field being edited; nullptr when none is.
+engine::InputField* EditedField() {
+    for (engine::InputField* field : engine::Runtime::Current().FindObjectsOfType<engine::InputField>())
+        if (field->isFocused()) return field;
+    return nullptr;
+}
+
+/// What a typed text or a key going down does to `field` while it is being edited.
+void Edit(engine::InputField& field, const SDL_Event& event) {
+    if (event.type == SDL_TEXTINPUT) {
+        field.AppendText(event.text.text);
+        return;
+    }
+    switch (event.key.keysym.sym) {
+        case SDLK_BACKSPACE:
+            field.Backspace();
+            return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_ESCAPE:
+            if (!event.key.repeat) field.DeactivateInputField();
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace
+
 Input::Input(const AdRenderer* ads) : ads_(ads) {}
 
 Input::~Input() {
@@ -257,6 +290,11 @@ bool Input::Held(HudOp op) const {
 }
 
 void Input::Handle(const SDL_Event& event) {
+    if (engine::InputField* field = EditedField();
+        field && (event.type == SDL_TEXTINPUT || event.type == SDL_KEYDOWN)) {
+        Edit(*field, event);
+        return;
+    }
     switch (event.type) {
         case SDL_KEYDOWN:
             if (event.key.repeat) return;

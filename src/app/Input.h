@@ -15,6 +15,8 @@
 // Esc on a home panel is its back, never the race's pause):
 //   keyboard   arrows and Tab (Shift+Tab back) move focus, Enter or space presses, Esc is back
 //   gamepad    the d-pad moves focus, A presses, B, Start or Back is back
+// While a text field is being edited (the profile's name), typed text goes into it, Backspace takes
+// the last character off, Enter or Esc ends the edit, and no other key does anything.
 // Releases always reach the HUD, so a control held into a menu lets go when its key comes up.
 // Keys and pad buttons show the focus ring; a mouse or touch press hides it.
 //

@@ -31,6 +31,7 @@ constexpr float kSideWidth = 260.0f;
 // Seconds of one bob of the riding bike and of one nudge of the first-run pointer.
 constexpr float kBobSeconds = 1.2f;
 constexpr float kPointerSeconds = 0.8f;
+constexpr float kBobHeight = 6.0f;
 
 using Move = MainManager::MainMenuMove;
 
@@ -84,18 +85,17 @@ void VictoryChest(GameObject& drawn, GameObject& raycast, const engine::Ref<Main
 
 /// The player's bike in the middle of the menu: still, and riding on the spot once the menu is up.
 void MenuBikes(GameObject& drawn, MainManager& out) {
-    const Place place = Centre({-70.0f, 0.0f}, {420.0f, 320.0f});
-    GameObject& still = Node("BikeDummyMenu", drawn, place);
+    // On the ground, just over the small banner; the ride bobs about the spot.
+    GameObject& spot = Node("Bike", drawn, Centre({-70.0f, -100.0f}, {420.0f, 320.0f}));
+    GameObject& still = Fill("BikeDummyMenu", spot);
     still.AddComponent<SelectedBikeImage>().image = &Paint(still, kText, false);
-    GameObject& riding = Node("BikeAnimated", drawn, place);
+    GameObject& riding = Fill("BikeAnimated", spot);
     riding.AddComponent<SelectedBikeImage>().image = &Paint(riding, kText, false);
     auto& bob = riding.AddComponent<engine::Animation>();
     bob.AddClip({"Idle",
                  engine::WrapMode::Loop,
                  {{engine::AnimatedProperty::LocalPositionY,
-                   {{0.0f, place.position.y},
-                    {kBobSeconds * 0.5f, place.position.y + 6.0f},
-                    {kBobSeconds, place.position.y}}}},
+                   {{0.0f, 0.0f}, {kBobSeconds * 0.5f, kBobHeight}, {kBobSeconds, 0.0f}}}},
                  {}});
     bob.SetEnabled(false);  // MainManager's Shake routine starts it
     // The riding bike greets the player; the still one stands in once they come back to the menu.

@@ -6,6 +6,7 @@
 #include "home/InputProfile.h"
 #include "home/MainManager.h"
 #include "scenes/HomeKit.h"
+#include "scenes/TextFieldView.h"
 #include "state/PrefKeys.h"
 #include "ui/FocusScope.h"
 #include "ui/Image.h"
@@ -39,14 +40,12 @@ engine::InputField& NameField(GameObject& card, float top) {
     GameObject& fieldObject = Fill("NameField", box, 12.0f);
     auto& field = fieldObject.AddComponent<engine::InputField>();
     field.SetCharacterLimit(kNameLimit);
-    engine::Text& shown =
-        Write(fieldObject, kNameHint, kCaptionSize, kSoftText, engine::TextAnchor::MiddleLeft);
-    const engine::Ref<engine::Text> shownRef(&shown);
-    field.onValueChanged.AddListener([shownRef](const std::string& text) {
-        if (!shownRef) return;
-        shownRef->text = text.empty() ? std::string(kNameHint) : text;
-        shownRef->color = text.empty() ? kSoftText : kText;
-    });
+    auto& view = fieldObject.AddComponent<TextFieldView>();
+    view.field = &field;
+    view.label = &Write(fieldObject, kNameHint, kCaptionSize, kSoftText, engine::TextAnchor::MiddleLeft);
+    view.hint = kNameHint;
+    view.textColour = kText;
+    view.hintColour = kSoftText;
     const engine::Ref<engine::InputField> fieldRef(&field);
     start.onClick.AddListener([fieldRef] {
         if (fieldRef) fieldRef->ActivateInputField();

@@ -1,5 +1,7 @@
 #include "scenes/ModePanels.h"
 
+#include "state/GameModes.h"
+
 namespace content::modes {
 
 using namespace ui;
@@ -20,6 +22,11 @@ constexpr float kPunchEnd = 0.3f;
 constexpr float kPunchDepth = 0.92f;
 
 }  // namespace
+
+int GridLevels(int mode) {
+    const GameMode* found = GameModes::Find(mode);
+    return found ? found->levelGridCap : 0;
+}
 
 engine::Button& ModeCard(GameObject& parent, const Place& place, const CardFace& face, float artSize,
                          std::function<void()> onClick) {

@@ -3,10 +3,13 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "home/MainManager.h"
 #include "home/ModeSelectionScript.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
+#include "state/GameModes.h"
 
 namespace content::modes {
 
@@ -35,7 +38,9 @@ void BuildModeListPanel(GameObject& root, MainManager& manager) {
         std::array<Choice, 3>{{
             {{"MULTIPLAYER", "mode_multiplayer", "Line up against a pack of riders and race them all."},
              &ModeSelectionScript::MultiplayerButtonClick},
-            {{"CHALLENGE", "mode_challenge", "30 hard levels that test every trick you know."},
+            {{"CHALLENGE", "mode_challenge",
+              fmt::format("{} hard levels that test every trick you know.",
+                          GridLevels(GameModes::kChallenge))},
              &ModeSelectionScript::ChallengeButtonClick},
             {{"MORE MODES", "", "Campaign, PvP, Missile Attack, Sky High and Fun."},
              &ModeSelectionScript::ModeFusionClick,

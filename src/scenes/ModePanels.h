@@ -43,6 +43,9 @@ struct CardFace {
     std::string blurb;
 };
 
+/// The number of levels the grid of `mode` (GameModes::k…) offers, as the cards name it.
+int GridLevels(int mode);
+
 /// A mode card: one large button with its art at the top (none when `face.art` is empty: the caller
 /// draws its own), its name under it and the blurb below. `artSize` is the side of the art's square.
 engine::Button& ModeCard(engine::GameObject& parent, const ui::Place& place, const CardFace& face,

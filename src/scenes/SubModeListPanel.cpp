@@ -3,10 +3,13 @@
 
 #include <array>
 
+#include <fmt/format.h>
+
 #include "home/MainManager.h"
 #include "home/SubModeSelectionScript.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
+#include "state/GameModes.h"
 
 namespace content::modes {
 
@@ -30,14 +33,16 @@ void BuildSubModeListPanel(GameObject& root, MainManager& manager) {
     const auto cards = CardRow(
         raycast, script,
         std::array<Choice, 5>{{
-            {{"CAMPAIGN", "mode_campaign", "60 levels over hill and dale."},
+            {{"CAMPAIGN", "mode_campaign",
+              fmt::format("{} levels over hill and dale.", GridLevels(GameModes::kCampaign))},
              &SubModeSelectionScript::CampaignButtonClick},
             {{"PVP", "mode_pvp", "Race one rival head to head."}, &SubModeSelectionScript::PvpButtonClick},
             {{"MISSILE ATTACK", "mode_missile", "Blast your rivals off the track."},
              &SubModeSelectionScript::MissileAttackClick},
             {{"SKY HIGH", "mode_skyhigh", "Reach the line before your rival."},
              &SubModeSelectionScript::SkyHighButtonClick},
-            {{"FUN", "mode_fun", "50 playful levels to ride for fun."},
+            {{"FUN", "mode_fun",
+              fmt::format("{} playful levels to ride for fun.", GridLevels(GameModes::kFun))},
              &SubModeSelectionScript::FunGameButtonClick},
         }},
         kCards);

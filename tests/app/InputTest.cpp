@@ -16,6 +16,10 @@
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
+#include "ui/FocusScope.h"
+#include "ui/Image.h"
+#include "ui/InputField.h"
+#include "ui/RectTransform.h"
 
 namespace {
 
@@ -221,6 +225,59 @@ TEST_F(HudInputTest, KeysWorkThePauseMenuAndItsQuestionWhileTheRaceKeysRest) {
     EXPECT_EQ(focus.Focused(), nullptr) << "no menu, no focus";
     input.Handle(Key(SDL_KEYDOWN, SDLK_RIGHT));
     EXPECT_TRUE(hud->isForward) << "with the menu gone the arrows drive again";
+}
+
+// A menu with a name field and one other button: while the field is edited the keys type into it
+// and press nothing; once the edit ends they work the menu again.
+class TextFieldInputTest : public testing_support::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::GameObject& menu = engine::GameObject::Create("Menu");
+        menu.AddComponent<engine::Canvas>();
+        engine::GameObject& fieldObject = engine::GameObject::Create("Name", &menu.transform());
+        fieldObject.AddComponent<engine::RectTransform>().sizeDelta = {300.0f, 72.0f};
+        field = &fieldObject.AddComponent<engine::InputField>();
+        engine::GameObject& store = engine::GameObject::Create("Store", &menu.transform());
+        auto& rect = store.AddComponent<engine::RectTransform>();
+        rect.sizeDelta = {300.0f, 72.0f};
+        rect.anchoredPosition = {0.0f, -120.0f};
+        store.AddComponent<engine::Image>();
+        auto& button = store.AddComponent<engine::Button>();
+        button.onClick.AddListener([this] { ++stores; });
+        engine::MakeMenu(menu, nullptr, &button);
+        Frames(1);
+    }
+    void Tap(SDL_Keycode key) {
+        input.Handle(Key(SDL_KEYDOWN, key));
+        input.Handle(Key(SDL_KEYUP, key));
+    }
+
+    app::Input input{nullptr};
+    engine::InputField* field = nullptr;
+    int stores = 0;
+};
+
+TEST_F(TextFieldInputTest, TypedTextGoesIntoTheEditedFieldAndTheKeysPressNothingUntilTheEditEnds) {
+    input.Handle(testing_support::TextInput("x"));
+    EXPECT_EQ(field->text(), "") << "typing reaches a field only while it is edited";
+    field->ActivateInputField();
+    for (const char* typed : {"A", "n", "n", " ", "L"}) {
+        input.Handle(Key(SDL_KEYDOWN, SDLK_SPACE));  // the key goes down before its text arrives
+        input.Handle(testing_support::TextInput(typed));
+    }
+    Tap(SDLK_BACKSPACE);
+    EXPECT_EQ(field->text(), "Ann ");
+    EXPECT_EQ(stores, 0) << "space and the other keys press nothing while the name is typed";
+    Tap(SDLK_RETURN);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(stores, 0) << "Enter ends the edit and presses nothing";
+    Tap(SDLK_RETURN);
+    EXPECT_EQ(stores, 1) << "then Enter presses the focused button again";
+    field->ActivateInputField();
+    Tap(SDLK_ESCAPE);
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_EQ(field->text(), "Ann ");
 }
 
 }  // namespace

@@ -1,16 +1,19 @@
 // Every home panel and pop-up, reached as the player reaches it from the main menu and walked as the
 // player sees it (the check is in support/game/ScreenLayout): nothing off screen, nothing clashing,
-// nothing under a banner that shows. Each state is also checked for the keys: every button in
-// sight is reachable by focus, and Esc leads where the panel's back leads.
+// nothing under a banner that shows. Each state is also checked for the keys: every button a tap
+// can reach is reachable by focus, and Esc leads where the panel's back leads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "HomeSceneFixture.h"
+#include "home/LevelSelection.h"
 #include "home/SettingPanel.h"
+#include "state/PrefKeys.h"
 #include "support/game/ScreenLayout.h"
 #include "ui/FocusNavigator.h"
 #include "ui/FocusScope.h"
@@ -64,6 +67,49 @@ public:
 
 bool MainMenu(HomeState& t) {
     return t.OnMainMenu();
+}
+
+// The mode screens, reached past the first run (the grid modes open their grids).
+void ToGarage(HomeState& t) {
+    PrefKeys::firsttimelaunch.Set(1);
+    t.Forward(MainManager::kGarageMove);
+}
+void ToModeList(HomeState& t) {
+    ToGarage(t);
+    t.Forward(MainManager::kGaragePlay);
+}
+void ToSubModeList(HomeState& t) {
+    ToModeList(t);
+    t.Forward(MainManager::kSubModesMove);
+}
+/// The grid of sub-mode `move`, at its last page when `lastPage`.
+std::function<void(HomeState&)> ToGrid(int move, bool lastPage = false) {
+    return [move, lastPage](HomeState& t) {
+        ToSubModeList(t);
+        t.Forward(move);
+        if (!lastPage) return;
+        LevelSelection& grid = *LevelSelection::instance.ptr();
+        for (int page = 0; page < 20; ++page) grid.NextLevel();
+        t.Seconds(t.kSettle);
+    };
+}
+void ToEvents(HomeState& t) {
+    t.Forward(MainManager::kEventsMove);
+}
+bool Garage(HomeState& t) {
+    return HomeState::On(Selection::Garage, t.manager().garagePanelRaycast);
+}
+bool ModeList(HomeState& t) {
+    return HomeState::On(Selection::Mode, t.manager().modeSelectionPanel);
+}
+bool SubModeList(HomeState& t) {
+    return HomeState::On(Selection::SubMode, t.manager().subModeRaycast);
+}
+bool Grid(HomeState& t) {
+    return HomeState::On(Selection::Levels, t.manager().levelSelectionRaycast);
+}
+bool Events(HomeState& t) {
+    return HomeState::On(Selection::Events, t.manager().eventPanel);
 }
 
 const std::vector<StateCase> kStates = {
@@ -120,6 +166,40 @@ const std::vector<StateCase> kStates = {
          return HomeState::Open(PopUp::AcknowledgementPanel) && HomeState::Shown(t.manager().settingPanel);
      },
      [](HomeState& t) { return HomeState::On(Selection::Setting, t.manager().settingPanel); }, false, false},
+    {"Garage", ToGarage, Garage, MainMenu},
+    {"GemShopOverTheGarage",
+     [](HomeState& t) {
+         ToGarage(t);
+         t.Forward(MainManager::kGarageGemShop);
+     },
+     [](HomeState& t) { return HomeState::On(Selection::Shop, t.manager().shopPanel); }, Garage},
+    {"ModeList", ToModeList, ModeList, Garage},
+    {"CoinShopFromTheModeList",
+     [](HomeState& t) {
+         ToModeList(t);
+         t.Forward(MainManager::kModeCoinShop);
+     },
+     [](HomeState& t) { return HomeState::On(Selection::Shop, t.manager().shopPanel); }, ModeList},
+    {"SubModeList", ToSubModeList, SubModeList, ModeList},
+    {"CampaignGrid", ToGrid(MainManager::kCampaignMove), Grid, SubModeList},
+    {"MissileAttackGrid", ToGrid(MainManager::kMissileAttackMove), Grid, SubModeList},
+    {"FunGridLastPage", ToGrid(MainManager::kFunMove, true), Grid, SubModeList},
+    {"ChallengeGrid",
+     [](HomeState& t) {
+         ToModeList(t);
+         t.Forward(MainManager::kChallengeMove);
+     },
+     Grid, ModeList},
+    {"Events", ToEvents, Events, MainMenu},
+    {"EventLevels",
+     [](HomeState& t) {
+         ToEvents(t);
+         t.Forward(MainManager::kFeaturedEventsMove);
+     },
+     [](HomeState& t) {
+         return HomeState::On(Selection::EventLevels, t.manager().levelSelectionPanelEvents);
+     },
+     Events},
 };
 
 TEST_P(HomeState, KeepsEveryControlAndTextOnScreenApartAndClearOfTheBanners) {
@@ -131,18 +211,23 @@ TEST_P(HomeState, KeepsEveryControlAndTextOnScreenApartAndClearOfTheBanners) {
     EXPECT_TRUE(testing_support::ClearLayout());
 }
 
-TEST_P(HomeState, KeysReachEveryButtonInSightAndEscGoesBack) {
+TEST_P(HomeState, KeysReachEveryButtonATapReachesAndEscGoesBack) {
     Launch();
     GetParam().reach(*this);
     ASSERT_TRUE(GetParam().shows(*this));
     const engine::FocusScope* menu = engine::FocusNavigator::TopMenu();
     ASSERT_NE(menu, nullptr);
     ASSERT_TRUE(menu->backButton) << "Esc has a button to press on " << menu->gameObject().name;
+    // Every button a tap can reach, on whichever canvas, is one the keys reach too.
     const std::vector<engine::Button*> reachable = engine::FocusNavigator::Reachable(*menu);
-    for (engine::Button* button : menu->gameObject().GetComponentsInChildren<engine::Button>()) {
-        if (!button->IsInteractable()) continue;
-        EXPECT_NE(std::find(reachable.begin(), reachable.end(), button), reachable.end())
-            << button->gameObject().name << " on " << menu->gameObject().name << " is out of the keys' reach";
+    for (const engine::Canvas* canvas : engine::Canvas::RootCanvasesInDrawOrder()) {
+        for (engine::Button* button : canvas->gameObject().GetComponentsInChildren<engine::Button>()) {
+            const engine::Vector2 centre = engine::RectTransform::WorldRectOf(button->gameObject()).center();
+            if (engine::Canvas::ButtonAt(centre) != button) continue;
+            EXPECT_NE(std::find(reachable.begin(), reachable.end(), button), reachable.end())
+                << button->gameObject().name << " on " << canvas->gameObject().name
+                << " takes a tap but is out of the keys' reach";
+        }
     }
     EXPECT_TRUE(engine::Services::Get<engine::FocusNavigator>().Back());
     Seconds(kSettle);
@@ -153,5 +238,16 @@ INSTANTIATE_TEST_SUITE_P(Home, HomeState, testing::ValuesIn(kStates),
                          [](const testing::TestParamInfo<StateCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// The line-up screen shows while the Multiplayer race loads: no menu, just the screen.
+TEST_F(HomeState, TheLineUpScreenShownWhileItsRaceLoadsIsClear) {
+    Launch();
+    ToModeList(*this);
+    manager().ForwardBtnClick(MainManager::kMultiplayerMove);
+    Seconds(0.5);
+    ASSERT_TRUE(Shown(manager().multiplayerPanel));
+    ASSERT_EQ(engine::Runtime::Current().activeSceneIndex(), scene::Home);
+    EXPECT_TRUE(testing_support::ClearLayout());
+}
 
 }  // namespace

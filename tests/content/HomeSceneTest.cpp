@@ -130,12 +130,17 @@ TEST_F(HomeSceneTest, TheNameTypedInTheFieldShowsThereAndStoringItPutsItOnTheMai
     TapAndSettle(kProfile, "Card/NameBox");
     ASSERT_TRUE(field.isFocused());
     field.AppendText(" Ann Lee ");
-    EXPECT_EQ(shown.text, " Ann Lee ");
+    Frames(1);
+    EXPECT_EQ(shown.text, " Ann Lee |") << "the caret shows where the typing goes";
     TapAndSettle(kProfile, "Card/Store");
     EXPECT_EQ(manager().nameText->text, " Ann Lee ");
     EXPECT_EQ(PrefKeys::NameText.Get(), " Ann Lee ");
+    field.DeactivateInputField();
+    Frames(1);
+    EXPECT_EQ(shown.text, " Ann Lee ");
     field.SetText("");
-    EXPECT_EQ(shown.text, hint);  // an empty field says what it is for
+    Frames(1);
+    EXPECT_EQ(shown.text, hint) << "an empty field says what it is for";
 }
 
 TEST_F(HomeSceneTest, ATappedFaceIsTheChosenOneAndIsStored) {

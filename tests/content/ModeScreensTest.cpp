@@ -1,11 +1,11 @@
 // The home's mode screens in the built home scene: every reference the home controller and the list
-// components are given, the way from the garage through the mode lists to the level grid by presses
-// where the player presses, the locks and covers that keep levels out of reach, and the keys.
+// components are given, the way from the garage through the mode lists to the level grid by taps
+// where the player taps, the locks and covers that keep levels out of reach, and the keys.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "ads/AdOnMainMenu.h"
+#include "HomeSceneFixture.h"
 #include "animation/Animation.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
@@ -15,17 +15,15 @@
 #include "home/ModeSelectionScript.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
-#include "scenes/Scenes.h"
 #include "scenes/SelectedBikeCaption.h"
 #include "scenes/SelectedBikeImage.h"
 #include "state/DataManager.h"
 #include "state/PrefKeys.h"
-#include "support/EngineFixture.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
+#include "ui/FocusScope.h"
 #include "ui/Image.h"
-#include "ui/RectTransform.h"
 #include "ui/Text.h"
 
 namespace {
@@ -35,50 +33,55 @@ using engine::GameObject;
 // Long enough for every entry clip of a list to end, and for the clip of a choice to hand over.
 constexpr double kEntrySeconds = 0.6;
 constexpr double kChoiceSeconds = MainManager::kModeClipDelay + 0.1;
-// The longest way from the loading scene to the home menus: splash, the first entry's ad.
-constexpr int kArrivalSeconds = 40;
-// The grid's level launch waits this long before the scene changes.
-constexpr double kLevelLoadSeconds = 2.5;
 
-class ModeScreensTest : public testing_support::EngineFixture {
+class ModeScreensTest : public content_test::HomeSceneFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        content::RegisterScenes(runtime());
-    }
-
-    /// Starts the game as a player does and runs until the home scene shows its menus (the first
-    /// entry's ad cover gone).
-    MainManager& ArriveHome() {
-        runtime().LoadSceneImmediately(SceneLoader::Loading);
-        const auto covered = [this] {
-            const AdOnMainMenu* cover = runtime().FindObjectOfType<AdOnMainMenu>();
-            return runtime().activeSceneIndex() != SceneLoader::Home ||
-                   (cover && cover->gameObject().activeInHierarchy());
-        };
-        for (int frame = 0; frame < 60 * kArrivalSeconds && covered(); ++frame) Frames(1);
-        Frames(2);
-        EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Home);
-        EXPECT_TRUE(MainManager::instance);
-        return *MainManager::instance.ptr();
-    }
-
-    /// Presses where `object` is drawn, through the same hit test as a pointer; true when the press
-    /// reached the button on `object` (nothing drawn over it took it).
-    static bool PressOn(const GameObject& object) {
-        const engine::Rect r = engine::RectTransform::WorldRectOf(object);
-        const engine::Selectable* pressed =
-            engine::Canvas::Click({r.x + r.width * 0.5f, r.y + r.height * 0.5f});
-        return pressed && &pressed->gameObject() == &object;
-    }
     static bool Shows(const engine::Ref<engine::Canvas>& canvas) { return canvas && canvas->enabled(); }
     static GameObject& Child(const engine::Ref<GameObject>& parent, int index) {
         return parent->transform().GetChild(index).gameObject();
     }
+    static engine::Button& ButtonOf(const GameObject& object) {
+        return *object.GetComponent<engine::Button>();
+    }
+    static engine::Button& ModeCard(int move) {
+        return ButtonOf(
+            ModeSelectionScript::Instance->animationClip[static_cast<std::size_t>(move)]->gameObject());
+    }
+    static engine::Button& SubModeCard(int move) {
+        return ButtonOf(
+            SubModeSelectionScript::Instance->animationClip[static_cast<std::size_t>(move)]->gameObject());
+    }
+    static engine::Button& SlotButton(int slot) {
+        return ButtonOf(*LevelSelection::instance->levels[static_cast<std::size_t>(slot)]);
+    }
+
+    /// From the main menu into the garage and on with its PLAY to the mode list.
+    void ToModeList() {
+        manager().ForwardBtnClick(MainManager::kGarageMove);
+        Frames(2);
+        ASSERT_TRUE(Tap(*manager().garageSelectButton));
+        Seconds(MainManager::kBikeLeavesDelay + kEntrySeconds);
+        ASSERT_TRUE(Shows(manager().modeSelectionPanel));
+    }
+    void ToSubModeList() {
+        ASSERT_NO_FATAL_FAILURE(ToModeList());
+        ASSERT_TRUE(Tap(ModeCard(MainManager::kSubModesMove)));
+        Seconds(kChoiceSeconds + kEntrySeconds);
+        ASSERT_TRUE(Shows(manager().subModeRaycast));
+    }
+    void ToCampaignGrid() {
+        ASSERT_NO_FATAL_FAILURE(ToSubModeList());
+        ASSERT_TRUE(Tap(SubModeCard(MainManager::kCampaignMove)));
+        Seconds(kChoiceSeconds + kEntrySeconds);
+        ASSERT_TRUE(Shows(manager().levelSelectionRaycast));
+    }
+    /// Runs until a gameplay scene is loaded (the grid's launch asks for an interstitial first).
+    void UntilRace() { Seconds(kAdSeconds + kSettle); }
 };
 
 TEST_F(ModeScreensTest, EveryReferenceOfTheModeScreensIsSetAndEveryClipIsThere) {
-    MainManager& manager = ArriveHome();
+    Launch();
+    MainManager& manager = this->manager();
     for (const auto* canvas : {&manager.garagePanel, &manager.garagePanelRaycast, &manager.modeSelectionPanel,
                                &manager.subModeSelectionPanel, &manager.subModeRaycast,
                                &manager.levelSelection, &manager.levelSelectionRaycast, &manager.eventPanel,
@@ -131,7 +134,8 @@ TEST_F(ModeScreensTest, EveryReferenceOfTheModeScreensIsSetAndEveryClipIsThere) 
 TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
     PrefKeys::BikeNo.Set(3);
     PrefKeys::NameText.Set("ACE RIDER");
-    MainManager& manager = ArriveHome();
+    Launch();
+    MainManager& manager = this->manager();
     manager.ForwardBtnClick(MainManager::kGarageMove);
     Frames(2);
     const SeralizedBikes& bike = DataManager::Instance->Bikes.at(3);
@@ -147,63 +151,55 @@ TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
               "ACE RIDER");
 }
 
-TEST_F(ModeScreensTest, FromTheGaragePressesReachTheCampaignGridAndItsNextLevel) {
+TEST_F(ModeScreensTest, FromTheGarageTapsReachTheCampaignGridAndItsNextLevel) {
     PrefKeys::firsttimelaunch.Set(1);
-    MainManager& manager = ArriveHome();
+    Launch();
+    MainManager& manager = this->manager();
     manager.ForwardBtnClick(MainManager::kGarageMove);
     Frames(2);
     ASSERT_TRUE(Shows(manager.garagePanelRaycast));
-
-    ASSERT_TRUE(PressOn(manager.garageSelectButton->gameObject()));
+    ASSERT_TRUE(Tap(*manager.garageSelectButton));
     Frames(1);
-    // While the bike leaves, the blocker takes the presses meant for the garage's buttons.
-    EXPECT_FALSE(PressOn(manager.garageSelectButton->gameObject()));
+    // While the bike leaves, the blocker takes the taps meant for the garage's buttons.
+    EXPECT_FALSE(
+        Tap(*manager.garagePanelRaycast->gameObject().GetComponent<engine::FocusScope>()->backButton));
     Seconds(MainManager::kBikeLeavesDelay + kEntrySeconds);
     ASSERT_TRUE(Shows(manager.modeSelectionPanel));
     EXPECT_FALSE(Shows(manager.garagePanel));
 
-    const ModeSelectionScript& modes = *ModeSelectionScript::Instance.ptr();
-    GameObject& moreModes = modes.animationClip[MainManager::kSubModesMove]->gameObject();
-    ASSERT_TRUE(PressOn(moreModes));
+    ASSERT_TRUE(Tap(ModeCard(MainManager::kSubModesMove)));
     Seconds(kChoiceSeconds + kEntrySeconds);
     ASSERT_TRUE(Shows(manager.subModeRaycast));
     EXPECT_FALSE(Shows(manager.modeSelectionPanel));
 
-    const SubModeSelectionScript& subModes = *SubModeSelectionScript::Instance.ptr();
-    ASSERT_TRUE(PressOn(subModes.animationClip[MainManager::kCampaignMove]->gameObject()));
+    ASSERT_TRUE(Tap(SubModeCard(MainManager::kCampaignMove)));
     Seconds(kChoiceSeconds + kEntrySeconds);
     ASSERT_TRUE(Shows(manager.levelSelectionRaycast));
     EXPECT_TRUE(Shows(manager.levelSelection));
     EXPECT_FALSE(Shows(manager.subModeRaycast));
 
-    // A fresh Campaign: level 1 is next, level 2 is locked and its lock takes the press.
+    // A fresh Campaign: level 1 is next, level 2 is locked and its lock takes the tap.
     const LevelSelection& grid = *LevelSelection::instance.ptr();
     EXPECT_EQ(Child(grid.levels[0], 0).GetComponent<engine::Text>()->text, "Level1");
-    EXPECT_FALSE(PressOn(*grid.levels[1]));
-    Seconds(kLevelLoadSeconds);
+    EXPECT_FALSE(Tap(SlotButton(1)));
+    UntilRace();
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Home);
-    ASSERT_TRUE(PressOn(*grid.levels[0]));
-    Seconds(kLevelLoadSeconds);
+    ASSERT_TRUE(Tap(SlotButton(0)));
+    UntilRace();
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
     EXPECT_EQ(MainManager::CurrentLevel.get(), 1);
 }
 
-TEST_F(ModeScreensTest, TheSubModeCardLeavesWhenPressedAndIsBackWhenTheListReturns) {
+TEST_F(ModeScreensTest, TheSubModeCardLeavesWhenTappedAndIsBackWhenTheListReturns) {
     PrefKeys::firsttimelaunch.Set(1);
-    MainManager::CurrentSelect = MainManager::Selection::Mode;
-    MainManager& manager = ArriveHome();
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(ToSubModeList());
+    manager().backButtonClick();
     Seconds(kEntrySeconds);
-    GameObject& moreModes =
-        ModeSelectionScript::Instance->animationClip[MainManager::kSubModesMove]->gameObject();
-    ASSERT_TRUE(PressOn(moreModes));
-    Seconds(kChoiceSeconds + kEntrySeconds);
-    ASSERT_TRUE(Shows(manager.subModeRaycast));
-
-    manager.backButtonClick();
-    Seconds(kEntrySeconds);
-    ASSERT_TRUE(Shows(manager.modeSelectionPanel));
+    ASSERT_TRUE(Shows(manager().modeSelectionPanel));
     EXPECT_FALSE(ModeSelectionScript::Instance->coverImage->activeSelf());
-    EXPECT_TRUE(PressOn(moreModes)) << "the card shrunk by its exit clip is full size again";
+    EXPECT_TRUE(Tap(ModeCard(MainManager::kSubModesMove)))
+        << "the card shrunk by its exit clip is full size again";
 }
 
 struct SlotCase {
@@ -218,14 +214,10 @@ TEST_P(GridSlot, PlaysItsOwnLevelOfThePage) {
     const SlotCase& c = GetParam();
     PrefKeys::firsttimelaunch.Set(1);
     PrefKeys::levels.Set(c.progress);
-    MainManager::CurrentSelect = MainManager::Selection::SubMode;
-    MainManager& manager = ArriveHome();
-    Seconds(kEntrySeconds);
-    manager.ForwardBtnClick(MainManager::kCampaignMove);
-    Seconds(kChoiceSeconds + kEntrySeconds);
-    ASSERT_TRUE(Shows(manager.levelSelectionRaycast));
-    ASSERT_TRUE(PressOn(*LevelSelection::instance->levels[static_cast<std::size_t>(c.slot)]));
-    Seconds(kLevelLoadSeconds);
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(ToCampaignGrid());
+    ASSERT_TRUE(Tap(SlotButton(c.slot)));
+    UntilRace();
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Campaign);
     EXPECT_EQ(MainManager::CurrentLevel.get(), c.level);
 }
@@ -236,14 +228,14 @@ INSTANTIATE_TEST_SUITE_P(Campaign, GridSlot,
 
 TEST_F(ModeScreensTest, TheNextFeaturedEventHasTheFocusAndPlaysItsLevel) {
     PrefKeys::FeaturedChallenge.Set(2);
-    // Back from a featured event: the home opens on the events list.
-    MainManager::CurrentSelect = MainManager::Selection::EventLevels;
-    MainManager& manager = ArriveHome();
+    Launch();
+    MainManager& manager = this->manager();
+    manager.ForwardBtnClick(MainManager::kEventsMove);
+    Frames(2);
     ASSERT_TRUE(Shows(manager.eventPanel));
     const engine::Transform* featured = manager.eventPanel->transform().Find("FEATURED EVENTS");
     ASSERT_NE(featured, nullptr);
-    Seconds(kEntrySeconds);
-    ASSERT_TRUE(PressOn(featured->gameObject()));
+    ASSERT_TRUE(Tap(ButtonOf(featured->gameObject())));
     Frames(2);
     ASSERT_TRUE(Shows(manager.levelSelectionPanelEvents));
 
@@ -251,8 +243,8 @@ TEST_F(ModeScreensTest, TheNextFeaturedEventHasTheFocusAndPlaysItsLevel) {
     const engine::Button* focused = engine::Services::Get<engine::FocusNavigator>().Focused();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(&focused->gameObject(), &Child(events.PlayBtns, 2));
-    ASSERT_TRUE(PressOn(Child(events.PlayBtns, 2)));
-    Seconds(MainManager::kAllowLoadDelay + 0.5);
+    ASSERT_TRUE(Tap(ButtonOf(Child(events.PlayBtns, 2))));
+    UntilRace();
     EXPECT_EQ(runtime().activeSceneIndex(), SceneLoader::Challenge);
     EXPECT_EQ(MainManager::CurrentLevel.get(), EventsWork::kFirstLevel + 2);
 }
@@ -260,25 +252,21 @@ TEST_F(ModeScreensTest, TheNextFeaturedEventHasTheFocusAndPlaysItsLevel) {
 TEST_F(ModeScreensTest, KeysStartOnTheMainChoiceAndEscapeGoesBack) {
     PrefKeys::firsttimelaunch.Set(1);
     PrefKeys::levels.Set(9);  // level 10, the second slot of its page, is next
-    MainManager::CurrentSelect = MainManager::Selection::SubMode;
-    MainManager& manager = ArriveHome();
-    Seconds(kEntrySeconds);
+    Launch();
+    ASSERT_NO_FATAL_FAILURE(ToSubModeList());
     auto& focus = engine::Services::Get<engine::FocusNavigator>();
-    const SubModeSelectionScript& subModes = *SubModeSelectionScript::Instance.ptr();
     ASSERT_NE(focus.Focused(), nullptr);
-    EXPECT_EQ(&focus.Focused()->gameObject(),
-              &subModes.animationClip[MainManager::kCampaignMove]->gameObject());
+    EXPECT_EQ(focus.Focused(), &SubModeCard(MainManager::kCampaignMove));
 
     ASSERT_TRUE(focus.PressFocused());
     Seconds(kChoiceSeconds + kEntrySeconds);
-    ASSERT_TRUE(Shows(manager.levelSelectionRaycast));
-    ASSERT_NE(focus.Focused(), nullptr);
-    EXPECT_EQ(&focus.Focused()->gameObject(), LevelSelection::instance->levels[1].get());
+    ASSERT_TRUE(Shows(manager().levelSelectionRaycast));
+    EXPECT_EQ(focus.Focused(), &SlotButton(1));
 
     ASSERT_TRUE(focus.Back());
     Seconds(kEntrySeconds);
-    EXPECT_TRUE(Shows(manager.subModeRaycast));
-    EXPECT_FALSE(Shows(manager.levelSelectionRaycast));
+    EXPECT_TRUE(Shows(manager().subModeRaycast));
+    EXPECT_FALSE(Shows(manager().levelSelectionRaycast));
 }
 
 }  // namespace

@@ -14,6 +14,14 @@ inline SDL_Event Key(Uint32 type, SDL_Keycode key, Uint16 modifiers = KMOD_NONE,
     return event;
 }
 
+/// Text the keyboard typed (UTF-8, shorter than SDL's 32-byte event buffer).
+inline SDL_Event TextInput(const char* text) {
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    SDL_strlcpy(event.text.text, text, sizeof(event.text.text));
+    return event;
+}
+
 inline SDL_Event Mouse(Uint32 type, int x, int y) {
     SDL_Event event{};
     event.type = type;
