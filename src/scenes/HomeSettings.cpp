@@ -58,27 +58,28 @@ void BuildSettingsPanel(GameObject& root, MainManager& manager) {
     engine::Button& back = BackButton(layer, On(ref, [](SettingPanel& s) { s.BackButtonClick(); }));
     PanelTitle(layer, "SETTINGS");
 
+    // Three rows with a gap round each, a little tighter at the panel's edges.
+    constexpr float kInset = kRowGap - 4.0f;
+    constexpr float kStep = kRowHeight + kRowGap;
+    constexpr float kSwitchesHeight = 3.0f * kStep - kRowGap + 2.0f * kInset;
     GameObject& switches =
-        Panel("Switches", layer,
-              TopLeft(kMargin, kContentTop, {kColumnWidth, 3.0f * kRowHeight + 4.0f * kRowGap - 8.0f}));
-    const float firstRow = -kRowGap + 4.0f;
-    const float step = kRowHeight + kRowGap;
+        Panel("Switches", layer, TopLeft(kMargin, kContentTop, {kColumnWidth, kSwitchesHeight}));
     // The switches start as stored; after that they keep their state until pressed.
-    settings.musicButtons = SwitchRow(switches, "MUSIC", firstRow, "ON", "OFF", AudioManager::Sound, ref,
+    settings.musicButtons = SwitchRow(switches, "MUSIC", -kInset, "ON", "OFF", AudioManager::Sound, ref,
                                       &SettingPanel::ChangeMusicSetting);
-    settings.soundButtons = SwitchRow(switches, "SOUND", firstRow - step, "ON", "OFF", AudioManager::Music,
+    settings.soundButtons = SwitchRow(switches, "SOUND", -kInset - kStep, "ON", "OFF", AudioManager::Music,
                                       ref, &SettingPanel::ChangeSoundSetting);
     settings.controlFlipButtons =
-        SwitchRow(switches, "CONTROLS", firstRow - 2.0f * step, "STANDARD", "FLIPPED",
+        SwitchRow(switches, "CONTROLS", -kInset - 2.0f * kStep, "STANDARD", "FLIPPED",
                   PrefKeys::flipControls.Get() == 0, ref, &SettingPanel::ChangeControlSetting);
 
-    const float linksTop = kContentTop - (3.0f * kRowHeight + 4.0f * kRowGap - 8.0f) - kRowGap;
+    const float linksTop = kContentTop - kSwitchesHeight - kRowGap;
     engine::Button& freeCoins =
         MenuButton(layer, "FreeCoins", TopLeft(kMargin, linksTop, {kColumnWidth, kRowHeight}),
                    "+2500 COINS  ▶ AD", On(ref, [](SettingPanel& s) { s.GetCoinsOnRewarded(); }), kAccent);
     settings.ads.emplace_back(&freeCoins.gameObject());
     const float halfWidth = (kColumnWidth - kRowGap) * 0.5f;
-    const float secondRow = linksTop - kRowHeight - kRowGap;
+    const float secondRow = linksTop - kStep;
     MenuButton(layer, "MoreGames", TopLeft(kMargin, secondRow, {halfWidth, kRowHeight}), "MORE GAMES",
                On(ref, [](SettingPanel& s) { s.MoreGamesButtonClick(); }));
     MenuButton(layer, "PrivacyPolicy",
