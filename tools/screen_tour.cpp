@@ -1,5 +1,6 @@
-// Plays Campaign level 1 headless the way a person would (the journey the journey test walks) and
-// writes what is on the screen at seven moments as PNGs, drawn by SDL's software renderer at 1280×720:
+// Plays the game headless the way a person would and writes what is on the screen as PNGs, drawn by
+// SDL's software renderer at 1280×720. Campaign level 1 (the journey the journey test walks), at
+// seven moments:
 //
 //   wreck.png            the first crash: the thrown rider and the loose wheels
 //   respawn.png          just after the first crash has brought the bike back at the first gate
@@ -11,10 +12,16 @@
 //                        gone), with the medium rectangle the pause menu shows
 //   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a fourth run)
 //
-//   screen_tour --out DIR [--seed N]
+// and the start-up and every home panel and pop-up, each reached from launch through the menus
+// (home-*.png: the splash, the main menu with its focus ring, the garage, the mode and sub-mode
+// lists, a level grid, the events and their levels, the line-up, settings, profile, the shop, the
+// card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up opened with
+// Esc, the loading cover).
+//
+//   screen_tour --out DIR [--seed N] [--home-only]
 //
 // Deterministic for a seed and a build: the same frames, so the same pictures. Exit status 1 when a
-// step of the journey does not happen or a picture cannot be written.
+// step of a journey does not happen or a picture cannot be written.
 
 #include <SDL.h>
 #include <CLI/CLI.hpp>
@@ -23,19 +30,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string_view>
+#include <vector>
 
 #include "app/Input.h"
+#include "app/MenuScript.h"
 #include "app/Screenshot.h"
 #include "bike/GamePlay.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
 #include "devlib/Journey.h"
+#include "home/MainManager.h"
+#include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
+#include "state/PrefKeys.h"
 #include "storage/DataFolder.h"
 #include "ui/Button.h"
+#include "ui/Canvas.h"
 
 namespace {
 
@@ -185,14 +200,157 @@ bool PauseByKeysRun(const fs::path& out, uint64_t seed) {
     return Snap(out / "pause-focus.png");
 }
 
+// --- The home screens ---
+
+// Seconds of frame time: one frame of the home tour; the longest wait for a screen (a full-screen ad
+// may come first); the entry clips settling before a picture.
+constexpr double kHomeFrameSeconds = 1.0 / 30.0;
+constexpr double kHomeStartupSeconds = 20.0;
+constexpr double kHomePanelSeconds = 18.0;
+constexpr double kHomeSettleSeconds = 0.8;
+// Seconds from launch at which the splash shows its panel (before the launch's full-screen ad).
+constexpr double kSplashPanelSeconds = 3.0;
+
+using Panel = engine::Ref<engine::Canvas> MainManager::*;
+
+bool HomeShows(Panel panel) {
+    const MainManager* home = MainManager::instance.ptr();
+    return home && app::MenuScript::Showing(home->*panel);
+}
+
+/// One picture of the home: what is pressed from the main menu (captions, or object paths when they
+/// hold a '/'), keys after that, and what must show before the picture is taken.
+struct HomeShot {
+    const char* file;
+    std::vector<std::string_view> presses;
+    std::vector<SDL_Keycode> keys;
+    std::function<bool()> ready;
+    /// Progress to set before the first press (a grid with some levels done).
+    std::function<void()> prepare = [] {};
+    /// A screen that lasts a moment: pictured as soon as it shows, whatever the ads are doing.
+    bool fleeting = false;
+};
+
+/// The button at `what`: an object path when it holds a '/', else a caption.
+engine::Button* HomeButton(std::string_view what) {
+    return what.find('/') != std::string_view::npos ? app::MenuScript::ButtonAt(what)
+                                                    : app::MenuScript::ButtonCaptioned(what);
+}
+
+/// Frames until a tap can reach the button at `what`; whether it came.
+bool WaitReachable(app::MenuScript& script, std::string_view what) {
+    return script.RunUntil(
+        [what] {
+            const engine::Button* button = HomeButton(what);
+            return button && app::MenuScript::Reachable(*button);
+        },
+        kHomePanelSeconds);
+}
+
+bool PressOnce(app::MenuScript& script, std::string_view what) {
+    if (!WaitReachable(script, what)) return false;
+    return what.find('/') != std::string_view::npos ? script.Press(what) : script.PressCaptioned(what);
+}
+
+bool TakeHomeShot(const fs::path& out, uint64_t seed, const HomeShot& shot) {
+    const engine::DataFolder data;
+    app::RunOptions options = app::MenuScript::FromLaunch(data.Root(), kHomeFrameSeconds);
+    options.seed = seed;
+    app::MenuScript script(options);
+    if (!Step(script.RunUntil([] { return HomeShows(&MainManager::mainMenuPanel); }, kHomeStartupSeconds),
+              "no main menu after the splash"))
+        return false;
+    // The first entry's ad cover lifts once its ad is over.
+    if (!Step(WaitReachable(script, "PLAY"), "the main menu is not in play")) return false;
+    shot.prepare();
+    for (std::string_view what : shot.presses)
+        if (!Step(PressOnce(script, what), shot.file)) return false;
+    for (SDL_Keycode key : shot.keys) script.Key(key);
+    const auto ready = [&shot] { return shot.ready() && (shot.fleeting || !app::MenuScript::AdShowing()); };
+    if (!Step(script.RunUntil(ready, kHomePanelSeconds), shot.file)) return false;
+    if (!shot.fleeting) script.Run(kHomeSettleSeconds);
+    return Snap(out / shot.file);
+}
+
+bool SplashShot(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    app::RunOptions options = app::MenuScript::FromLaunch(data.Root(), kHomeFrameSeconds);
+    options.seed = seed;
+    app::MenuScript script(options);
+    script.Run(kSplashPanelSeconds);
+    return Snap(out / "home-splash.png");
+}
+
+bool HomeTour(const fs::path& out, uint64_t seed) {
+    const auto shows = [](Panel panel) { return [panel] { return HomeShows(panel); }; };
+    const auto gridWithProgress = [] {
+        PrefKeys::firsttimelaunch.Set(1);
+        PrefKeys::levels.Set(9);
+    };
+    const auto loading = [] {
+        const MainManager* home = MainManager::instance.ptr();
+        return home && app::MenuScript::Showing(home->loading);
+    };
+    const auto popUp = [](PopUpHandler::PopUpIndex index) {
+        return [index] {
+            const PopUpHandler* pops = PopUpHandler::Instance.ptr();
+            return pops && app::MenuScript::Showing(pops->popUpObject[static_cast<std::size_t>(index)]);
+        };
+    };
+    const auto cardGame = [] {
+        const MainManager* home = MainManager::instance.ptr();
+        return home && home->rushToFortune && home->rushToFortune->activeInHierarchy();
+    };
+    using enum PopUpHandler::PopUpIndex;
+    const HomeShot shots[] = {
+        {"home-main-menu.png", {}, {SDLK_DOWN}, shows(&MainManager::mainMenuPanel)},
+        {"home-garage.png", {"PLAY"}, {}, shows(&MainManager::garagePanel)},
+        {"home-modes.png", {"PLAY", "PLAY  ►"}, {}, shows(&MainManager::modeSelectionPanel)},
+        {"home-sub-modes.png",
+         {"PLAY", "PLAY  ►", "MORE MODES"},
+         {},
+         shows(&MainManager::subModeSelectionPanel)},
+        {"home-level-grid.png",
+         {"PLAY", "PLAY  ►", "MORE MODES", "CAMPAIGN"},
+         {},
+         shows(&MainManager::levelSelection),
+         gridWithProgress},
+        {"home-events.png", {"EVENTS"}, {}, shows(&MainManager::eventPanel)},
+        {"home-event-levels.png",
+         {"EVENTS", "FEATURED EVENTS"},
+         {},
+         shows(&MainManager::levelSelectionPanelEvents)},
+        {"home-line-up.png", {"PLAY", "PLAY  ►", "MULTIPLAYER"}, {}, shows(&MainManager::multiplayerPanel)},
+        {"home-settings.png", {"SETTINGS"}, {}, shows(&MainManager::settingPanel)},
+        {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
+        {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
+        {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp(Rtf)},
+        {"home-card-game.png", {"CARD GAME", "PLAY"}, {}, cardGame},
+        {"home-victory-chest.png", {"OPEN"}, {}, popUp(AcknowledgementPanel)},
+        {"home-quit.png", {}, {SDLK_ESCAPE}, popUp(QuitPanel)},
+        // A level of the grid loads its race 2 s after the press, under the loading cover.
+        {"home-loading.png",
+         {"PLAY", "PLAY  ►", "MORE MODES", "CAMPAIGN", "Level1"},
+         {},
+         loading,
+         [] { PrefKeys::firsttimelaunch.Set(1); },
+         true},
+    };
+    bool all = SplashShot(out, seed);
+    for (const HomeShot& shot : shots) all = TakeHomeShot(out, seed, shot) && all;
+    return all;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App cli{"Plays Campaign level 1 headless and writes screenshots of its screens."};
+    CLI::App cli{"Plays the game headless and writes screenshots of its screens."};
     fs::path out;
     uint64_t seed = 1;
     cli.add_option("--out", out, "Folder the PNGs are written to (created if missing)")->required();
     cli.add_option("--seed", seed, "Seed of the game's random source");
+    bool homeOnly = false;
+    cli.add_flag("--home-only", homeOnly, "Only the start-up and the home screens");
     CLI11_PARSE(cli, argc, argv);
 
     // Before anything can start SDL: no display and no sound device are wanted.
@@ -203,9 +361,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "screen_tour: SDL video cannot start (%s)\n", SDL_GetError());
         return 1;
     }
-    const bool revived = ReviveRun(out, seed);
-    const bool gaveUp = GiveUpRun(out, seed);
-    const bool paused = PauseRun(out, seed) && PauseByKeysRun(out, seed);
+    const bool home = HomeTour(out, seed);
+    bool races = true;
+    if (!homeOnly) {
+        const bool revived = ReviveRun(out, seed);
+        const bool gaveUp = GiveUpRun(out, seed);
+        races = revived && gaveUp && PauseRun(out, seed) && PauseByKeysRun(out, seed);
+    }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return revived && gaveUp && paused ? 0 : 1;
+    return home && races ? 0 : 1;
 }

@@ -1,12 +1,10 @@
 #include "app/GameBoot.h"
-#include "race/LevelProgress.h"
 
 #include "audio/AudioBackend.h"
 #include "audio/AudioSystem.h"
 #include "core/Services.h"
 #include "core/Statics.h"
-#include "home/MainManager.h"
-#include "home/SceneLoader.h"
+#include "home/ModeLaunch.h"
 #include "scenes/Scenes.h"
 #include "sdk/AnalyticsSdk.h"
 #include "services/Device.h"
@@ -14,7 +12,7 @@
 #include "services/Random.h"
 #include "services/Settings.h"
 #include "state/GameModes.h"
-#include "state/PrefKeys.h"
+#include "state/SceneIndex.h"
 #include "storage/DataFolder.h"
 #include "storage/PlayerPrefs.h"
 
@@ -36,7 +34,7 @@ GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBacke
     runtime_ = std::make_unique<engine::Runtime>();
     if (audio) engine::Services::Get<engine::AudioSystem>().SetBackend(std::move(audio));
     content::RegisterScenes(*runtime_);
-    runtime_->LoadSceneImmediately(SceneLoader::Loading);
+    runtime_->LoadSceneImmediately(scene::Loading);
     if (options.autostart) StartRace(*options.autostart);
 }
 
@@ -51,26 +49,9 @@ void GameBoot::StartRace(const Autostart& race) {
         engine::Log::Error("autostart: mode {} does not exist", race.mode);
         return;
     }
-    PrefKeys::Mode.Set(race.mode);
-    MainManager::CurrentLevel = race.level;
-    MainManager::EventChanger = MainManager::kOrdinaryPlay;
-    switch (race.mode) {
-        case GameModes::kPvp:
-            // The PvP scene plays the level in "CurrentMultiplayer" (which is also PvP's progress).
-            PrefKeys::CurrentMultiplayer.Set(race.level);
-            break;
-        case GameModes::kChallenge:
-            if (race.level > LevelProgress::kFeaturedLevelOffset)
-                MainManager::EventChanger = MainManager::kFeaturedEvent;
-            break;
-        case GameModes::kMultiplayer:
-            MainManager::EventChanger = MainManager::kLineUpRace;
-            break;
-        default:
-            break;
-    }
-    SceneLoader::sceneToLoad = mode->scene;
-    runtime_->LoadScene(mode->scene);
+    // The launcher's own hand-off, so a scripted race is the race a player starts from the menus. A
+    // Challenge level above 25 is a featured event (the ladder's top levels are played from the grid).
+    runtime_->LoadScene(ModeLaunch::HandOff(race.mode, race.level, ModeLaunch::ChallengeRace::ByLevel));
     engine::Log::Info("autostart: {} level {} in scene {}", mode->name, race.level, mode->sceneName());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Boots the game on an engine Runtime: installs the process-wide services (data folder, preference
 // store, random source, analytics sink, the sound backend) for the run's options, registers every
-// scene builder and loads the first scene. With an autostart it also sets what a mode launcher would
-// ("Mode", the level and what the mode needs) and asks for the mode's scene, which replaces the
-// first scene at the end of the first frame (the persistent services of the first scene stay).
+// scene builder and loads the first scene. With an autostart it also makes the hand-off the mode's
+// launcher makes for that level (ModeLaunch::HandOff) and asks for the mode's scene, which replaces
+// the first scene at the end of the first frame (the persistent services of the first scene stay).
 // The desktop front end, the headless runner and the benches share it.
 
 #include <memory>

@@ -28,7 +28,6 @@ void RunMonitor::Print(const RaceResult& result) {
 
 std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
     if (GameplayManager::Instance) {
-        raced_ = true;
         // The bot drives whatever bike the scene has; one driver per gameplay scene.
         if (options_.bot && !runtime.FindObjectOfType<BotDriver>())
             engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
@@ -45,14 +44,9 @@ std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
         }
         if (endOnRaceEnd_) return result->outcome == RaceOutcome::Failed ? kFailedRaceStatus : 0;
     }
-    if (engine::Services::Has<engine::Device>() && engine::Services::Get<engine::Device>().quitRequested) {
-        if (raced_)
-            std::printf(
-                "ridgerider: left the race for home; the home screen comes in a later version, so the run "
-                "ends here\n");
-        std::fflush(stdout);
+    // The player quit (the quit pop-up's yes): the run is over.
+    if (engine::Services::Has<engine::Device>() && engine::Services::Get<engine::Device>().quitRequested)
         return 0;
-    }
     return std::nullopt;
 }
 

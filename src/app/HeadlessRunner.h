@@ -23,8 +23,10 @@ inline constexpr int kFailedRaceStatus = 1;
 inline constexpr int kUnsavedProgressStatus = 3;
 /// Exit status of a run that went as asked but whose screenshot could not be written.
 inline constexpr int kScreenshotFailedStatus = 4;
-/// Without --frames or --seconds a headless run plays the start-up scenes for this long (s) ...
-inline constexpr double kDefaultHeadlessSeconds = 3.0;
+/// Without --frames or --seconds a headless run plays this long (s): the start-up scenes with the
+/// full-screen ad the splash shows (the home scene comes about 13 s in on a first launch), then a few
+/// seconds of the home scene ...
+inline constexpr double kDefaultHeadlessSeconds = 16.0;
 /// ... and an autostarted race at most this long (s), the longest time limit plus a minute.
 inline constexpr double kRaceCapSeconds = 1860.0;
 
@@ -56,7 +58,6 @@ private:
     bool endOnRaceEnd_;
     RaceWatcher watcher_;
     bool reported_ = false;
-    bool raced_ = false;  // a gameplay scene has been seen
 };
 
 /// Boots the game, runs it for the frames or seconds asked for (or, with an autostart, until the race

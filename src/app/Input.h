@@ -10,8 +10,9 @@
 //   mouse, touch  press the on-screen control under the pointer (the UI's hit test decides);
 //              the full-screen ad's close control
 //
-// While a menu is open (pause, revive, a pop-up, a result screen; no full-screen ad over it) its
-// keys and pad buttons go to the UI's focus instead, and the race's own do nothing:
+// While a menu is open (a home panel, pause, revive, a pop-up, a result screen; no full-screen ad
+// over it) its keys and pad buttons go to the UI's focus instead, and the race's own do nothing (so
+// Esc on a home panel is its back, never the race's pause):
 //   keyboard   arrows and Tab (Shift+Tab back) move focus, Enter or space presses, Esc is back
 //   gamepad    the d-pad moves focus, A presses, B, Start or Back is back
 // While a text field is being edited (the profile's name), typed text goes into it, Backspace takes

@@ -323,6 +323,8 @@ void GamePlay::HudBack() {
 
 void GamePlay::YesHome() {
     CancelInvoke(kPAD);
+    // Home is the main menu, whichever panel the race was started from (LEVELS goes back there).
+    MainManager::CurrentSelect = MainManager::Selection::MainMenu;
     Checkpoint::IsCheckpointReached = false;
     engine::Time::SetTimeScale(1.0f);
     PlayMenuSound(MenuSounds::Forward);

@@ -1,10 +1,7 @@
 #include "devlib/Journey.h"
 
 #include <algorithm>
-#include <fstream>
 
-#include "ads/AdmobController.h"
-#include "ads/AdsController.h"
 #include "bike/Rider.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
@@ -12,26 +9,17 @@
 #include "physics/BoxCollider2D.h"
 #include "race/Checkpoint.h"
 #include "race/GameplayManager.h"
-#include "sdk/AdNetworks.h"
-#include "services/Device.h"
 #include "state/Tags.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
-#include "ui/RectTransform.h"
 
 namespace app {
 
 namespace {
 
-// What the ad gate reads: plenty available (it wants more than 250 MB).
-constexpr std::string_view kRoomyMemInfo = "MemTotal: 8000000 kB\nMemAvailable: 4000000 kB\n";
-
 RunOptions CampaignOne(const std::filesystem::path& dataDir, uint64_t seed) {
-    RunOptions options;
-    options.dataDir = dataDir;
+    RunOptions options = MenuScript::FromLaunch(dataDir, Journey::kFrameSeconds);
     options.seed = seed;
-    options.headless = true;
-    options.frameSeconds = Journey::kFrameSeconds;
     options.autostart = Autostart{1, 1};
     options.bot = true;
     return options;
@@ -44,30 +32,7 @@ bool TriggerOff(const engine::GameObject& gate) {
 
 }  // namespace
 
-Journey::Journey(const std::filesystem::path& dataDir, uint64_t seed)
-    : options_(CampaignOne(dataDir, seed)), boot_(options_), monitor_(options_, false) {
-    const std::filesystem::path memInfo = dataDir / kMemInfoFile;
-    std::ofstream(memInfo) << kRoomyMemInfo;
-    engine::Services::Get<engine::Device>().memInfoPath = memInfo.string();
-}
-
-void Journey::Frame() {
-    runtime().Frame(kFrameSeconds);
-    // Play goes on after a race ends, as in the window; the status only matters to a run that stops.
-    (void)monitor_.AfterFrame(runtime());
-}
-
-bool Journey::RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double passed = 0.0; passed < seconds; passed += kFrameSeconds) {
-        Frame();
-        if (done()) return true;
-    }
-    return false;
-}
-
-void Journey::Run(double seconds) {
-    for (double passed = 0.0; passed < seconds; passed += kFrameSeconds) Frame();
-}
+Journey::Journey(const std::filesystem::path& dataDir, uint64_t seed) : script_(CampaignOne(dataDir, seed)) {}
 
 std::optional<engine::Vector3> Journey::RunUntilNewBike(double seconds) {
     // Looked up every frame: a scene load on the way replaces the race controller.
@@ -96,10 +61,6 @@ bool Journey::Racing() {
     return race && race->raceHasStarted && !race->timeIsPaused;
 }
 
-bool Journey::Showing(const engine::Ref<engine::Canvas>& canvas) {
-    return canvas && canvas->isActiveAndEnabled();
-}
-
 std::vector<engine::GameObject*> Journey::Gates() {
     std::vector<engine::GameObject*> gates = engine::GameObject::FindGameObjectsWithTag(Tags::Checkpoint);
     std::ranges::sort(gates, {},
@@ -122,24 +83,10 @@ engine::Vector3 Journey::RespawnPoint(const engine::GameObject& gate) {
                : t.position();
 }
 
-bool Journey::AdShowing() {
-    if (engine::Services::Has<engine::AdNetworks>() &&
-        engine::Services::Get<engine::AdNetworks>().Screen().fullScreen)
-        return true;
-    const AdsController* ads = AdsController::instance.ptr();
-    const AdmobController* admob = ads ? ads->admobController.get() : nullptr;
-    return admob && admob->IsCountingDown();
-}
-
 engine::Button* Journey::FindButton(const engine::Ref<engine::Canvas>& screen, std::string_view path) {
     if (!screen) return nullptr;
     const engine::Transform* found = screen->transform().Find(path);
     return found ? found->gameObject().GetComponent<engine::Button>() : nullptr;
-}
-
-bool Journey::Tap(const engine::Button& button) {
-    const engine::Rect rect = engine::RectTransform::WorldRectOf(button.gameObject());
-    return engine::Canvas::Click(rect.center()) == &button;
 }
 
 bool Journey::Crash() {

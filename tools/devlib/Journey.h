@@ -12,9 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/GameBoot.h"
-#include "app/HeadlessRunner.h"
-#include "app/RunOptions.h"
+#include "app/MenuScript.h"
 #include "core/Math.h"
 #include "core/Object.h"
 
@@ -32,8 +30,6 @@ class Journey final {
 public:
     /// Length of one frame (s).
     static constexpr double kFrameSeconds = 1.0 / 60.0;
-    /// The memory file the ad gate reads, written into the data folder.
-    static constexpr std::string_view kMemInfoFile = "meminfo";
 
     /// Boots the game on the data folder `dataDir` into Campaign level 1 with `seed`, the bot driving.
     /// The ad gate is pointed at a memory file in `dataDir` with room to spare, so the simulated ads
@@ -41,15 +37,17 @@ public:
     explicit Journey(const std::filesystem::path& dataDir, uint64_t seed = 1);
 
     /// The game's Runtime, for looking things up in the scene.
-    engine::Runtime& runtime() { return boot_.runtime(); }
+    engine::Runtime& runtime() { return script_.runtime(); }
 
     /// One frame, then the run's per-frame bookkeeping (the bot, the race line on stdout).
-    void Frame();
+    void Frame() { script_.Frame(); }
     /// Frames until `done` holds (asked after each frame), for at most `seconds` of frame time.
     /// Returns whether it held.
-    bool RunUntil(const std::function<bool()>& done, double seconds);
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        return script_.RunUntil(done, seconds);
+    }
     /// Frames for `seconds` of frame time.
-    void Run(double seconds);
+    void Run(double seconds) { script_.Run(seconds); }
     /// Frames until the player bike is replaced (a respawn, a restart, the next level), for at most
     /// `seconds`. Returns where the new bike was created (world units), read in the frame that created
     /// it, before the physics moves it; nullopt when no new bike came.
@@ -61,7 +59,7 @@ public:
     /// The race is released and its clock runs (no panel holds it).
     static bool Racing();
     /// `canvas` is switched on, on an active object.
-    static bool Showing(const engine::Ref<engine::Canvas>& canvas);
+    static bool Showing(const engine::Ref<engine::Canvas>& canvas) { return MenuScript::Showing(canvas); }
     /// The checkpoint gates of the live level (active objects tagged "Checkpoint"), in course order
     /// (left to right).
     static std::vector<engine::GameObject*> Gates();
@@ -72,22 +70,20 @@ public:
     /// gate's own position when it has none, as the gate itself does.
     static engine::Vector3 RespawnPoint(const engine::GameObject& gate);
     /// A full-screen ad is on the screen, or the count-down before one runs.
-    static bool AdShowing();
+    static bool AdShowing() { return MenuScript::AdShowing(); }
     /// The button at `path` ("Box/Revive") under `screen`'s object; nullptr when there is none.
     static engine::Button* FindButton(const engine::Ref<engine::Canvas>& screen, std::string_view path);
 
     // --- What the player does ---
     /// Taps the middle of `button` through the UI's hit test, as a pointer does. Returns whether this
     /// button took the tap (false while something covers it or it takes no taps).
-    static bool Tap(const engine::Button& button);
+    static bool Tap(const engine::Button& button) { return MenuScript::Tap(button); }
     /// The rider hits the ground: what the rider's contact trigger calls. Returns whether the bike
     /// crashed (not without a live rider, outside a running race, or twice on one bike).
     static bool Crash();
 
 private:
-    RunOptions options_;  // before the monitor, which keeps a reference to it
-    GameBoot boot_;
-    RunMonitor monitor_;
+    MenuScript script_;
 };
 
 }  // namespace app
