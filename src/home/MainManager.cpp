@@ -151,6 +151,8 @@ bool MainManager::MainMenuForward(int move) {
             PlayMenuSound(MenuSounds::NextPrevClick);
             _stopClick = false;
             ShowMediumBannerAd();
+            // The frames follow the banners, so no empty small frame stays under the settings.
+            ShowMediumBanner();
             return true;
         case kProfileMove:
             engine::SetActive(tutorial, false);
@@ -415,7 +417,7 @@ void MainManager::backButtonClick() {
             LevelOfTraversing = 0;
             ShowMainMenu();
             ShowCanvas(settingPanel, false);
-            if (AdmobController* admob = Admob()) admob->HideLargeBannerAd();
+            HideMediumBanner();
             if (AdsController* ads = Ads()) ads->ShowBanner(kHomeBannerPosition);
             EnterMainMenu();
             break;

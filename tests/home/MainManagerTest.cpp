@@ -676,10 +676,14 @@ TEST_F(MainManagerTest, TheSettingsAndTheQuitPopUpShowTheMediumBannerInPlaceOfTh
     Forward(MainManager::kSettingsMove);
     EXPECT_TRUE(admob->medBannerShowStatus);
     EXPECT_FALSE(admob->bannerShowStatus);
+    EXPECT_TRUE(manager().mediumBanner->activeSelf());
+    EXPECT_FALSE(manager().smallBanner->activeSelf());
     Back();
     Seconds(0.5);
     EXPECT_FALSE(admob->medBannerShowStatus);
     EXPECT_TRUE(admob->bannerShowStatus);
+    EXPECT_FALSE(manager().mediumBanner->activeSelf());
+    EXPECT_TRUE(manager().smallBanner->activeSelf());
 
     manager().QuitGame();
     Seconds(0.5);
