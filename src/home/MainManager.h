@@ -9,6 +9,7 @@
 // CheckVictoryChest, are held off by one input lock (`_stopClick`) until their move is complete, so
 // two presses in one frame make one move.
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -87,6 +88,9 @@ public:
     static constexpr std::string_view kMissileModeClick = "MissileModeClick";
     static constexpr std::string_view kFunDelay = "FunDelay";
     static constexpr std::string_view kSceneAllowLoad = "SceneAllowLoad";
+    static constexpr std::string_view kDelayAnimation = "DelayAnimation";
+    static constexpr std::string_view kActiveDum = "ActiveDum";
+    static constexpr std::string_view kBikeLevelAnimationStop = "BikeLevelAnimationStop";
     // Routines by name.
     static constexpr std::string_view kShake = "Shake";
     static constexpr std::string_view kAllowLoadAfterWait = "AllowLoadAfterWait";
@@ -114,6 +118,15 @@ public:
     static constexpr int kCoinsReward = 1;
     /// Reward selector of the video that unlocks the bike the garage shows (paid by the garage).
     static constexpr int kUnlockBikeReward = 12;
+    /// Reward selector of the video that raises the shown bike's level without cards.
+    static constexpr int kUpgradeBikeReward = 14;
+    /// Bikes in the garage; bike 0 is owned from the start and has no lock icon.
+    static constexpr int kGarageBikes = 28;
+    /// Seconds of a bike change: the new bike is put in place, then the blocker goes; the level-up
+    /// effect shows this long.
+    static constexpr float kBikeChangeDelay = 1.2f;
+    static constexpr float kBlockerDelay = 2.3f;
+    static constexpr float kLevelUpEffectSeconds = 1.2f;
     /// Small-banner position on the home screen (AdsController::ShowBanner).
     static constexpr int kHomeBannerPosition = 0;
 
@@ -189,6 +202,36 @@ public:
     void RaceStartButton();
     void RemoveMultiplayerCanvas();
 
+    // --- Garage (the shown bike is BikeSelect; see MainManagerGarage.cpp) ---
+
+    /// Browse to the next bike (0 after 27), the previous one (27 before 0), or bike n of the list.
+    void SelectNextBike();
+    void SelectPreviousBike();
+    void bikeSelectgarage(int bikeNumberSelected);
+    /// kBikeChangeDelay s into a change: the new bike is shown; kBlockerDelay s: the blocker goes.
+    void DelayAnimation();
+    void ActiveDum();
+    /// The main garage button, the gem button and the badge for the shown bike.
+    void Cond_BikePurchaser();
+    /// Name, level, the three stat bars and the card bar of the shown bike.
+    void SetBikeData();
+    /// Hides the lock icon of every owned bike.
+    void BikeLocksSet();
+    /// Cards per level for the shown bike's tier (5, 7, 9, 11; 1 for any other tier).
+    int ReturnBaseCards();
+    /// With the cards for it: spend them and level up. Otherwise ask for the upgrade video.
+    void UpgradeBike();
+    /// The level-up itself (also the upgrade video's reward).
+    void UpgradeBikeRewarded();
+    /// The new level's stat step, then the stat panel and the save.
+    void BikeUpgrade();
+    void BikeLevelUpAnimation();
+    void BikeLevelAnimationStop();
+    /// Buy the shown bike with gems, or open the gem offers when they are short.
+    void UnlockBike();
+    /// The unlock video's reward: the shown bike becomes the player's.
+    void UnlockBikeRewarded();
+
     // --- Lifecycle ---
 
     /// Single touch, lock cleared, time scale 1, `instance`, the Shake routine, the tween library.
@@ -225,6 +268,26 @@ public:
     std::vector<engine::Sprite> faceSprites;
     engine::Ref<engine::Slider> victoryChestSlider;
     engine::Ref<engine::Text> victoryChestText;
+
+    // Garage references.
+    /// Lock icon of bikes 1–27 (entry i belongs to bike i + 1).
+    std::array<engine::Ref<engine::GameObject>, kGarageBikes - 1> BikeLocks;
+    /// The main garage button: child 0 its image, child 1 its label, child 0 of the label the icon
+    /// shown for a locked bike.
+    engine::Ref<engine::GameObject> SelectBtn;
+    /// The button's image: entry 0 for an owned bike, entry 1 for a locked one.
+    std::array<engine::Sprite, 2> playButtonImageReplace;
+    engine::Ref<engine::GameObject> BuyButton;
+    engine::Ref<engine::Text> bikePrices;
+    /// Badge with a text child: "COMPLETED" at the top level, or a locked bike's unlock condition.
+    engine::Ref<engine::GameObject> maxLevel;
+    /// Upgrade button; its child 1 is the marker shown when the cards are short (upgrade by video).
+    engine::Ref<engine::GameObject> upgradeButton;
+    engine::Ref<engine::GameObject> levelUpAnimation;
+    /// 0 health, 1 damage, 2 armour, 3 cards; each with its text.
+    std::array<engine::Ref<engine::Slider>, 4> stats;
+    std::array<engine::Ref<engine::Text>, 4> statsText;
+    engine::Ref<engine::Text> characterName, bikeLevel;
 
     /// Input lock of ForwardBtnClick, backButtonClick and CheckVictoryChest.
     bool _stopClick = false;
