@@ -197,7 +197,7 @@ void CameraFollow2D::TasksOnEve() {
             counter->text = fmt::format("{}/{}", reached ? goal : crushed, goal);
         if (reached && !OneTimeDing) {
             OneTimeDing = true;
-            if (AudioManager::instance) AudioManager::instance->Play(MenuSounds::Ding);
+            AudioManager::PlayIfPresent(MenuSounds::Ding);
         }
     }
     if (!OnlyOneTime) {

@@ -53,10 +53,6 @@ void StopIfPlaying(const engine::Ref<engine::Animation>& animation) {
     if (animation && animation->isPlaying()) animation->Stop();
 }
 
-void PlayMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
 int Mode() {
     return PrefKeys::Mode.Get();
 }
@@ -238,7 +234,7 @@ void GamePlay::ResumeAudio() {
     if (SceneLoader::Instance) SceneLoader::Instance->audioPause = false;
     if (!AudioManager::Music) return;
     engine::AudioListener::SetPause(false);
-    PlayMenuSound(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->Play(RaceSounds::Theme);
 }
 
@@ -267,7 +263,7 @@ void GamePlay::Restart() {
     if (LevelManager::instance) LevelManager::instance->ResetRaceValues();
     if (AudioManager::Music) {
         if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudioWithoutTheme();
-        PlayMenuSound(MenuSounds::Forward);
+        AudioManager::PlayIfPresent(MenuSounds::Forward);
     }
     engine::Time::SetTimeScale(1.0f);
     GameplayManager::LivesLeft = GameplayManager::kFreshLives;
@@ -297,7 +293,7 @@ void GamePlay::LevelSelection() {
                                          ? Selection::Mode
                                          : Selection::SubMode;
     if (GamePlayAudioManager::instance) GamePlayAudioManager::instance->StopGamePlayAudio();
-    if (AudioManager::Music) PlayMenuSound(MenuSounds::Forward);
+    if (AudioManager::Music) AudioManager::PlayIfPresent(MenuSounds::Forward);
     engine::Time::SetTimeScale(1.0f);
     ShowLoadingCover();
     if (race) race->LeaveGamePlayToHome();
@@ -327,7 +323,7 @@ void GamePlay::YesHome() {
     MainManager::CurrentSelect = MainManager::Selection::MainMenu;
     Checkpoint::IsCheckpointReached = false;
     engine::Time::SetTimeScale(1.0f);
-    PlayMenuSound(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
     if (Bike_Controller::instance) Bike_Controller::instance->isforcefullyBrake = true;
     GameplayManager* race = Race();
     if (race) {

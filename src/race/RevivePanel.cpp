@@ -15,10 +15,6 @@
 
 namespace {
 
-void PlayForward() {
-    if (AudioManager::instance) AudioManager::instance->Play(MenuSounds::Forward);
-}
-
 AdmobController* Admob() {
     const AdsController* ads = AdsController::instance.ptr();
     return ads ? ads->admobController.get() : nullptr;
@@ -48,7 +44,7 @@ void RevivePanel::BlockTaps(bool blocked) {
 void RevivePanel::GiveReviveFromRewarded() {
     if (_stopClick) return;
     BlockTaps(true);
-    PlayForward();
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
     MainManager::RewardNo = GameplayManager::kReviveReward;
     if (AdsController* ads = AdsController::instance.ptr()) {
         ads->HideAllBanners();
@@ -74,7 +70,7 @@ engine::Routine RevivePanel::GiveUp() {
     if (AdsController::instance) AdsController::instance->ShowInterstitial();
     co_await engine::Wait(kGiveUpSeconds);
 
-    PlayForward();
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
     GameplayManager* race = GameplayManager::Instance.ptr();
     if (race) race->raceHasStarted = false;
     if (GamePlayAudioManager* audio = GamePlayAudioManager::instance.ptr()) {
