@@ -95,6 +95,7 @@ public:
     void ExpectRaceOnFirstBikeAfterLeavingTheGarageOnALockedOne(void (*launch)(MainManager&)) {
         const int locked = 11;
         OpenGarageOn(locked);
+        ASSERT_NE(looks[locked].bikeBody, looks[0].bikeBody) << "the two looks must tell apart";
         ASSERT_TRUE(manager()._isBikeLocked);
         manager().backButtonClick();
         Frames(1);
