@@ -7,11 +7,11 @@
 
 #include "home/MainManager.h"
 #include "scenes/ClipOnShow.h"
+#include "scenes/GarageBike.h"
 #include "scenes/GarageBikeList.h"
 #include "scenes/HomeKit.h"
 #include "scenes/ModePanels.h"
 #include "scenes/SelectedBikeCaption.h"
-#include "scenes/SelectedBikeImage.h"
 
 namespace content::modes {
 
@@ -233,9 +233,7 @@ void BuildGaragePanel(GameObject& root, MainManager& manager) {
     home::PanelTitle(drawn, "GARAGE");
     // The bike on a stage that carries its name.
     GameObject& stage = Panel("Stage", drawn, Top(kStageX, kStageTop - kBikeSize.y - 8.0f, {480.0f, 56.0f}));
-    GameObject& bike = Node("Bike", drawn, Top(kStageX, kStageTop - 8.0f, kBikeSize));
-    auto& picture = drawn.AddComponent<SelectedBikeImage>();
-    picture.image = &Paint(bike, engine::Color::White(), false);
+    BuildGarageBike(drawn, Top(kStageX, kStageTop - 8.0f, kBikeSize));
     auto& caption = drawn.AddComponent<SelectedBikeCaption>();
     caption.bikeName = &Label(stage, "BikeName", Centre({}, {460.0f, 48.0f}), "", kCaptionSize, kAccent);
     Details(drawn, manager);

@@ -13,10 +13,7 @@
 #include "HomeSceneFixture.h"
 #include "home/LevelSelection.h"
 #include "home/SettingPanel.h"
-#include "state/BikeData.h"
-#include "state/DataManager.h"
 #include "state/PrefKeys.h"
-#include "storage/DataFolder.h"
 #include "support/game/ScreenLayout.h"
 #include "ui/FocusNavigator.h"
 #include "ui/FocusScope.h"
@@ -55,6 +52,7 @@ public:
     using HomeSceneFixture::kSettle;
     using HomeSceneFixture::manager;
     using HomeSceneFixture::popUps;
+    using HomeSceneFixture::SaveStarterBike;
     using HomeSceneFixture::Seconds;
 
     void Forward(int move) {
@@ -117,20 +115,6 @@ std::function<bool(HomeState&)> GarageOn(int bike, engine::Ref<engine::GameObjec
     return [bike, shows](HomeState& t) {
         const engine::Ref<engine::GameObject>& object = t.manager().*shows;
         return Garage(t) && MainManager::BikeSelect == bike && object && object->activeInHierarchy();
-    };
-}
-/// A save in which the starting bike stands at level `level`.
-std::function<void()> StarterBikeAtLevel(int level) {
-    return [level] {
-        std::vector<int32_t> levels(MainManager::kGarageBikes, 1);
-        levels[0] = level;
-        std::vector<int32_t> cards(MainManager::kGarageBikes, 0);
-        std::vector<bool> owned(MainManager::kGarageBikes, false);
-        owned[0] = true;
-        const BikeData save{cards, levels, owned};
-        ASSERT_EQ(engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(DataManager::kBikeDataFile,
-                                                                                 save.ToJson().dump()),
-                  engine::SaveResult::Saved);
     };
 }
 bool ModeList(HomeState& t) {
@@ -204,7 +188,7 @@ const std::vector<StateCase> kStates = {
     {"GarageLockedBikeForGems", ToGarageBike(1), GarageOn(1, &MainManager::BuyButton), MainMenu},
     {"GarageLockedBikeWithACondition", ToGarageBike(13), GarageOn(13, &MainManager::maxLevel), MainMenu},
     {"GarageBikeAtTheTopLevel", ToGarage, GarageOn(0, &MainManager::maxLevel), MainMenu, false, true,
-     StarterBikeAtLevel(5)},
+     [] { HomeState::SaveStarterBike(5, 0); }},
     {"GemShopOverTheGarage",
      [](HomeState& t) {
          ToGarage(t);
