@@ -14,11 +14,13 @@
 
 #include "app/MenuScript.h"
 #include "core/Services.h"
+#include "home/BikeSelection.h"
 #include "home/MainManager.h"
 #include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "services/Log.h"
+#include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "storage/DataFolder.h"
@@ -275,3 +277,43 @@ TEST_F(HomeJourneyTest, EscOnTheMainMenuOpensTheQuitPopUpAndItsYesQuits) {
 }
 
 }  // namespace
+
+TEST_F(HomeJourneyTest, TheGarageSellsUnlocksAndUpgradesBikesAndTheRaceIsRiddenOnTheOneChosen) {
+    DataManager& progress = *DataManager::Instance.ptr();
+    // Earned before: gems enough for bike 1 and the cards of bike 0's first upgrade.
+    progress.localCurrency.gems = 100;
+    progress.bikeData.bikeCards[0] = progress.Bikes[0].cardAmount = 5;
+    PrefKeys::firsttimelaunch.Set(1);
+    const auto nextBike = [this](int bike) {
+        return script->Press("GarageRaycast/NextBike") &&
+               script->RunUntil(
+                   [bike] { return MainManager::BikeSelect == bike && !Home()->garageBlocker->activeSelf(); },
+                   kPanelSeconds);
+    };
+
+    ASSERT_TRUE(Press("PLAY"));
+    ASSERT_TRUE(WaitFor(&MainManager::garagePanel));
+    ASSERT_TRUE(Press("UPGRADE"));
+    EXPECT_EQ(progress.bikeData.bikeLevel[0], 2) << "five cards raise the starter bike to level 2";
+    EXPECT_EQ(progress.bikeData.bikeCards[0], 0);
+
+    ASSERT_TRUE(nextBike(1));
+    ASSERT_TRUE(Press("BUY"));
+    EXPECT_TRUE(progress.bikeData.bikeUnlock[1]);
+    EXPECT_EQ(progress.localCurrency.gems, 100 - progress.Bikes[1].priceGems);
+    ASSERT_TRUE(Press("OK")) << "the purchase is acknowledged";
+
+    ASSERT_TRUE(nextBike(2));
+    ASSERT_TRUE(Press("UNLOCK"));
+    ASSERT_TRUE(script->RunUntil([&progress] { return progress.bikeData.bikeUnlock[2]; }, kLaunchSeconds))
+        << "the video did not unlock the bike";
+    EXPECT_EQ(progress.localCurrency.gems, 100 - progress.Bikes[1].priceGems) << "the video costs no gems";
+    ASSERT_TRUE(Press("OK"));
+
+    for (std::string_view caption : {"PLAY", "CHALLENGE", "Level1"})
+        ASSERT_TRUE(Press(caption)) << "no " << caption << " to press";
+    ASSERT_TRUE(script->RunUntil(Racing, kLaunchSeconds + kRaceStartSeconds)) << "the race did not start";
+    EXPECT_EQ(PrefKeys::BikeNo.Get(), 2);
+    EXPECT_EQ(progress.bikeUiReferencer.bikeBody, BikeSelection::LoadLook(2).bikeBody)
+        << "the race wears bike 2";
+}

@@ -3,12 +3,14 @@
 // saves each change makes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "HomeControllerFixture.h"
 #include "ads/RewardDispatch.h"
 #include "core/Services.h"
+#include "home/BikeSelection.h"
 #include "state/PrefKeys.h"
 #include "state/SoundNames.h"
 #include "storage/DataFolder.h"
@@ -24,6 +26,30 @@ public:
     void SetUp() override {
         HomeControllerFixture::SetUp();
         PrefKeys::firsttimelaunch.Set(1);
+        runtime().RegisterScene(scene::Home, "Home", [this] {
+            BuildHome();
+            BuildBikePicture();
+        });
+    }
+
+    /// The garage bike picture, its clip player holding every look's entry and leaving clips.
+    void BuildBikePicture() {
+        auto& picture = engine::GameObject::Create("BikePicture").AddComponent<BikeSelection>();
+        auto& player = engine::GameObject::Create("BikePictureClips").AddComponent<engine::Animation>();
+        player.playAutomatically = false;
+        for (int bike = 0; bike < MainManager::kGarageBikes; ++bike) {
+            looks.push_back(BikeSelection::LoadLook(bike));
+            for (const std::string& clip : {looks.back().entryAnimation, looks.back().leavingAnimation}) {
+                player.AddClip({clip,
+                                engine::WrapMode::Once,
+                                {{engine::AnimatedProperty::ScaleX, {{0, 1}, {1, 1}}}},
+                                {}});
+            }
+        }
+        picture.animationOnBike = &player;
+    }
+    bool ClipPlaying(const std::string& clip) {
+        return BikeSelection::Instance->animationOnBike->IsPlaying(clip);
     }
 
     static DataManager& data() { return *DataManager::Instance.ptr(); }
@@ -60,6 +86,24 @@ public:
             engine::Services::Get<engine::DataFolder>().ReadAllText(DataManager::kCurrencyFile);
         EXPECT_TRUE(file.ok()) << "Currency.json was not written";
         return file.ok() ? engine::ParseJson(file.text).value_or(engine::Json{}) : engine::Json{};
+    }
+
+    std::vector<Bike_UI_Refrencer> looks;
+
+    /// Backs out of the garage on a locked bike, then runs `launch`: the race must be on bike 0, in
+    /// bike 0's look.
+    void ExpectRaceOnFirstBikeAfterLeavingTheGarageOnALockedOne(void (*launch)(MainManager&)) {
+        const int locked = 11;
+        OpenGarageOn(locked);
+        ASSERT_NE(looks[locked].bikeBody, looks[0].bikeBody) << "the two looks must tell apart";
+        ASSERT_TRUE(manager()._isBikeLocked);
+        manager().backButtonClick();
+        Frames(1);
+        ASSERT_EQ(data().bikeUiReferencer.bikeBody, looks[locked].bikeBody);
+        launch(manager());
+        EXPECT_EQ(MainManager::BikeSelect.get(), 0);
+        EXPECT_EQ(data().bikeUiReferencer.bikeBody, looks[0].bikeBody);
+        EXPECT_EQ(data().bikeUiReferencer.bikerSkin.head, looks[0].bikerSkin.head);
     }
 
     bool blockerUp() { return manager().garageBlocker->activeSelf(); }
@@ -398,4 +442,58 @@ TEST_F(GarageTest, TheHomeStartShowsTheSelectedBikeAndHidesTheLocksOfOwnedBikes)
     EXPECT_EQ(manager().characterName->text, record(4).characterName);
     EXPECT_EQ(manager().bikeLevel->text, "2");
     EXPECT_EQ(selectLabel().text, "PLAY");
+}
+
+TEST_F(GarageTest, TheBikeDrivesInOnEntryAndOutOnPlayAndTheNewBikeDrivesInAfterAChange) {
+    Own(0, 1, 0);
+    Own(8, 1, 0);
+    OpenGarageOn(0);
+    EXPECT_TRUE(ClipPlaying(looks[0].entryAnimation)) << "entering the garage";
+
+    manager().bikeSelectgarage(8);
+    EXPECT_TRUE(ClipPlaying(looks[0].leavingAnimation)) << "the shown bike leaves";
+    Seconds(MainManager::kBikeChangeDelay + 0.05);
+    EXPECT_TRUE(ClipPlaying(looks[8].entryAnimation)) << "the new bike drives in";
+    EXPECT_EQ(data().bikeUiReferencer.bikeBody, looks[8].bikeBody) << "and its look is the one the races use";
+    Seconds(MainManager::kBlockerDelay);
+
+    manager().ForwardBtnClick(MainManager::kGaragePlay);
+    EXPECT_TRUE(ClipPlaying(looks[8].leavingAnimation)) << "garage play";
+    Seconds(MainManager::kBikeLeavesDelay + 0.1);
+    ASSERT_EQ(MainManager::CurrentSelect.get(), Selection::Mode);
+    EXPECT_EQ(PrefKeys::BikeNo.Get(), 8);
+
+    manager().backButtonClick();
+    Frames(1);
+    EXPECT_EQ(MainManager::CurrentSelect.get(), Selection::Garage);
+    EXPECT_TRUE(ClipPlaying(looks[8].entryAnimation)) << "back from the mode list";
+}
+
+TEST_F(GarageTest, SkyHighFromTheMainMenuOnALockedBikeDressesTheRaceInTheFirstBikesLook) {
+    ExpectRaceOnFirstBikeAfterLeavingTheGarageOnALockedOne([](MainManager& m) { m.SkyDelay(); });
+}
+
+TEST_F(GarageTest, AFeaturedEventOnALockedBikeDressesTheRaceInTheFirstBikesLook) {
+    ExpectRaceOnFirstBikeAfterLeavingTheGarageOnALockedOne([](MainManager& m) { m.LoadFeatureLevels(26); });
+}
+
+TEST_F(GarageTest, AGarageChangeWhoseSaveFailedReachesTheDiskWithTheNextChange) {
+    const int bike = BuyableBikeOfTier(1);
+    Own(bike, 1, 5);
+    OpenGarageOn(bike);
+    auto& folder = engine::Services::Get<engine::DataFolder>();
+    folder.faultForTesting = [](engine::FileStep step, std::string_view name) {
+        return step == engine::FileStep::Write && name == DataManager::kBikeDataFile ? ENOSPC : 0;
+    };
+    manager().UpgradeBike();
+    EXPECT_EQ(record(bike).level, 2);
+    EXPECT_FALSE(data().ProgressSaved());
+
+    folder.faultForTesting = {};
+    MainManager::RewardNo = MainManager::kUpgradeBikeReward;
+    EXPECT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Paid);
+    EXPECT_TRUE(data().ProgressSaved());
+    const engine::Json saved = SavedBikeData();
+    EXPECT_EQ(saved["bikeLevel"][bike].get<int>(), 3);
+    EXPECT_EQ(saved["bikeCards"][bike].get<int>(), 0);
 }
