@@ -36,6 +36,7 @@
 #include "scenes/PlayerBike.h"
 #include "scenes/RocketsAndBlasts.h"
 #include "scenes/UiKit.h"
+#include "state/PrefKeys.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
 
@@ -117,17 +118,21 @@ TEST_F(RenderTest, ASmallSceneRendersSkyAboveGround) {
 
 TEST_F(RenderTest, AWreckIsDrawnAsTheRiderAndTheBikesWheelsNotAsDebris) {
     // The crash as the rider makes it: the ragdoll thrown from the rider, a wheel off its axle, the
-    // bike gone. Close up (120 pixels per unit), in the selected bike's look.
-    MainManager::BikeSelect = 6;
+    // bike gone. Close up (120 pixels per unit), in the look the garage last put on the bike (the saved
+    // choice here, with no garage), whatever bike the home screen shows.
+    PrefKeys::BikeNo.Set(6);
+    MainManager::BikeSelect = 2;
     engine::GameObject& bike = engine::Instantiate(content::PlayerBikeTemplate(), {40.0f, 0.0f, 0.0f});
     Rider* rider = bike.GetComponentInChildren<Rider>();
     ASSERT_NE(rider, nullptr);
+    Frames(1);  // dressed as it starts
     engine::Instantiate(rider->ragdoll, {0.0f, 0.0f, 0.0f}, 20.0f);
     engine::GameObject* wheel = rider->fr_Wheel.get();
     ASSERT_NE(wheel, nullptr);
     wheel->transform().SetParent(nullptr, true);
-    wheel->transform().SetPosition({1.6f, -0.8f, 0.0f});
     bike.SetActive(false);
+    Frames(1);
+    wheel->transform().SetPosition({1.6f, -0.8f, 0.0f});
     PlaceCamera(0.5f, 0.0f, 3.0f);
     const Surface image = Render();
     ASSERT_TRUE(image);
