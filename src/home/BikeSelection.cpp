@@ -9,9 +9,30 @@
 
 namespace {
 
-void Wear(const engine::Ref<engine::Image>& image, const std::string& sprite) {
-    if (image) image->sprite.name = sprite;
-}
+/// A part image of the picture and the look's sprite it shows.
+struct Slot {
+    engine::Ref<engine::Image> BikeSelection::*image;
+    std::string Bike_UI_Refrencer::*sprite;
+};
+constexpr Slot kSlots[] = {
+    {&BikeSelection::bikeBody, &Bike_UI_Refrencer::bikeBody},
+    {&BikeSelection::bikeFrontWheel, &Bike_UI_Refrencer::bikeWheel},
+    {&BikeSelection::bikeRearWheel, &Bike_UI_Refrencer::bikeWheel},
+    {&BikeSelection::bikeFrontShock, &Bike_UI_Refrencer::bikeFrontShock},
+    {&BikeSelection::bikeRearShock, &Bike_UI_Refrencer::bikeBackShock},
+    {&BikeSelection::bikerHead, &Bike_UI_Refrencer::characterHead},
+    {&BikeSelection::bikerBody, &Bike_UI_Refrencer::characterBody},
+    {&BikeSelection::bikerRightArm, &Bike_UI_Refrencer::characterArm},
+    {&BikeSelection::bikerLeftArm, &Bike_UI_Refrencer::characterArm},
+    {&BikeSelection::bikerRightShoulder, &Bike_UI_Refrencer::characterShoulder},
+    {&BikeSelection::bikerLeftShoulder, &Bike_UI_Refrencer::characterShoulder},
+    {&BikeSelection::bikerRightShoe, &Bike_UI_Refrencer::characterShoe},
+    {&BikeSelection::bikerLeftShoe, &Bike_UI_Refrencer::characterShoe},
+    {&BikeSelection::bikerRightLowerLeg, &Bike_UI_Refrencer::characterLowerLeg},
+    {&BikeSelection::bikerLeftLowerLeg, &Bike_UI_Refrencer::characterLowerLeg},
+    {&BikeSelection::bikerLeftUpperLeg, &Bike_UI_Refrencer::characterUpperLeg},
+    {&BikeSelection::bikerRightUpperLeg, &Bike_UI_Refrencer::characterUpperLeg},
+};
 
 }  // namespace
 
@@ -45,17 +66,6 @@ void BikeSelection::BikeLeavingAnimation() {
 void BikeSelection::ShowLook(int index) {
     const Bike_UI_Refrencer look = LoadLook(index);
     if (DataManager* data = DataManager::Instance.ptr()) data->bikeUiReferencer = look;
-    Wear(bikeBody, look.bikeBody);
-    Wear(bikeFrontWheel, look.bikeWheel);
-    Wear(bikeRearWheel, look.bikeWheel);
-    Wear(bikeFrontShock, look.bikeFrontShock);
-    Wear(bikeRearShock, look.bikeBackShock);
-    Wear(bikerHead, look.characterHead);
-    Wear(bikerBody, look.characterBody);
-    for (const auto* arm : {&bikerRightArm, &bikerLeftArm}) Wear(*arm, look.characterArm);
-    for (const auto* shoulder : {&bikerRightShoulder, &bikerLeftShoulder})
-        Wear(*shoulder, look.characterShoulder);
-    for (const auto* shoe : {&bikerRightShoe, &bikerLeftShoe}) Wear(*shoe, look.characterShoe);
-    for (const auto* leg : {&bikerRightLowerLeg, &bikerLeftLowerLeg}) Wear(*leg, look.characterLowerLeg);
-    for (const auto* leg : {&bikerLeftUpperLeg, &bikerRightUpperLeg}) Wear(*leg, look.characterUpperLeg);
+    for (const Slot& slot : kSlots)
+        if (const auto& image = this->*slot.image) image->sprite.name = look.*slot.sprite;
 }

@@ -1,9 +1,10 @@
 #include "scenes/GarageBike.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "content/BikeLookRecords.h"
 #include "home/BikeSelection.h"
+#include "scenes/BikeFigure.h"
 
 namespace content {
 
@@ -16,48 +17,48 @@ using engine::WrapMode;
 
 namespace {
 
-// Where the parts sit, in the bike's axle frame (rear axle (0, 0), front axle (1, 0), y up).
-constexpr float kWheelSize = 0.46f;  // the race tyre's radius over its wheelbase, twice
-// The rider's joints: seated, leaning over the bars.
-constexpr Vector2 kHip{0.43f, 0.47f};
-constexpr Vector2 kNeck{0.56f, 0.76f};
-constexpr Vector2 kKnee{0.59f, 0.32f};
-constexpr Vector2 kAnkle{0.46f, 0.15f};
-constexpr Vector2 kShoulder{0.55f, 0.74f};
-constexpr Vector2 kElbow{0.67f, 0.65f};
-constexpr Vector2 kGrip{0.8f, 0.62f};
-constexpr Vector2 kHeadCentre{0.6f, 0.89f};
-constexpr float kHeadSize = 0.24f;
-// The far limbs show a little behind and above the near ones.
-constexpr Vector2 kFarSide{-0.025f, 0.015f};
-constexpr float kLimbWidth = 0.075f;
-
 /// The rect of the whole picture in axle units, and where its middle lies in that frame.
 constexpr float kPictureWidth = 1.6f;
 constexpr float kPictureHeight = 1.45f;
 constexpr Vector2 kPictureMiddle{0.5f, 0.36f};
 
-struct Layout {
-    float unit;  // canvas units per wheelbase
-    Vector2 ToCanvas(Vector2 axle) const { return (axle - kPictureMiddle) * unit; }
-};
-
-/// A part image with its box centred on `centre` (axle units), turned by `degrees`.
-Image& Part(GameObject& picture, const char* name, const Layout& layout, Vector2 centre, Vector2 size,
-            float degrees = 0.0f) {
-    GameObject& object = ui::Node(name, picture, ui::Centre(layout.ToCanvas(centre), size * layout.unit));
-    object.transform().SetLocalEulerZ(degrees);
+/// A part image over `part`'s box, `unit` canvas units per wheelbase.
+Image& PartImage(GameObject& picture, const char* name, float unit, const FigurePart& part) {
+    GameObject& object =
+        ui::Node(name, picture, ui::Centre((part.centre - kPictureMiddle) * unit, part.size * unit));
+    object.transform().SetLocalEulerZ(part.degrees);
     return ui::Paint(object, ui::kText, false);
 }
 
-/// A limb or a shock from its upper end `top` down to `bottom`: the part's picture runs up its own y
-/// axis, so the image is turned to lie along the segment.
-Image& Segment(GameObject& picture, const char* name, const Layout& layout, Vector2 top, Vector2 bottom,
-               float width) {
-    const Vector2 along = top - bottom;
-    const float degrees = std::atan2(-along.x, along.y) * engine::Mathf::Rad2Deg;
-    return Part(picture, name, layout, (top + bottom) * 0.5f, {width, along.magnitude() + width * 0.5f},
-                degrees);
+/// A garage slot and the name of its image.
+struct SlotImage {
+    const char* name;
+    engine::Ref<Image> BikeSelection::*slot;
+};
+// In the order of the figure parts they show.
+constexpr std::array<SlotImage, 5> kFarSlots{{{"LeftShoulder", &BikeSelection::bikerLeftShoulder},
+                                              {"LeftArm", &BikeSelection::bikerLeftArm},
+                                              {"LeftUpperLeg", &BikeSelection::bikerLeftUpperLeg},
+                                              {"LeftLowerLeg", &BikeSelection::bikerLeftLowerLeg},
+                                              {"LeftShoe", &BikeSelection::bikerLeftShoe}}};
+constexpr std::array<SlotImage, 5> kBikeSlots{{{"RearWheel", &BikeSelection::bikeRearWheel},
+                                               {"FrontWheel", &BikeSelection::bikeFrontWheel},
+                                               {"BikeBody", &BikeSelection::bikeBody},
+                                               {"RearShock", &BikeSelection::bikeRearShock},
+                                               {"FrontShock", &BikeSelection::bikeFrontShock}}};
+constexpr std::array<SlotImage, 7> kRiderSlots{{{"RightUpperLeg", &BikeSelection::bikerRightUpperLeg},
+                                                {"RightLowerLeg", &BikeSelection::bikerRightLowerLeg},
+                                                {"RightShoe", &BikeSelection::bikerRightShoe},
+                                                {"RiderBody", &BikeSelection::bikerBody},
+                                                {"Head", &BikeSelection::bikerHead},
+                                                {"RightShoulder", &BikeSelection::bikerRightShoulder},
+                                                {"RightArm", &BikeSelection::bikerRightArm}}};
+
+template <std::size_t N>
+void PlaceParts(BikeSelection& bike, GameObject& picture, float unit, const std::array<SlotImage, N>& slots,
+                const std::array<FigurePart, N>& parts) {
+    for (std::size_t i = 0; i < N; ++i)
+        bike.*slots[i].slot = PartImage(picture, slots[i].name, unit, parts[i]);
 }
 
 AnimationClip SlideClip(std::string_view name, std::vector<engine::Keyframe> x,
@@ -87,7 +88,7 @@ void AddClips(engine::Animation& animation, float travel) {
 
 BikeSelection& BuildGarageBike(GameObject& parent, const ui::Place& place) {
     GameObject& picture = ui::Node("GarageBike", parent, place);
-    const Layout layout{std::min(place.size.x / kPictureWidth, place.size.y / kPictureHeight)};
+    const float unit = std::min(place.size.x / kPictureWidth, place.size.y / kPictureHeight);
     auto& animation = picture.AddComponent<engine::Animation>();
     animation.playAutomatically = false;
     animation.useUnscaledTime = true;
@@ -96,33 +97,10 @@ BikeSelection& BuildGarageBike(GameObject& parent, const ui::Place& place) {
     auto& bike = picture.AddComponent<BikeSelection>();
     bike.animationOnBike = animation;
 
-    const Vector2 far = kFarSide;
     // Back to front: the far limbs behind the bike, the bike, then the rider's near side.
-    bike.bikerLeftShoulder =
-        Segment(picture, "LeftShoulder", layout, kShoulder + far, kElbow + far, kLimbWidth);
-    bike.bikerLeftArm = Segment(picture, "LeftArm", layout, kElbow + far, kGrip + far, kLimbWidth * 0.9f);
-    bike.bikerLeftUpperLeg =
-        Segment(picture, "LeftUpperLeg", layout, kHip + far, kKnee + far, kLimbWidth * 1.3f);
-    bike.bikerLeftLowerLeg =
-        Segment(picture, "LeftLowerLeg", layout, kKnee + far, kAnkle + far, kLimbWidth * 1.1f);
-    bike.bikerLeftShoe =
-        Part(picture, "LeftShoe", layout, kAnkle + far + Vector2{0.01f, -0.03f}, {0.13f, 0.07f});
-
-    bike.bikeRearWheel = Part(picture, "RearWheel", layout, {0.0f, 0.0f}, {kWheelSize, kWheelSize});
-    bike.bikeFrontWheel = Part(picture, "FrontWheel", layout, {1.0f, 0.0f}, {kWheelSize, kWheelSize});
-    bike.bikeBody = Part(picture, "BikeBody", layout,
-                         {kFrameBoxLeft + kFrameBoxWidth * 0.5f, kFrameBoxBottom + kFrameBoxHeight * 0.5f},
-                         {kFrameBoxWidth, kFrameBoxHeight});
-    bike.bikeRearShock = Segment(picture, "RearShock", layout, {0.34f, 0.36f}, {0.22f, 0.08f}, 0.06f);
-    bike.bikeFrontShock = Segment(picture, "FrontShock", layout, {0.85f, 0.52f}, {1.0f, 0.0f}, 0.07f);
-
-    bike.bikerRightUpperLeg = Segment(picture, "RightUpperLeg", layout, kHip, kKnee, kLimbWidth * 1.3f);
-    bike.bikerRightLowerLeg = Segment(picture, "RightLowerLeg", layout, kKnee, kAnkle, kLimbWidth * 1.1f);
-    bike.bikerRightShoe = Part(picture, "RightShoe", layout, kAnkle + Vector2{0.01f, -0.03f}, {0.13f, 0.07f});
-    bike.bikerBody = Segment(picture, "RiderBody", layout, kNeck, kHip, 0.15f);
-    bike.bikerHead = Part(picture, "Head", layout, kHeadCentre, {kHeadSize, kHeadSize});
-    bike.bikerRightShoulder = Segment(picture, "RightShoulder", layout, kShoulder, kElbow, kLimbWidth);
-    bike.bikerRightArm = Segment(picture, "RightArm", layout, kElbow, kGrip, kLimbWidth * 0.9f);
+    PlaceParts(bike, picture, unit, kFarSlots, FarRiderLimbs());
+    PlaceParts(bike, picture, unit, kBikeSlots, BikeFigure());
+    PlaceParts(bike, picture, unit, kRiderSlots, RiderFigure());
     return bike;
 }
 

@@ -60,7 +60,8 @@ constexpr float kDamageBarMax = 100.0f;
 constexpr float kArmourBarMax = 40.0f;
 constexpr engine::Color kCardColour{0.42f, 0.62f, 1.0f, 1.0f};
 
-// The level-up burst over the bike: in a little past full size, settled, then held.
+// The level-up burst over the rider: in a little past full size, settled, then held.
+constexpr engine::Vector2 kBurstSize{440.0f, 76.0f};
 constexpr float kBurstGrow = 0.18f;
 constexpr float kBurstSettle = 0.3f;
 constexpr float kBurstOvershoot = 1.15f;
@@ -208,9 +209,14 @@ engine::Button& MainButton(GameObject& raycast, const engine::Ref<MainManager>& 
 
 /// The level-up burst over the bike, built hidden: the garage shows it for a moment on a level-up.
 void LevelUpEffect(GameObject& drawn, MainManager& manager) {
-    GameObject& burst = Node("LevelUp", drawn, Top(kStageX, kStageTop - 8.0f, kBikeSize));
-    Paint(burst, kGlow, false);
-    Label(burst, "Text", Top(0.0f, -12.0f, {360.0f, 56.0f}), "LEVEL UP!", kTitleSize, kGold);
+    GameObject& burst = Panel("LevelUp", drawn, Top(kStageX, kStageTop - 8.0f, kBurstSize), kGlow);
+    burst.GetComponent<engine::Image>()->raycastTarget = false;
+    const float starSide = kBurstSize.y - 16.0f;
+    const float starX = (kBurstSize.x - starSide) * 0.5f - 12.0f;
+    Icon(burst, "StarLeft", Centre({-starX, 0.0f}, {starSide, starSide}), "icon_star", kGold);
+    Icon(burst, "StarRight", Centre({starX, 0.0f}, {starSide, starSide}), "icon_star", kGold);
+    Label(burst, "Text", Centre({}, {kBurstSize.x - 2.0f * starSide - 48.0f, kBurstSize.y}), "LEVEL UP!",
+          kTitleSize, kGold);
     auto& animation = burst.AddComponent<engine::Animation>();
     animation.playAutomatically = false;
     animation.useUnscaledTime = true;

@@ -1,6 +1,7 @@
 // The garage panel as the player uses it: the bike list chooses the bike of the thumbnail tapped on
 // any page, follows the bike the arrows bring, marks only the shown bike; the card bar's fill follows
-// its maximum as the level rises; the level-up burst pops in each time it shows.
+// its maximum as the level rises; the stat bars hold every bike's stats at the highest level; the
+// level-up burst pops in each time it shows.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +13,8 @@
 #include "home/MainManager.h"
 #include "scenes/GarageBikeList.h"
 #include "scenes/UiKit.h"
+#include "state/BikeData.h"
+#include "state/DataManager.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
@@ -106,6 +109,21 @@ TEST_F(GaragePanelTest, TheCardBarFillFollowsItsMaximumWhenTheLevelRises) {
     ASSERT_FLOAT_EQ(cards.maxValue(), 10.0f) << "the video raised the level";
     EXPECT_FLOAT_EQ(cards.value(), 3.0f);
     EXPECT_FLOAT_EQ(fill.fillAmount(), 0.3f);
+}
+
+TEST_F(GaragePanelTest, EveryBikeAtTheHighestSavedLevelFitsItsStatBars) {
+    SaveBikes({std::vector<int32_t>(MainManager::kGarageBikes, 0),
+               std::vector<int32_t>(MainManager::kGarageBikes, BikeData::kMaxLevel),
+               std::vector<bool>(MainManager::kGarageBikes, true)});
+    Launch();
+    const MainManager& m = manager();
+    for (const SeralizedBikes& bike : DataManager::Instance->Bikes) {
+        SCOPED_TRACE(bike.itemName);
+        ASSERT_EQ(bike.level, BikeData::kMaxLevel);
+        EXPECT_LE(bike.health, m.stats[0]->maxValue());
+        EXPECT_LE(bike.damage, m.stats[1]->maxValue());
+        EXPECT_LE(bike.armour, m.stats[2]->maxValue());
+    }
 }
 
 TEST_F(GaragePanelTest, TheLevelUpBurstPopsInEachTimeItShows) {
