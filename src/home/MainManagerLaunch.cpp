@@ -191,7 +191,3 @@ void MainManager::LoadAtOnce(float allowLoadDelay) {
     if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneAfterWait();
     Invoke(kSceneAllowLoad, allowLoadDelay);
 }
-
-void MainManager::FallBackFromLockedBike() {
-    if (_isBikeLocked) BikeSelect = 0;
-}

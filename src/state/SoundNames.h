@@ -75,12 +75,15 @@ inline constexpr std::string_view missile = "missile";
 inline constexpr std::string_view push = "push";
 inline constexpr std::string_view Pannel = "Pannel";
 inline constexpr std::string_view Reverse = "Reverse";
+// Garage: a bike bought or won, and a level gained.
+inline constexpr std::string_view BikeMenuPurchase = "BikeMenuPurchase";
+inline constexpr std::string_view LevelUp = "LevelUp";
 
 /// Every name above, for checking them against the table.
 // clang-format off
 inline constexpr std::string_view Named[] = {
     Theme, Forward, Ding, NextPrevClick, Deaccel, Accel, PopUPOpen, PopUPClose, EventMenu, skyhigh,
-    missile, push, Pannel, Reverse};
+    missile, push, Pannel, Reverse, BikeMenuPurchase, LevelUp};
 // clang-format on
 
 }  // namespace MenuSounds

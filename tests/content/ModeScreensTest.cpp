@@ -9,6 +9,7 @@
 #include "animation/Animation.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
+#include "home/BikeSelection.h"
 #include "home/EventsWork.h"
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
@@ -139,11 +140,17 @@ TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
     manager.ForwardBtnClick(MainManager::kGarageMove);
     Frames(2);
     const SeralizedBikes& bike = DataManager::Instance->Bikes.at(3);
+    // The garage draws the bike from its look, part by part, and names its rider.
+    const BikeSelection& garageBike = *BikeSelection::Instance.ptr();
+    EXPECT_EQ(garageBike.bikeBody->sprite.name, BikeSelection::LoadLook(3).bikeBody);
+    EXPECT_EQ(garageBike.bikerHead->sprite.name, BikeSelection::LoadLook(3).characterHead);
+    EXPECT_EQ(manager.characterName->text, bike.characterName);
+    const GameObject& lineUp = manager.multiplayerPanel->gameObject();
+    ASSERT_NE(lineUp.GetComponent<SelectedBikeImage>(), nullptr);
+    EXPECT_EQ(lineUp.GetComponent<SelectedBikeImage>()->image->sprite.name, bike.bikeImage);
     for (const auto* panel : {&manager.garagePanel, &manager.multiplayerPanel}) {
         SCOPED_TRACE((*panel)->gameObject().name);
         const GameObject& layer = (*panel)->gameObject();
-        ASSERT_NE(layer.GetComponent<SelectedBikeImage>(), nullptr);
-        EXPECT_EQ(layer.GetComponent<SelectedBikeImage>()->image->sprite.name, bike.bikeImage);
         ASSERT_NE(layer.GetComponent<SelectedBikeCaption>(), nullptr);
         EXPECT_EQ(layer.GetComponent<SelectedBikeCaption>()->bikeName->text, bike.itemName);
     }
