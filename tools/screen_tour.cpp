@@ -48,6 +48,7 @@
 #include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
+#include "scenes/GarageBike.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
 #include "state/DataManager.h"
@@ -313,9 +314,11 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
                    !home->garageBlocker->activeSelf();
         };
     };
-    const auto bikeComingIn = [] {
+    // Half way through the next bike's entry, the blocker still up.
+    const auto bikeComingIn = [framesIn = 0]() mutable {
         const MainManager* home = MainManager::instance.ptr();
-        return home && home->garageBlocker->activeSelf() && MainManager::BikeSelect == 1;
+        if (home && home->garageBlocker->activeSelf() && MainManager::BikeSelect == 1) ++framesIn;
+        return framesIn * kHomeFrameSeconds >= content::kGarageBikeClipSeconds * 0.5f;
     };
     const auto levelUpSettled = [] {
         const MainManager* home = MainManager::instance.ptr();

@@ -1,7 +1,8 @@
 #pragma once
 // Marks a piece of the player's bike or rider that can lie loose in the level after a crash: the
 // thrown rider's head, chest, arms and legs, and the wheels once they come off. The renderer draws a
-// marked piece as that part of the rider or bike in the selected bike's look, never as level debris.
+// marked piece as that part of the rider or bike (its part renderers when the skin applier dressed
+// it), never as level debris.
 
 #include "core/Component.h"
 

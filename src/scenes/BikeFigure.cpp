@@ -148,7 +148,7 @@ std::array<FigurePart, 5> BikeFigure() {
               {kFrameBoxLeft + kFrameBoxWidth * 0.5f, kFrameBoxBottom + kFrameBoxHeight * 0.5f},
               {kFrameBoxWidth, kFrameBoxHeight}},
              Segment(K::RearShock, {0.34f, 0.36f}, {0.22f, 0.08f}, 0.06f),
-             Segment(K::FrontShock, {0.85f, 0.52f}, {1.0f, 0.0f}, 0.07f)}};
+             Segment(K::FrontShock, {0.91f, 0.31f}, {1.0f, 0.0f}, 0.07f)}};
 }
 
 std::array<FigurePart, 7> RiderFigure() {

@@ -1,7 +1,9 @@
 #pragma once
 // The player bike as the race creates it: a body with the rider, two wheels on hinge joints with
-// motors, the attack colliders, the face pointer and the boost effects. The renderer draws the bike
-// and its rider from the wheels' poses in the look of the selected bike (MainManager::BikeSelect).
+// motors, the attack colliders, the face pointer and the boost effects. The bike, its wheels, its
+// rider and the thrown rider's pieces carry part renderers that BikePartChanger and
+// BikeRagdollChanger dress in the look the garage last loaded (DataManager::bikeUiReferencer); the
+// renderer draws them part by part.
 //
 // The rig (units, kg; the root's local frame, x forward, y up):
 //   root "PlayerBike"  the bike body: Rigidbody2D (10 kg, rotation frozen until the first accelerate),
@@ -20,6 +22,9 @@
 //   and "PlayerBkAttack": what an opponent reads to tell a hit it takes from one it gives), "Pointer"
 //   (inactive face marker), "Collector" (inactive boost glow), "OldTrail" (exhaust trail), "BikeLight"
 //   (inactive headlight), "BoostFlame" (the boost flame skeleton)
+//   "Frame", "RearShock", "FrontShock" (part renderers; the tyres' are on the wheels), and under
+//   "Rider" its Thigh, Leg, Foot, Chest, Head, Shoulder, Arm and Hand (BikePartChanger on the root);
+//   the ragdoll's pieces carry theirs, the pairs on both arms and legs (BikeRagdollChanger on it)
 //
 // The motor figures (3500 °/s, 800 N·m), the rotation torques and the gravity (0, −20) are the
 // controller's and the bike body's own; the masses, tyre grip and shapes here are tuned so those

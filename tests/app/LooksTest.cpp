@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/Looks.h"
+#include "content/BikeLookRecords.h"
 #include "services/Log.h"
 #include "storage/DataFolder.h"
 
@@ -81,6 +82,24 @@ TEST(LooksTest, EveryPictureTheRaceAgainstOpponentsNeedsIsThere) {
     EXPECT_EQ(looks.ForLevelObject("Rocket", "HomingRocket (2)"), looks.Sprite("rocket"));
     EXPECT_EQ(looks.ForLevelObject("Untagged", "EnemyRocket (1)"), looks.Sprite("rocket_rival"));
     EXPECT_EQ(looks.ForLevelObject("Untagged", "Mine 4"), looks.Sprite("mine"));
+}
+
+TEST(LooksTest, EveryPartTheGarageLooksNameHasAPicture) {
+    // The frame is the look's style and the wheel the renderer's own; every other part is a picture.
+    const app::Looks& looks = app::Looks::Default();
+    std::set<const app::Picture*> parts;
+    for (const std::string_view word : content::kLookPartWords) {
+        if (word == "frame" || word == "wheel") continue;
+        EXPECT_FALSE(looks.Part(word).empty()) << word;
+        parts.insert(&looks.Part(word));
+    }
+    EXPECT_EQ(parts.size(), content::kLookPartWords.size() - 2) << "each part a picture of its own";
+    EXPECT_TRUE(looks.Part("frame").empty());
+    for (int bike = 0; bike < content::BikeLookRecords::kRecordCount; ++bike) {
+        const auto frame = content::ParseLookPartSprite(content::BikeLookRecords::Record(bike).bikeBody);
+        ASSERT_TRUE(frame);
+        EXPECT_FALSE(looks.BikeStyle(looks.Bike(frame->look).style).empty()) << "bike " << bike;
+    }
 }
 
 TEST(LooksTest, BrokenFilesAreReportedWithFileAndPath) {

@@ -10,12 +10,14 @@
 
 #include "HomeSceneFixture.h"
 #include "core/GameObject.h"
+#include "core/Services.h"
 #include "home/MainManager.h"
 #include "scenes/GarageBikeList.h"
 #include "scenes/UiKit.h"
 #include "state/BikeData.h"
 #include "state/DataManager.h"
 #include "ui/Button.h"
+#include "ui/FocusNavigator.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
 
@@ -92,6 +94,22 @@ TEST_F(GaragePanelTest, TheListTurnsToTheBikeTheArrowsBringAndLeavesAPageTurnedB
     ASSERT_TRUE(Tap(GarageButton("NextPage")));
     Seconds(0.5);
     EXPECT_EQ(List().page(), 0) << "turned round to the first page, and kept there";
+}
+
+TEST_F(GaragePanelTest, KeysStartOnPlayAndStayOnTheArrowThroughABikeChange) {
+    Launch();
+    ToGarage();
+    auto& focus = engine::Services::Get<engine::FocusNavigator>();
+    ASSERT_EQ(focus.Focused(), manager().garageSelectButton.get());
+    engine::Button& next = GarageButton("NextBike");
+    for (int step = 0; step < 30 && focus.Focused() != &next; ++step) focus.Move(engine::FocusMove::Next);
+    ASSERT_EQ(focus.Focused(), &next);
+    for (int bike = 1; bike <= 2; ++bike) {
+        ASSERT_TRUE(focus.PressFocused());
+        Seconds(MainManager::kBlockerDelay + 0.1);
+        EXPECT_EQ(MainManager::BikeSelect.get(), bike);
+        EXPECT_EQ(focus.Focused(), &next) << "Enter again brings the bike after";
+    }
 }
 
 TEST_F(GaragePanelTest, TheCardBarFillFollowsItsMaximumWhenTheLevelRises) {
