@@ -72,4 +72,15 @@ public:
 private:
     engine::Routine SetDataMode2();
     engine::Routine SetDataMode7();
+    /// One PvP draw: a random opponent bike shown (`_enemyId`), and a face, flag and name.
+    void DrawPvpOpponent();
+    /// Line-up slot `slot` shows face `face` and name `name` with the name's flag (an index out of
+    /// the lists leaves that part as it is).
+    void ShowLineUpSlot(int slot, int face, int name);
+    /// The background tween from its start, and held where it is once a draw has settled.
+    void RestartBackground();
+    void PauseBackground();
+    /// The draw of `mode` has settled: the scene goes on (the launcher in the home scene, the race
+    /// controller in a gameplay scene).
+    void HandOn(int mode);
 };

@@ -75,12 +75,14 @@ inline constexpr std::string_view missile = "missile";
 inline constexpr std::string_view push = "push";
 inline constexpr std::string_view Pannel = "Pannel";
 inline constexpr std::string_view Reverse = "Reverse";
+// The line-up screen: one swoosh per opponent slot that starts shuffling.
+inline constexpr std::string_view SwooshPvp = "SwooshPvp";
 
 /// Every name above, for checking them against the table.
 // clang-format off
 inline constexpr std::string_view Named[] = {
     Theme, Forward, Ding, NextPrevClick, Deaccel, Accel, PopUPOpen, PopUPClose, EventMenu, skyhigh,
-    missile, push, Pannel, Reverse};
+    missile, push, Pannel, Reverse, SwooshPvp};
 // clang-format on
 
 }  // namespace MenuSounds
