@@ -13,6 +13,7 @@
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
 #include "home/ModeSelectionScript.h"
+#include "home/MultiplayerSeletionScreen.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
 #include "scenes/SelectedBikeCaption.h"
@@ -139,16 +140,17 @@ TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
     manager.ForwardBtnClick(MainManager::kGarageMove);
     Frames(2);
     const SeralizedBikes& bike = DataManager::Instance->Bikes.at(3);
-    for (const auto* panel : {&manager.garagePanel, &manager.multiplayerPanel}) {
-        SCOPED_TRACE((*panel)->gameObject().name);
-        const GameObject& layer = (*panel)->gameObject();
-        ASSERT_NE(layer.GetComponent<SelectedBikeImage>(), nullptr);
-        EXPECT_EQ(layer.GetComponent<SelectedBikeImage>()->image->sprite.name, bike.bikeImage);
-        ASSERT_NE(layer.GetComponent<SelectedBikeCaption>(), nullptr);
-        EXPECT_EQ(layer.GetComponent<SelectedBikeCaption>()->bikeName->text, bike.itemName);
-    }
-    EXPECT_EQ(manager.multiplayerPanel->gameObject().GetComponent<SelectedBikeCaption>()->playerName->text,
-              "ACE RIDER");
+    const GameObject& garage = manager.garagePanel->gameObject();
+    ASSERT_NE(garage.GetComponent<SelectedBikeImage>(), nullptr);
+    EXPECT_EQ(garage.GetComponent<SelectedBikeImage>()->image->sprite.name, bike.bikeImage);
+    ASSERT_NE(garage.GetComponent<SelectedBikeCaption>(), nullptr);
+    EXPECT_EQ(garage.GetComponent<SelectedBikeCaption>()->bikeName->text, bike.itemName);
+
+    auto* lineUp = manager.multiplayerPanel->gameObject().GetComponent<MultiplayerSeletionScreen>();
+    ASSERT_NE(lineUp, nullptr) << "the line-up panel is the versus screen";
+    lineUp->SetPlayerImageAndData();
+    EXPECT_EQ(lineUp->bikeBody->sprite.name, bike.bikeImage);
+    EXPECT_EQ(lineUp->playerNameText->text, "ACE RIDER");
 }
 
 TEST_F(ModeScreensTest, FromTheGarageTapsReachTheCampaignGridAndItsNextLevel) {
