@@ -10,7 +10,8 @@ namespace content::modes {
 
 void BuildLineUpPanel(engine::GameObject& root, MainManager& manager) {
     // A menu without a back: the draw cannot be left half way, the race scene is already on its way.
-    engine::Canvas& canvas = home::MenuCanvas("LineUp", root);
+    // Over the panel the launcher was pressed on, under the banner frames and the pop-ups.
+    engine::Canvas& canvas = home::MenuCanvas("LineUp", root, home::HomeOrder::Shop);
     BuildLineUpScreen(canvas.gameObject(), RivalLooks());
     canvas.SetEnabled(false);
     manager.multiplayerPanel = &canvas;

@@ -26,13 +26,14 @@ constexpr float kSlotTop = 150.0f;
 constexpr float kSlotStep = 88.0f;
 constexpr engine::Vector2 kSlotSize{500.0f, 78.0f};
 constexpr engine::Vector2 kFaceSize{112.0f, 112.0f};
-constexpr engine::Vector2 kBikeSize{360.0f, 240.0f};
+constexpr engine::Vector2 kBikeSize{420.0f, 290.0f};
 constexpr int kVersusSize = 64;
 // The player's side in blue, the rivals' in red, over the dark panel face.
 constexpr engine::Color kPlayerSide{0.10f, 0.17f, 0.32f, 1.0f};
 constexpr engine::Color kRivalSide{0.30f, 0.10f, 0.12f, 1.0f};
 constexpr engine::Color kFaceBack{0.05f, 0.06f, 0.09f, 1.0f};
-constexpr engine::Color kSweep{1.0f, 0.58f, 0.12f, 0.10f};
+constexpr engine::Color kSweep{1.0f, 0.58f, 0.12f, 0.07f};
+constexpr engine::Color kSweepEdge{1.0f, 0.70f, 0.30f, 0.16f};
 // The sweep crosses the screen in this many seconds, from off one edge to off the other.
 constexpr float kSweepSeconds = 3.0f;
 constexpr float kSweepReach = 900.0f;
@@ -55,10 +56,12 @@ engine::Image& Face(GameObject& parent, const Place& place) {
     return Picture(frame, "Face", Centre({}, {place.size.x - 12.0f, place.size.y - 12.0f}), "face_0");
 }
 
-/// The backdrop band the draw sweeps across the screen.
+/// The backdrop bands the draw sweeps across the screen: a broad soft one with a bright edge. They
+/// run past the top and bottom of the screen, so their ends never show.
 engine::Animation& Sweep(GameObject& layer) {
-    GameObject& band = Node("Sweep", layer, Centre({-kSweepReach, 0.0f}, {360.0f, 720.0f}));
+    GameObject& band = Node("Sweep", layer, Centre({-kSweepReach, 0.0f}, {300.0f, 800.0f}));
     Paint(band, kSweep, false);
+    Paint(Node("Edge", band, Centre({170.0f, 0.0f}, {24.0f, 800.0f})), kSweepEdge, false);
     auto& animation = band.AddComponent<engine::Animation>();
     animation.playAutomatically = false;
     animation.AddClip(
@@ -75,7 +78,7 @@ void PlayerSide(GameObject& layer, MultiplayerSeletionScreen& screen) {
     screen.playerNameText =
         &Label(side, "Name", Centre({70.0f, 156.0f}, {320.0f, 56.0f}), "GUEST", kTitleSize, kText);
     Label(side, "Caption", Centre({70.0f, 110.0f}, {320.0f, 32.0f}), "YOU", kBodySize, kSoftText);
-    screen.bikeBody = &Picture(side, "Bike", Centre({70.0f, -70.0f}, kBikeSize));
+    screen.bikeBody = &Picture(side, "Bike", Centre({50.0f, -50.0f}, kBikeSize));
     // The rider's parts as a standing figure, from the look the garage last loaded.
     GameObject& rider = Node("Rider", side, Centre({-190.0f, -70.0f}, {120.0f, 260.0f}));
     screen.playerHead = &Picture(rider, "Head", Centre({0.0f, 98.0f}, {56.0f, 56.0f}));
@@ -94,8 +97,8 @@ void PvpSide(GameObject& layer, MultiplayerSeletionScreen& screen, const std::ve
     screen.enemyFaceImagePvp = &Face(side, Centre({190.0f, 140.0f}, kFaceSize));
     screen.enemyNameTextPvp =
         &Label(side, "Name", Centre({-70.0f, 156.0f}, {320.0f, 56.0f}), "", kTitleSize, kText);
-    screen.enemyFlagImagePvp = &Picture(side, "Flag", Centre({-70.0f, 104.0f}, {72.0f, 48.0f}), "flag_0");
-    GameObject& bikes = Node("Bikes", side, Centre({-70.0f, -70.0f}, kBikeSize));
+    screen.enemyFlagImagePvp = &Picture(side, "Flag", Centre({-70.0f, 102.0f}, {84.0f, 56.0f}), "flag_0");
+    GameObject& bikes = Node("Bikes", side, Centre({-50.0f, -50.0f}, kBikeSize));
     for (int i = 0; i < MultiplayerSeletionScreen::kPvpOpponents; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const int look = n < rivalLooks.size() ? rivalLooks[n] : i;
@@ -136,7 +139,10 @@ void LineUpSide(GameObject& layer, MultiplayerSeletionScreen& screen) {
 
 MultiplayerSeletionScreen& BuildLineUpScreen(GameObject& layer, const std::vector<int>& rivalLooks) {
     auto& screen = layer.AddComponent<MultiplayerSeletionScreen>();
-    Paint(Fill("Backdrop", layer), kCover);
+    // Opaque: whatever panel the launcher came from is out of play under it.
+    GameObject& backdrop = Fill("Backdrop", layer);
+    Paint(backdrop, kCover);
+    backdrop.AddComponent<Overlay>();
     screen.backGround = &Sweep(layer);
     PlayerSide(layer, screen);
     Label(layer, "Versus", Centre({}, {96.0f, 90.0f}), "VS", kVersusSize, kAccent).fontStyle =

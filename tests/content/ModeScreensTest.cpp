@@ -20,6 +20,7 @@
 #include "scenes/SelectedBikeImage.h"
 #include "state/DataManager.h"
 #include "state/PrefKeys.h"
+#include "support/game/ScreenLayout.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
@@ -37,6 +38,25 @@ constexpr double kChoiceSeconds = MainManager::kModeClipDelay + 0.1;
 
 class ModeScreensTest : public content_test::HomeSceneFixture {
 protected:
+    /// `launch` from the main menu: its versus screen, `settled` s later (the draw over, the race scene not
+    /// yet let in), covers the home, takes the keys without a back, keeps its layout clear, and lets the
+    /// `race` scene in a few seconds later.
+    void ExpectVersusHoldsTheRace(void (MainManager::*launch)(), double settled, scene::SceneIndex race) {
+        (MainManager::instance.ptr()->*launch)();
+        Seconds(settled);
+        ASSERT_EQ(engine::Runtime::Current().activeSceneIndex(), scene::Home);
+        MainManager& manager = *MainManager::instance.ptr();
+        ASSERT_TRUE(manager.multiplayerPanel->enabled());
+        EXPECT_TRUE(testing_support::ClearLayout());
+        EXPECT_FALSE(testing_support::MediumRectangleShows());
+        const engine::FocusScope* menu = engine::FocusNavigator::TopMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(&menu->gameObject(), &manager.multiplayerPanel->gameObject())
+            << "the versus screen takes the keys, and Esc does not leave it";
+        EXPECT_FALSE(menu->backButton);
+        Seconds(3.0);
+        EXPECT_EQ(engine::Runtime::Current().activeSceneIndex(), race);
+    }
     static bool Shows(const engine::Ref<engine::Canvas>& canvas) { return canvas && canvas->enabled(); }
     static GameObject& Child(const engine::Ref<GameObject>& parent, int index) {
         return parent->transform().GetChild(index).gameObject();
@@ -151,6 +171,16 @@ TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
     lineUp->SetPlayerImageAndData();
     EXPECT_EQ(lineUp->bikeBody->sprite.name, bike.bikeImage);
     EXPECT_EQ(lineUp->playerNameText->text, "ACE RIDER");
+}
+
+TEST_F(ModeScreensTest, ThePvpVersusScreenIsClearAndHoldsTheRaceUntilItsDrawHasSettled) {
+    Launch();
+    ExpectVersusHoldsTheRace(&MainManager::PvpPlay, 2.6, scene::Pvp);
+}
+
+TEST_F(ModeScreensTest, TheLineUpVersusScreenIsClearAndHoldsTheRaceUntilItsDrawHasSettled) {
+    Launch();
+    ExpectVersusHoldsTheRace(&MainManager::MultiplayerPlay, 6.8, scene::MissileAttackAndMultiplayer);
 }
 
 TEST_F(ModeScreensTest, FromTheGarageTapsReachTheCampaignGridAndItsNextLevel) {
