@@ -32,8 +32,9 @@ constexpr int kVersusSize = 64;
 constexpr engine::Color kPlayerSide{0.10f, 0.17f, 0.32f, 1.0f};
 constexpr engine::Color kRivalSide{0.30f, 0.10f, 0.12f, 1.0f};
 constexpr engine::Color kFaceBack{0.05f, 0.06f, 0.09f, 1.0f};
-constexpr engine::Color kSweep{1.0f, 0.58f, 0.12f, 0.07f};
-constexpr engine::Color kSweepEdge{1.0f, 0.70f, 0.30f, 0.16f};
+constexpr engine::Color kSweep{1.0f, 1.0f, 1.0f, 0.05f};
+constexpr engine::Color kSweepEdge{1.0f, 0.80f, 0.45f, 0.14f};
+constexpr float kSweepSlant = -18.0f;  // degrees
 // The sweep crosses the screen in this many seconds, from off one edge to off the other.
 constexpr float kSweepSeconds = 3.0f;
 constexpr float kSweepReach = 900.0f;
@@ -56,13 +57,18 @@ engine::Image& Face(GameObject& parent, const Place& place) {
     return Picture(frame, "Face", Centre({}, {place.size.x - 12.0f, place.size.y - 12.0f}), "face_0");
 }
 
-/// The backdrop bands the draw sweeps across the screen: a broad soft one with a bright edge. They
-/// run past the top and bottom of the screen, so their ends never show.
+/// The backdrop streaks the draw sweeps across the screen: a broad soft one and a thin bright one,
+/// slanted like speed lines and long enough that their ends never show.
 engine::Animation& Sweep(GameObject& layer) {
-    GameObject& band = Node("Sweep", layer, Centre({-kSweepReach, 0.0f}, {300.0f, 800.0f}));
-    Paint(band, kSweep, false);
-    Paint(Node("Edge", band, Centre({170.0f, 0.0f}, {24.0f, 800.0f})), kSweepEdge, false);
-    auto& animation = band.AddComponent<engine::Animation>();
+    GameObject& mover = Node("Sweep", layer, Centre({-kSweepReach, 0.0f}, {1.0f, 1.0f}));
+    const auto streak = [&mover](const char* name, float x, float width, engine::Color colour) {
+        GameObject& band = Node(name, mover, Centre({x, 0.0f}, {width, 900.0f}));
+        band.transform().SetLocalEulerZ(kSweepSlant);
+        Paint(band, colour, false);
+    };
+    streak("Broad", 0.0f, 260.0f, kSweep);
+    streak("Edge", 190.0f, 28.0f, kSweepEdge);
+    auto& animation = mover.AddComponent<engine::Animation>();
     animation.playAutomatically = false;
     animation.AddClip(
         {"LineUpSweep",
