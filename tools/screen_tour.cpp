@@ -13,10 +13,11 @@
 //   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a fourth run)
 //
 // and the start-up and every home panel and pop-up, each reached from launch through the menus
-// (home-*.png: the splash, the main menu with its focus ring, the garage, the mode and sub-mode
-// lists, a level grid, the events and their levels, the line-up, settings, profile, the shop, the
-// card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up opened with
-// Esc, the loading cover).
+// (home-*.png: the splash, the main menu with its focus ring, the garage (on the starting bike, on
+// a bike for gems, on one won elsewhere, changing bike, levelling up and at the top level), the mode
+// and sub-mode lists, a level grid, the events and their levels, the line-up, settings, profile, the
+// shop, the card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up
+// opened with Esc, the loading cover).
 //
 //   screen_tour --out DIR [--seed N] [--home-only]
 //
@@ -34,6 +35,7 @@
 #include <string_view>
 #include <vector>
 
+#include "animation/Animation.h"
 #include "app/Input.h"
 #include "app/MenuScript.h"
 #include "app/Screenshot.h"
@@ -41,12 +43,14 @@
 #include "core/GameObject.h"
 #include "core/Services.h"
 #include "devlib/Journey.h"
+#include "home/BikeSelection.h"
 #include "home/MainManager.h"
 #include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
+#include "state/DataManager.h"
 #include "state/PrefKeys.h"
 #include "storage/DataFolder.h"
 #include "ui/Button.h"
@@ -306,17 +310,60 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         const MainManager* home = MainManager::instance.ptr();
         return home && home->rushToFortune && home->rushToFortune->activeInHierarchy();
     };
+    // The garage on bike `bike`, its change over.
+    const auto garageOn = [](int bike) {
+        return [bike] {
+            const MainManager* home = MainManager::instance.ptr();
+            return home && app::MenuScript::Showing(home->garagePanel) && MainManager::BikeSelect == bike &&
+                   !home->garageBlocker->activeSelf();
+        };
+    };
+    const auto bikeComingIn = [] {
+        const MainManager* home = MainManager::instance.ptr();
+        return home && home->garageBlocker->activeSelf() && MainManager::BikeSelect == 1;
+    };
+    const auto levelUpSettled = [] {
+        const MainManager* home = MainManager::instance.ptr();
+        const BikeSelection* bike = BikeSelection::Instance.ptr();
+        // Once the bike has rolled in, while the burst still shows.
+        return home && home->levelUpAnimation->activeSelf() &&
+               home->levelUpAnimation->transform().localScale().x >= 1.0f && bike &&
+               !bike->animationOnBike->isPlaying();
+    };
+    // The starting bike holds `cards` cards.
+    const auto starterCards = [](int cards) {
+        return [cards] {
+            DataManager& data = *DataManager::Instance.ptr();
+            data.bikeData.bikeCards[0] = cards;
+            data.Bikes[0].cardAmount = cards;
+        };
+    };
     using enum PopUpHandler::PopUpIndex;
     const HomeShot shots[] = {
         {"home-main-menu.png", {}, {SDLK_DOWN}, shows(&MainManager::mainMenuPanel)},
         {"home-garage.png", {"PLAY"}, {}, shows(&MainManager::garagePanel)},
-        {"home-modes.png", {"PLAY", "PLAY  ►"}, {}, shows(&MainManager::modeSelectionPanel)},
+        {"home-garage-for-gems.png", {"PLAY", "GarageRaycast/BikeList/Page0/Bike1"}, {}, garageOn(1)},
+        {"home-garage-won-elsewhere.png",
+         {"PLAY", "GarageRaycast/NextPage", "GarageRaycast/BikeList/Page1/Bike13"},
+         {},
+         garageOn(13)},
+        {"home-garage-changing.png", {"PLAY", "GarageRaycast/NextBike"}, {}, bikeComingIn, [] {}, true},
+        {"home-garage-level-up.png", {"PLAY", "UPGRADE"}, {}, levelUpSettled, starterCards(5), true},
+        {"home-garage-completed.png",
+         {"PLAY", "UPGRADE", "UPGRADE", "UPGRADE", "UPGRADE"},
+         {},
+         [] {
+             const MainManager* home = MainManager::instance.ptr();
+             return home && home->maxLevel->activeInHierarchy();
+         },
+         starterCards(5 + 10 + 15 + 20)},
+        {"home-modes.png", {"PLAY", "PLAY"}, {}, shows(&MainManager::modeSelectionPanel)},
         {"home-sub-modes.png",
-         {"PLAY", "PLAY  ►", "MORE MODES"},
+         {"PLAY", "PLAY", "MORE MODES"},
          {},
          shows(&MainManager::subModeSelectionPanel)},
         {"home-level-grid.png",
-         {"PLAY", "PLAY  ►", "MORE MODES", "CAMPAIGN"},
+         {"PLAY", "PLAY", "MORE MODES", "CAMPAIGN"},
          {},
          shows(&MainManager::levelSelection),
          gridWithProgress},
@@ -326,8 +373,8 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
          {},
          shows(&MainManager::levelSelectionPanelEvents)},
         // The versus screens once their draws have settled and the race scene is let in.
-        {"home-line-up.png", {"PLAY", "PLAY  ►", "MULTIPLAYER"}, {}, versusSettled},
-        {"home-versus-pvp.png", {"PLAY", "PLAY  ►", "MORE MODES", "PVP"}, {}, versusSettled},
+        {"home-line-up.png", {"PLAY", "PLAY", "MULTIPLAYER"}, {}, versusSettled},
+        {"home-versus-pvp.png", {"PLAY", "PLAY", "MORE MODES", "PVP"}, {}, versusSettled},
         {"home-settings.png", {"SETTINGS"}, {}, shows(&MainManager::settingPanel)},
         {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
@@ -337,7 +384,7 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         {"home-quit.png", {}, {SDLK_ESCAPE}, popUp(QuitPanel)},
         // A level of the grid loads its race 2 s after the press, under the loading cover.
         {"home-loading.png",
-         {"PLAY", "PLAY  ►", "MORE MODES", "CAMPAIGN", "Level1"},
+         {"PLAY", "PLAY", "MORE MODES", "CAMPAIGN", "Level1"},
          {},
          loading,
          [] { PrefKeys::firsttimelaunch.Set(1); },

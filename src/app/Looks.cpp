@@ -338,6 +338,12 @@ const Picture& Looks::RiderPiece(std::string_view piece) const {
     return it != riderPieces_.end() ? it->second : kNone;
 }
 
+const Picture& Looks::Part(std::string_view part) const {
+    static const Picture kNone;
+    auto it = parts_.find(part);
+    return it != parts_.end() ? it->second : kNone;
+}
+
 const Picture& Looks::Outfit(std::string_view outfit) const {
     static const Picture kNone;
     auto it = outfits_.find(outfit);
@@ -383,6 +389,7 @@ void Looks::LoadBikes(const std::filesystem::path& file, std::vector<std::string
     ReadLookFile(file, errors, [&](const JsonNode& root) {
         if (!root.IsObject()) return;
         if (const auto styles = root.Member("styles", JsonNeed::Required)) NamedPictures(*styles, styles_);
+        if (const auto parts = root.Member("parts", JsonNeed::Optional)) NamedPictures(*parts, parts_);
         const auto list = root.Member("bikes", JsonNeed::Required);
         if (list && list->IsArray(1)) bikes_ = BikeList(*list, styles_, outfits_);
         if (const auto opponents = root.Member("opponents", JsonNeed::Optional);
@@ -399,6 +406,7 @@ void Looks::LoadRider(const std::filesystem::path& file, std::vector<std::string
             NamedPictures(*pieces, riderPieces_);
         if (const auto outfits = root.Member("outfits", JsonNeed::Optional))
             NamedPictures(*outfits, outfits_);
+        if (const auto parts = root.Member("parts", JsonNeed::Optional)) NamedPictures(*parts, parts_);
     });
 }
 

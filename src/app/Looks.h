@@ -133,6 +133,11 @@ public:
     /// A piece of the thrown rider ("head", "chest", "arm", "legs") in the unit box of the piece's
     /// collider; empty when the file has none.
     const Picture& RiderPiece(std::string_view piece) const;
+    /// A part sprite's picture ("head", "shoulder", "front_shock": the words of
+    /// content::kLookPartWords but the frame and the wheel, which are the style and the renderer's
+    /// own wheel), in the unit box of the part, a limb running up from its far end; empty when the
+    /// files have none.
+    const Picture& Part(std::string_view part) const;
     /// An outfit worn over the seated rider, in the rider's frame; empty when the name is unknown.
     const Picture& Outfit(std::string_view outfit) const;
 
@@ -156,6 +161,7 @@ private:
     Picture rider_;
     std::map<std::string, Picture, std::less<>> riderPieces_;
     std::map<std::string, Picture, std::less<>> outfits_;
+    std::map<std::string, Picture, std::less<>> parts_;
     std::map<std::string, Picture, std::less<>> sprites_;
     /// (word, sprite) pairs tried in order on names without an exact sprite.
     std::vector<std::pair<std::string, std::string>> aliases_;

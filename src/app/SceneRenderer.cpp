@@ -7,15 +7,18 @@
 
 #include "animation/Animator.h"
 #include "animation/SkeletonAnimation.h"
+#include "bike/BikePartChanger.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
 #include "bike/LevelManager.h"
 #include "bike/ParallaxBG.h"
 #include "bike/Rider.h"
 #include "bike/WreckPart.h"
+#include "content/BikeLookRecords.h"
 #include "core/Camera.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
+#include "core/SpriteRenderer.h"
 #include "core/Time.h"
 #include "home/MainManager.h"
 #include "level_objects/BombEffectPooler.h"
@@ -530,6 +533,15 @@ void SceneRenderer::DrawWreck() {
                      [](const WreckShape& a, const WreckShape& b) { return a.part->piece < b.part->piece; });
     const BikeLook& look = looks_.Bike(MainManager::BikeSelect);
     for (const WreckShape& shape : wreck_) {
+        // A piece the skin applier dressed shows its parts; an undressed one its piece of the look.
+        std::vector<const engine::SpriteRenderer*> parts;
+        for (const auto* part :
+             shape.collider->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+            parts.push_back(part);
+        if (!parts.empty()) {
+            DrawPartRenderers(std::move(parts));
+            continue;
+        }
         if (shape.part->piece == WreckPiece::Wheel) {
             DrawLooseWheel(look, *shape.collider);
             continue;
@@ -549,6 +561,28 @@ void SceneRenderer::DrawLooseWheel(const BikeLook& look, const engine::Collider2
     const Vector2 centre = view_.ToScreen({at.x, at.y});
     if (centre.x < -200.0f || centre.x > view_.width + 200.0f) return;
     DrawWheel(painter_, look, centre, WorldRadius(*tyre) * view_.pixelsPerUnit, t.eulerZ());
+}
+
+void SceneRenderer::DrawPartRenderers(std::vector<const engine::SpriteRenderer*> renderers) {
+    std::erase(renderers, nullptr);
+    std::stable_sort(renderers.begin(), renderers.end(),
+                     [](const auto* a, const auto* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const engine::SpriteRenderer* renderer : renderers) {
+        if (!renderer->gameObject().activeInHierarchy()) continue;
+        const engine::Transform& t = renderer->transform();
+        const Vector2 size = renderer->WorldSize();
+        const Vector2 low{-size.x * renderer->sprite.pivot.x, -size.y * renderer->sprite.pivot.y};
+        const auto at = [&](Vector2 local) {
+            const engine::Vector3 w = t.TransformPoint(engine::Vector3(local));
+            return view_.ToScreen({w.x, w.y});
+        };
+        const Vector2 origin = at(low);
+        if (origin.x < -400.0f || origin.x > view_.width + 400.0f) continue;
+        const PictureFrame box{origin, at(low + Vector2{size.x, 0.0f}) - origin,
+                               at(low + Vector2{0.0f, size.y}) - origin};
+        DrawLookPart(painter_, looks_, renderer->sprite.name, box, PictureRim(view_.pixelsPerUnit),
+                     t.eulerZ());
+    }
 }
 
 void SceneRenderer::DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme) {
@@ -729,6 +763,7 @@ void SceneRenderer::DrawBikes() {
         drawing.rider = rider ? &rider->transform() : nullptr;
         drawing.riderShown = !Rider::isPlayerDead;
         drawing.look = &looks_.Bike(MainManager::BikeSelect);
+        drawing.skin = bike->gameObject().GetComponent<BikePartChanger>();
         drawing.boosting =
             (board && board->boostApplied) || (body && body->collector && body->collector->activeSelf());
         drawing.headlight = body && body->bikeLight && body->bikeLight->activeInHierarchy();
@@ -781,15 +816,27 @@ std::optional<SceneRenderer::BikeOnScreen> SceneRenderer::DrawBike(const BikeDra
         painter_.Triangle(lamp, axle.Map({2.2f, 0.7f}), axle.Map({2.2f, 0.15f}), Rgba{255, 248, 210, 90});
     }
     const float ppu = view_.pixelsPerUnit;
-    DrawBikeLook(painter_, looks_, *bike.look, axle,
-                 {wheelRadius(*bike.rear) * ppu, wheelRadius(*bike.front) * ppu},
-                 {bike.rear->transform().eulerZ(), bike.front->transform().eulerZ()});
+    if (bike.skin) {
+        const BikePartChanger& skin = *bike.skin;
+        DrawPartRenderers({skin.rearTyre.get(), skin.frontTyre.get(), skin.body.get(), skin.rearShock.get(),
+                           skin.frontShock.get()});
+    } else {
+        DrawBikeLook(painter_, looks_, *bike.look, axle,
+                     {wheelRadius(*bike.rear) * ppu, wheelRadius(*bike.front) * ppu},
+                     {bike.rear->transform().eulerZ(), bike.front->transform().eulerZ()});
+    }
 
     // Over the middle of the bike, a rider's height up the bike's own up axis.
     const Vector2 middle = (rw + fw) * 0.5f;
     const Vector2 up = Vector2{-(fw - rw).y, (fw - rw).x} * (1.0f / wheelbase);
     const BikeOnScreen onScreen{axle, middle + up * (kOverBikeUnits * wheelbase)};
     if (!bike.riderShown) return onScreen;
+    if (bike.skin) {
+        const BikePartChanger& skin = *bike.skin;
+        DrawPartRenderers({skin.thigh.get(), skin.leg.get(), skin.foot.get(), skin.chest.get(),
+                           skin.head.get(), skin.shoulder.get(), skin.arm.get(), skin.hand.get()});
+        return onScreen;
+    }
     // The rider sits in its own object's frame, so its lean and animation show.
     PictureFrame seat = SeatFrame(axle, wheelbase);
     if (bike.rider) {
@@ -982,6 +1029,32 @@ void SceneRenderer::DrawWheel(Painter& painter, const BikeLook& look, Vector2 ce
                      std::max(1.5f, radius * 0.09f), rim, false);
     }
     painter.Circle(centre, radius * 0.2f, Shade(rim, 0.8f));
+}
+
+bool SceneRenderer::DrawLookPart(Painter& painter, const Looks& looks, std::string_view sprite,
+                                 const PictureFrame& box, float rim, float wheelDegrees) {
+    const auto part = content::ParseLookPartSprite(sprite);
+    if (!part) return false;
+    const BikeLook& look = looks.Bike(part->look);
+    switch (part->part) {
+        case content::LookPartKind::Frame: {
+            // The box stands for content's frame box in the axle frame.
+            const PictureFrame axle{box.Map({-content::kFrameBoxLeft / content::kFrameBoxWidth,
+                                             -content::kFrameBoxBottom / content::kFrameBoxHeight}),
+                                    box.axisX * (1.0f / content::kFrameBoxWidth),
+                                    box.axisY * (1.0f / content::kFrameBoxHeight)};
+            painter.DrawPicture(looks.BikeStyle(look.style), axle, LookColours(look), rim);
+            break;
+        }
+        case content::LookPartKind::Wheel:
+            DrawWheel(painter, look, box.Map({0.5f, 0.5f}),
+                      std::min(box.axisX.magnitude(), box.axisY.magnitude()) * 0.5f, wheelDegrees);
+            break;
+        default:
+            painter.DrawPicture(looks.Part(content::kLookPartWords[static_cast<size_t>(part->part)]), box,
+                                LookColours(look), rim);
+    }
+    return true;
 }
 
 void SceneRenderer::DrawRiderLook(Painter& painter, const Looks& looks, const BikeLook& look,

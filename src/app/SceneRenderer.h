@@ -26,11 +26,13 @@
 namespace engine {
 class Camera;
 class Collider2D;
+class SpriteRenderer;
 class EdgeCollider2D;
 class GameObject;
 class Transform;
 }  // namespace engine
 
+class BikePartChanger;
 class Bike_Controller;
 class Bike_Controller_enemy;
 class OpponentDebris;
@@ -61,6 +63,12 @@ public:
     /// origin, x forward).
     static void DrawRiderLook(Painter& painter, const Looks& looks, const BikeLook& look,
                               const PictureFrame& seat);
+    /// Part sprite `sprite` ("bike_07/head", see content::ParseLookPartSprite) in `box`, the unit box
+    /// of the part: a frame in its look's style, a wheel turned by `wheelDegrees`, or the part's
+    /// picture, each in its look's colours with a rim `rim` pixels wide. False, drawing nothing, for a
+    /// name that is no part sprite.
+    static bool DrawLookPart(Painter& painter, const Looks& looks, std::string_view sprite,
+                             const PictureFrame& box, float rim, float wheelDegrees = 0.0f);
     /// How far a blast has played (0–1): from its clip when it has one (`clipTime` into a clip
     /// `clipLength` long), else `shownFor` seconds into the `timer` that hides it; 0 with neither.
     static float BlastProgress(float shownFor, float timer, float clipTime, float clipLength);
@@ -106,6 +114,9 @@ private:
     void DrawWreck();
     /// A wheel off its bike, its tyre the circle `collider`, in `look`.
     void DrawLooseWheel(const BikeLook& look, const engine::Collider2D& collider);
+    /// The part sprites of `renderers` (active ones; null entries skipped), back to front by their
+    /// sorting order.
+    void DrawPartRenderers(std::vector<const engine::SpriteRenderer*> renderers);
     void DrawCollider(const engine::Collider2D& collider, const ThemeLook& theme);
     void DrawFinish(engine::Vector2 base, float height);
     void DrawSpawner(const SetFalse& spawner);
@@ -118,6 +129,8 @@ private:
         const engine::Transform* rider = nullptr;
         bool riderShown = true;
         const BikeLook* look = nullptr;
+        /// The player's bike dressed by its skin applier: drawn from its part renderers, not `look`.
+        const BikePartChanger* skin = nullptr;
         bool boosting = false;
         bool exhaust = false;
         bool headlight = false;

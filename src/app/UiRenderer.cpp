@@ -48,6 +48,8 @@ constexpr Rgba kFocusGlowColour{255, 200, 80, 110};
 constexpr long kKeepLayoutFrames = 300;
 // The place on a finishing cup: its number this share of the cup's height, dark on the gold bowl.
 constexpr float kPlaceSize = 0.26f;
+/// The rim round the part pictures of the garage bike (canvas units).
+constexpr float kPartRim = 1.5f;
 constexpr engine::Color kPlaceColour{0.30f, 0.18f, 0.0f, 1.0f};
 
 bool IsSpace(char c) {
@@ -161,6 +163,16 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
         SceneRenderer::DrawRiderLook(painter_, looks_, look, SceneRenderer::SeatFrame(axle, 2.2f));
         return;
     }
+    const float degrees = image.transform().eulerZ();
+    // The unit box of the picture, turned with the object about the rect's centre.
+    const auto unitBox = [&] {
+        const float rad = -degrees * engine::Mathf::Deg2Rad;
+        const Vector2 ax{std::cos(rad) * r.w, std::sin(rad) * r.w};
+        const Vector2 ay{std::sin(rad) * r.h, -std::cos(rad) * r.h};
+        const Vector2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+        return PictureFrame{centre - ax * 0.5f - ay * 0.5f, ax, ay};
+    };
+    if (SceneRenderer::DrawLookPart(painter_, looks_, image.sprite.name, unitBox(), kPartRim * scale)) return;
     const Picture* picture = nullptr;
     if (!image.sprite.empty()) {
         picture = looks_.Sprite(image.sprite.name);
@@ -186,14 +198,8 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
         }
     }
 
-    const float degrees = image.transform().eulerZ();
     if (picture) {
-        // The unit box of the picture, turned with the object about the rect's centre.
-        const float rad = -degrees * engine::Mathf::Deg2Rad;
-        const Vector2 ax{std::cos(rad) * r.w, std::sin(rad) * r.w};
-        const Vector2 ay{std::sin(rad) * r.h, -std::cos(rad) * r.h};
-        const Vector2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-        const PictureFrame frame{centre - ax * 0.5f - ay * 0.5f, ax, ay};
+        const PictureFrame frame = unitBox();
         const engine::Color tint = image.color;
         const Rgba tintColour = colour;
         painter_.DrawPicture(

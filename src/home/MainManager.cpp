@@ -16,6 +16,7 @@
 #include "core/Saturating.h"
 #include "core/Services.h"
 #include "core/Time.h"
+#include "home/BikeSelection.h"
 #include "home/MainMenuPanel.h"
 #include "home/ModeSelectionScript.h"
 #include "home/PopUpHandler.h"
@@ -132,9 +133,11 @@ bool MainManager::MainMenuForward(int move) {
             CurrentSelect = Selection::Garage;
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
             ShowPair(garagePanel, garagePanelRaycast, true);
+            PlayGarageBikeEntry();
             _stopClick = false;
             SetCoinValue();
             PlayMenuSound(MenuSounds::Deaccel);
+            Cond_BikePurchaser();
             SendEvent("Garage_Open");
             return true;
         case kCardGameMove:
@@ -223,6 +226,7 @@ bool MainManager::GarageForward(int move) {
             engine::SetActive(garageBlocker, true);
             if (garageSelectButton) garageSelectButton->interactable = !garageSelectButton->interactable;
             PlayMenuSound(MenuSounds::Accel);
+            if (BikeSelection* picture = BikeSelection::Instance.ptr()) picture->BikeLeavingAnimation();
             Invoke(kModePanels, kBikeLeavesDelay);
             return true;
         default:
@@ -368,6 +372,7 @@ void MainManager::backButtonClick() {
         case Selection::Mode:
             CurrentSelect = Selection::Garage;
             LevelOfTraversing = 1;
+            PlayGarageBikeEntry();
             ShowCanvas(modeSelectionPanel, false);
             ShowPair(garagePanel, garagePanelRaycast, true);
             engine::SetActive(garageBlocker, false);
@@ -435,6 +440,10 @@ void MainManager::ShowMainMenu() {
 
 void MainManager::EnterMainMenu() {
     MainMenuPanel::OnMainMenuPanelEnabled();
+}
+
+void MainManager::PlayGarageBikeEntry() {
+    if (BikeSelection* picture = BikeSelection::Instance.ptr()) picture->PlayAnimation();
 }
 
 void MainManager::ShowModeList() {
@@ -635,9 +644,14 @@ void MainManager::Awake() {
     RegisterInvokable(kMissileModeClick, [this] { MissileModeClick(); });
     RegisterInvokable(kFunDelay, [this] { FunDelay(); });
     RegisterInvokable(kSceneAllowLoad, [this] { SceneAllowLoad(); });
+    RegisterInvokable(kDelayAnimation, [this] { DelayAnimation(); });
+    RegisterInvokable(kActiveDum, [this] { ActiveDum(); });
+    RegisterInvokable(kBikeLevelAnimationStop, [this] { BikeLevelAnimationStop(); });
     // The 2,500-coin video of the home screen and of the settings panel end in the same payment.
     RewardDispatch::Register(kCoinsReward, [] { LiveManager().RewardedVideoDone(); });
     RewardDispatch::Register(SettingPanel::kFreeCoinsReward, [] { LiveManager().RewardedVideoDone(); });
+    RewardDispatch::Register(kUnlockBikeReward, [] { LiveManager().UnlockBikeRewarded(); });
+    RewardDispatch::Register(kUpgradeBikeReward, [] { LiveManager().UpgradeBikeRewarded(); });
     StartCoroutine(kShake, Shake());
     // The tween library installs itself in the runtime with its first tween: nothing to start here.
 }
@@ -655,9 +669,11 @@ void MainManager::Start() {
 }
 
 void MainManager::Initial_Conditions() {
-    // The garage's own state for the selected bike comes with the garage screen.
+    Cond_BikePurchaser();
+    SetBikeData();
     SetCoinValue();
     SetGemValue();
+    BikeLocksSet();
 
     if (AudioManager::Sound) {
         PlayMenuSound(MenuSounds::Theme);

@@ -343,6 +343,8 @@ private:
     void ShowMainMenu();
     /// "Main menu entered": one more return to the main menu (every second one an interstitial).
     static void EnterMainMenu();
+    /// The garage bike's entry clip (on entering the garage and on coming back to it).
+    static void PlayGarageBikeEntry();
     void ShowModeList();
     void ShowSubModeList();
     /// Shows the level grid, opens it on the mode in "Mode" and clears the lock (the caller hides the
@@ -357,8 +359,14 @@ private:
     void LoadAtOnce(float allowLoadDelay);
     /// The versus screen's draw with the race scene's load held until it settles (PvP, line-up).
     void StartLineUp();
-    /// The bike shown in the garage is not owned: the race is played on bike 0.
+    /// The bike shown in the garage is not owned: the race is played on bike 0, in bike 0's look.
     void FallBackFromLockedBike();
+    /// Garage steps: the change to bike `target` (blocker, leaving clip, the two delayed calls); the
+    /// badge with `text`; the shown bike made the player's and saved; its unlock announced.
+    void StartBikeChange(int target);
+    void ShowBadge(std::string_view text);
+    void MarkShownBikeOwned();
+    void AnnounceShownBike();
     void Acknowledge(std::string_view text);
     static void PlayMenuSound(std::string_view name);
     static void StopMenuSound(std::string_view name);

@@ -197,7 +197,3 @@ void MainManager::StartLineUp() {
     if (MultiplayerSeletionScreen* lineUp = MultiplayerSeletionScreen::Instance.ptr()) lineUp->SetData();
     ShowCanvas(multiplayerPanel, true);
 }
-
-void MainManager::FallBackFromLockedBike() {
-    if (_isBikeLocked) BikeSelect = 0;
-}

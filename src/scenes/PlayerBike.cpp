@@ -19,6 +19,7 @@
 #include "physics/BoxCollider2D.h"
 #include "physics/HingeJoint2D.h"
 #include "physics/Rigidbody2D.h"
+#include "scenes/BikeFigure.h"
 #include "scenes/BikeParts.h"
 #include "state/Tags.h"
 
@@ -137,6 +138,8 @@ void BuildRagdoll(GameObject& root) {
         limbs[i]->AddComponent<WreckPart>(kRagdollLimbs[i].piece);
         limbs[i]->AddComponent<engine::HingeJoint2D>().SetConnectedBody(&chestRb);
     }
+    DressRagdoll(root, {limbs[0], &chest, limbs[1], limbs[2], limbs[3], kRagdollLimbs[0].size,
+                        kRagdollChestSize, kRagdollLimbs[1].size, kRagdollLimbs[3].size});
 }
 
 std::shared_ptr<const engine::SkeletonData> BoostFlameData() {
@@ -173,6 +176,7 @@ void BuildPlayerBike(GameObject& root) {
     riderScript.fr_Wheel = front.object;
     riderScript.rr_Wheel = rear.object;
     AddSensor(rider, kRiderBoxCentre, kRiderBoxSize);
+    DressPlayerBike(root, *rear.object, *front.object, rider, kRearAxle, kFrontAxle.x - kRearAxle.x);
 
     GameObject& frontAttack = Child(root, "FrontCollider", {kAttackColliderX, 0.2f}, false);
     AddSensor(frontAttack, {}, kAttackColliderSize);

@@ -103,6 +103,24 @@ engine::Canvas& ScreenCanvas(std::string name, GameObject& root, CanvasOrder ord
     return canvas;
 }
 
+void GaugeFill::Update() {
+    if (slider && fill) fill->SetFillAmount(slider->normalizedValue());
+}
+
+engine::Slider& Gauge(GameObject& bar, engine::Color track, engine::Color fill, float inset) {
+    Paint(bar, track, false);
+    engine::Image& bright = Paint(Fill("Fill", bar, inset), fill, false);
+    bright.type = engine::ImageType::Filled;
+    bright.fillMethod = engine::FillMethod::Horizontal;
+    bright.SetFillAmount(0.0f);
+    auto& slider = bar.AddComponent<engine::Slider>();
+    slider.interactable = false;  // a read-out, not a control
+    auto& follower = bar.AddComponent<GaugeFill>();
+    follower.slider = &slider;
+    follower.fill = &bright;
+    return slider;
+}
+
 GameObject& Icon(GameObject& parent, std::string name, const Place& place, std::string sprite,
                  engine::Color colour) {
     GameObject& object = Node(std::move(name), parent, place);

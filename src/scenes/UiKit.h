@@ -13,6 +13,7 @@
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "ui/Slider.h"
 #include "ui/Text.h"
 
 namespace content::ui {
@@ -128,6 +129,19 @@ engine::Canvas& MakeCanvas(std::string name, engine::GameObject& parent, CanvasO
 engine::GameObject& OverlayLayer(engine::Canvas& canvas);
 /// A screen over the race with a dimmed backdrop, switched off until the race controller shows it.
 engine::Canvas& ScreenCanvas(std::string name, engine::GameObject& root, CanvasOrder order);
+/// Keeps a gauge's fill on where its slider's value sits in the slider's range, also when only the
+/// range changes (the slider says nothing then).
+class GaugeFill final : public engine::Behaviour {
+public:
+    void Update() override;
+
+    engine::Ref<engine::Slider> slider;
+    engine::Ref<engine::Image> fill;
+};
+
+/// Makes `bar` a read-out gauge: an empty track of `track` with a `fill` bar `inset` in from its
+/// edges that follows the slider's value and range; the player cannot move it.
+engine::Slider& Gauge(engine::GameObject& bar, engine::Color track, engine::Color fill, float inset = 0.0f);
 /// A drawn icon from the look table ("icon_star", "icon_coin", "icon_trophy").
 engine::GameObject& Icon(engine::GameObject& parent, std::string name, const Place& place, std::string sprite,
                          engine::Color colour);

@@ -75,6 +75,9 @@ inline constexpr std::string_view missile = "missile";
 inline constexpr std::string_view push = "push";
 inline constexpr std::string_view Pannel = "Pannel";
 inline constexpr std::string_view Reverse = "Reverse";
+// Garage: a bike bought or won, and a level gained.
+inline constexpr std::string_view BikeMenuPurchase = "BikeMenuPurchase";
+inline constexpr std::string_view LevelUp = "LevelUp";
 // The line-up screen: one swoosh per opponent slot that starts shuffling.
 inline constexpr std::string_view SwooshPvp = "SwooshPvp";
 
@@ -82,7 +85,7 @@ inline constexpr std::string_view SwooshPvp = "SwooshPvp";
 // clang-format off
 inline constexpr std::string_view Named[] = {
     Theme, Forward, Ding, NextPrevClick, Deaccel, Accel, PopUPOpen, PopUPClose, EventMenu, skyhigh,
-    missile, push, Pannel, Reverse, SwooshPvp};
+    missile, push, Pannel, Reverse, BikeMenuPurchase, LevelUp, SwooshPvp};
 // clang-format on
 
 }  // namespace MenuSounds

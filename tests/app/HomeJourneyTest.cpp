@@ -15,6 +15,7 @@
 
 #include "app/MenuScript.h"
 #include "core/Services.h"
+#include "home/BikeSelection.h"
 #include "home/MainManager.h"
 #include "home/MultiplayerSeletionScreen.h"
 #include "home/PopUpHandler.h"
@@ -22,6 +23,7 @@
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "services/Log.h"
+#include "state/DataManager.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "storage/DataFolder.h"
@@ -136,49 +138,49 @@ protected:
 TEST_F(HomeJourneyTest, EveryModeStartsFromTheMenusAndItsRaceReturnsToThePanelItWasStartedFrom) {
     const ModeCase cases[] = {
         {"Campaign",
-         {"PLAY", "PLAY  ►", "MORE MODES", "CAMPAIGN", "Level1"},
+         {"PLAY", "PLAY", "MORE MODES", "CAMPAIGN", "Level1"},
          GameModes::kCampaign,
          1,
          Leave::PauseLevels,
          &MainManager::subModeSelectionPanel,
          Selection::SubMode},
         {"PvP",
-         {"PLAY", "PLAY  ►", "MORE MODES", "PVP"},
+         {"PLAY", "PLAY", "MORE MODES", "PVP"},
          GameModes::kPvp,
          1,
          Leave::PauseHome,
          &MainManager::mainMenuPanel,
          Selection::MainMenu},
         {"Missile Attack",
-         {"PLAY", "PLAY  ►", "MORE MODES", "MISSILE ATTACK", "Level1"},
+         {"PLAY", "PLAY", "MORE MODES", "MISSILE ATTACK", "Level1"},
          GameModes::kMissileAttack,
          1,
          Leave::PauseLevels,
          &MainManager::subModeSelectionPanel,
          Selection::SubMode},
         {"Sky High",
-         {"PLAY", "PLAY  ►", "MORE MODES", "SKY HIGH"},
+         {"PLAY", "PLAY", "MORE MODES", "SKY HIGH"},
          GameModes::kSkyHigh,
          1,
          Leave::PauseLevels,
          &MainManager::subModeSelectionPanel,
          Selection::SubMode},
         {"Fun",
-         {"PLAY", "PLAY  ►", "MORE MODES", "FUN", "Level1"},
+         {"PLAY", "PLAY", "MORE MODES", "FUN", "Level1"},
          GameModes::kFun,
          1,
          Leave::PauseLevels,
          &MainManager::subModeSelectionPanel,
          Selection::SubMode},
         {"Challenge",
-         {"PLAY", "PLAY  ►", "CHALLENGE", "Level1"},
+         {"PLAY", "PLAY", "CHALLENGE", "Level1"},
          GameModes::kChallenge,
          1,
          Leave::PauseLevels,
          &MainManager::modeSelectionPanel,
          Selection::Mode},
         {"Multiplayer",
-         {"PLAY", "PLAY  ►", "MULTIPLAYER"},
+         {"PLAY", "PLAY", "MULTIPLAYER"},
          GameModes::kMultiplayer,
          36,
          Leave::ResultLevels,
@@ -240,7 +242,7 @@ std::string OpponentRaced() {
 }
 
 TEST_F(HomeJourneyTest, PvpOpensWithTheVersusScreenAndNextLeadsThroughItIntoTheNextPvpRace) {
-    for (std::string_view caption : {"PLAY", "PLAY  ►", "MORE MODES", "PVP"})
+    for (std::string_view caption : {"PLAY", "PLAY", "MORE MODES", "PVP"})
         ASSERT_TRUE(Press(caption)) << "no " << caption << " to press";
     ASSERT_TRUE(WaitFor(&MainManager::multiplayerPanel)) << "PvP opens with the versus screen";
     ASSERT_TRUE(script->RunUntil([] { return Home() && Home()->IsRunning(MainManager::kAllowLoadAfterWait); },
@@ -278,7 +280,7 @@ TEST_F(HomeJourneyTest, PvpOpensWithTheVersusScreenAndNextLeadsThroughItIntoTheN
 }
 
 TEST_F(HomeJourneyTest, TheFirstCampaignPressAfterAFreshInstallRacesLevelOneAndLevelsReturnsToTheModes) {
-    for (std::string_view caption : {"PLAY", "PLAY  ►", "MORE MODES", "CAMPAIGN"})
+    for (std::string_view caption : {"PLAY", "PLAY", "MORE MODES", "CAMPAIGN"})
         ASSERT_TRUE(Press(caption)) << "no " << caption << " to press";
     ASSERT_TRUE(script->RunUntil(Racing, kLaunchSeconds + kRaceStartSeconds)) << "no race without the grid";
     EXPECT_EQ(PrefKeys::Mode.Get(), GameModes::kCampaign);
@@ -334,3 +336,43 @@ TEST_F(HomeJourneyTest, EscOnTheMainMenuOpensTheQuitPopUpAndItsYesQuits) {
 }
 
 }  // namespace
+
+TEST_F(HomeJourneyTest, TheGarageSellsUnlocksAndUpgradesBikesAndTheRaceIsRiddenOnTheOneChosen) {
+    DataManager& progress = *DataManager::Instance.ptr();
+    // Earned before: gems enough for bike 1 and the cards of bike 0's first upgrade.
+    progress.localCurrency.gems = 100;
+    progress.bikeData.bikeCards[0] = progress.Bikes[0].cardAmount = 5;
+    PrefKeys::firsttimelaunch.Set(1);
+    const auto nextBike = [this](int bike) {
+        return script->Press("GarageRaycast/NextBike") &&
+               script->RunUntil(
+                   [bike] { return MainManager::BikeSelect == bike && !Home()->garageBlocker->activeSelf(); },
+                   kPanelSeconds);
+    };
+
+    ASSERT_TRUE(Press("PLAY"));
+    ASSERT_TRUE(WaitFor(&MainManager::garagePanel));
+    ASSERT_TRUE(Press("UPGRADE"));
+    EXPECT_EQ(progress.bikeData.bikeLevel[0], 2) << "five cards raise the starter bike to level 2";
+    EXPECT_EQ(progress.bikeData.bikeCards[0], 0);
+
+    ASSERT_TRUE(nextBike(1));
+    ASSERT_TRUE(Press("BUY"));
+    EXPECT_TRUE(progress.bikeData.bikeUnlock[1]);
+    EXPECT_EQ(progress.localCurrency.gems, 100 - progress.Bikes[1].priceGems);
+    ASSERT_TRUE(Press("OK")) << "the purchase is acknowledged";
+
+    ASSERT_TRUE(nextBike(2));
+    ASSERT_TRUE(Press("UNLOCK"));
+    ASSERT_TRUE(script->RunUntil([&progress] { return progress.bikeData.bikeUnlock[2]; }, kLaunchSeconds))
+        << "the video did not unlock the bike";
+    EXPECT_EQ(progress.localCurrency.gems, 100 - progress.Bikes[1].priceGems) << "the video costs no gems";
+    ASSERT_TRUE(Press("OK"));
+
+    for (std::string_view caption : {"PLAY", "CHALLENGE", "Level1"})
+        ASSERT_TRUE(Press(caption)) << "no " << caption << " to press";
+    ASSERT_TRUE(script->RunUntil(Racing, kLaunchSeconds + kRaceStartSeconds)) << "the race did not start";
+    EXPECT_EQ(PrefKeys::BikeNo.Get(), 2);
+    EXPECT_EQ(progress.bikeUiReferencer.bikeBody, BikeSelection::LoadLook(2).bikeBody)
+        << "the race wears bike 2";
+}

@@ -18,8 +18,10 @@
 #include "bike/Bike_Body_script.h"
 #include "bike/Rider.h"
 #include "bike/WreckPart.h"
+#include "content/BikeLookRecords.h"
 #include "core/Camera.h"
 #include "core/GameObject.h"
+#include "home/BikeSelection.h"
 #include "home/MainManager.h"
 #include "level_objects/BombEffectPooler.h"
 #include "level_objects/HomingRocket.h"
@@ -34,14 +36,18 @@
 #include "physics/WheelJoint2D.h"
 #include "scenes/BikeParts.h"
 #include "scenes/CupDisplay.h"
+#include "scenes/GarageBike.h"
 #include "scenes/OpponentBike.h"
 #include "scenes/PlayerBike.h"
 #include "scenes/RocketsAndBlasts.h"
 #include "scenes/UiKit.h"
+#include "state/DataManager.h"
+#include "state/PrefKeys.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
+#include "ui/RectTransform.h"
 
 namespace {
 
@@ -121,17 +127,21 @@ TEST_F(RenderTest, ASmallSceneRendersSkyAboveGround) {
 
 TEST_F(RenderTest, AWreckIsDrawnAsTheRiderAndTheBikesWheelsNotAsDebris) {
     // The crash as the rider makes it: the ragdoll thrown from the rider, a wheel off its axle, the
-    // bike gone. Close up (120 pixels per unit), in the selected bike's look.
-    MainManager::BikeSelect = 6;
+    // bike gone. Close up (120 pixels per unit), in the look the garage last put on the bike (the saved
+    // choice here, with no garage), whatever bike the home screen shows.
+    PrefKeys::BikeNo.Set(6);
+    MainManager::BikeSelect = 2;
     engine::GameObject& bike = engine::Instantiate(content::PlayerBikeTemplate(), {40.0f, 0.0f, 0.0f});
     Rider* rider = bike.GetComponentInChildren<Rider>();
     ASSERT_NE(rider, nullptr);
+    Frames(1);  // dressed as it starts
     engine::Instantiate(rider->ragdoll, {0.0f, 0.0f, 0.0f}, 20.0f);
     engine::GameObject* wheel = rider->fr_Wheel.get();
     ASSERT_NE(wheel, nullptr);
     wheel->transform().SetParent(nullptr, true);
-    wheel->transform().SetPosition({1.6f, -0.8f, 0.0f});
     bike.SetActive(false);
+    Frames(1);
+    wheel->transform().SetPosition({1.6f, -0.8f, 0.0f});
     PlaceCamera(0.5f, 0.0f, 3.0f);
     const Surface image = Render();
     ASSERT_TRUE(image);
@@ -507,4 +517,90 @@ TEST_F(RenderTest, TheVersusScreensRivalBikesAndFlagsEachDrawTheirOwnPicture) {
         for (int j = 0; j < i; ++j)
             EXPECT_NE(flags.back(), flags[static_cast<size_t>(j)]) << "same as flag " << j;
     }
+}
+
+/// The home's garage picture on a canvas filling the screen, with the persistent data it loads into.
+class GarageRenderTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+        engine::GameObject& home = engine::GameObject::Create("Home");
+        engine::Canvas& canvas = content::ui::MakeCanvas("Garage", home, content::ui::CanvasOrder::Hud);
+        garage = &content::BuildGarageBike(canvas.gameObject(),
+                                           content::ui::Centre({0.0f, 0.0f}, {700.0f, 620.0f}));
+        Frames(1);
+    }
+    /// Bike `bike` shown as a bike change shows it, its entry clip played out, then rendered.
+    Surface Show(int bike) {
+        MainManager::BikeSelect = bike;
+        garage->BikeActivateInGarage();
+        Seconds(content::kGarageBikeClipSeconds + 0.1);
+        return Render();
+    }
+    /// The screen pixel at the middle of an image of the picture, moved `along` x.
+    static uint32_t Middle(SDL_Surface& image, const engine::Ref<engine::Image>& part, float along = 0.0f) {
+        const engine::Rect r = engine::RectTransform::WorldRectOf(part->gameObject());
+        return Pixel(image, static_cast<int>(r.x + r.width * (0.5f + along)),
+                     static_cast<int>(720.0f - (r.y + r.height * 0.5f)));
+    }
+    BikeSelection* garage = nullptr;
+};
+
+TEST_F(GarageRenderTest, EachBikeDrawsInItsOwnPartsAndNoTwoLookAlike) {
+    const engine::Rect picture = engine::RectTransform::WorldRectOf(garage->gameObject());
+    std::vector<std::vector<uint32_t>> shown;
+    for (int bike = 0; bike < content::BikeLookRecords::kRecordCount; ++bike) {
+        SCOPED_TRACE(bike);
+        const Surface image = Show(bike);
+        ASSERT_TRUE(image);
+        // Each part image draws its own part in this bike's colours.
+        const app::BikeLook& look = app::Looks::Default().Bike(bike);
+        EXPECT_EQ(Middle(*image, garage->bikerHead), Hex(look.Colour("helmet")));
+        EXPECT_EQ(Middle(*image, garage->bikerBody), Hex(look.Colour("suit")));
+        EXPECT_EQ(Middle(*image, garage->bikeRearWheel, 0.43f), Hex(look.Colour("tyre")));
+        EXPECT_EQ(Middle(*image, garage->bikeFrontWheel, -0.43f), Hex(look.Colour("tyre")));
+        std::vector<uint32_t> pixels;
+        for (int y = static_cast<int>(720.0f - picture.y - picture.height); y < 720 - picture.y; y += 3)
+            for (int x = static_cast<int>(picture.x); x < picture.x + picture.width; x += 3)
+                pixels.push_back(Pixel(*image, x, y));
+        shown.push_back(std::move(pixels));
+    }
+    for (size_t a = 0; a < shown.size(); ++a)
+        for (size_t b = a + 1; b < shown.size(); ++b) {
+            size_t differing = 0;
+            for (size_t i = 0; i < shown[a].size(); ++i) differing += shown[a][i] != shown[b][i];
+            EXPECT_GT(differing, shown[a].size() / 25) << "bikes " << a << " and " << b << " look alike";
+        }
+}
+
+TEST_F(RenderTest, TheRaceBikeIsDrawnInTheLookItsSkinWearsNotTheHomesChoice) {
+    // Two bikes dressed in two looks, whatever the home screen's bike: each draws its own.
+    auto& data = engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+    MainManager::BikeSelect = 0;
+    const auto shoot = [&](int look) {
+        data.bikeUiReferencer = content::BikeLookRecords::Record(look);
+        engine::GameObject& bike = engine::Instantiate(content::PlayerBikeTemplate(), {0.0f, 0.0f, 0.0f});
+        bike.GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Static);
+        Frames(1);
+        bike.transform().SetPosition({0.0f, 0.0f, 0.0f});
+        Surface image = Render();
+        engine::Destroy(bike);
+        Frames(1);
+        return image;
+    };
+    PlaceCamera(0.0f, 0.5f, 2.0f);
+    const Surface first = shoot(3), second = shoot(24);
+    ASSERT_TRUE(first && second);
+    // The tyre under the rear axle, and the colours of the whole frame.
+    const auto tyre = [](SDL_Surface& image) {
+        const engine::Vector2 at{640.0f + content::kRearAxle.x * 180.0f,
+                                 360.0f - (content::kRearAxle.y - 0.5f - 0.43f) * 180.0f};
+        return Pixel(image, static_cast<int>(at.x), static_cast<int>(at.y));
+    };
+    EXPECT_EQ(tyre(*first), Hex(app::Looks::Default().Bike(3).Colour("tyre")));
+    EXPECT_EQ(CountColour(*first, Hex(app::Looks::Default().Bike(24).Colour("body"))), 0);
+    EXPECT_GT(CountColour(*first, Hex(app::Looks::Default().Bike(3).Colour("body"))), 500);
+    EXPECT_GT(CountColour(*second, Hex(app::Looks::Default().Bike(24).Colour("body"))), 500);
+    EXPECT_GT(CountColour(*second, Hex(app::Looks::Default().Bike(24).Colour("helmet"))), 200);
 }

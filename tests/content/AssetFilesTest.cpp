@@ -11,6 +11,7 @@
 
 #include "app/Looks.h"
 #include "content/BikeCatalogue.h"
+#include "content/BikeLookRecords.h"
 #include "content/SoundTables.h"
 #include "services/Log.h"
 #include "state/Sound.h"
@@ -38,6 +39,12 @@ TEST(AssetFilesTest, SpecialAndHugeFilesAreRefusedByEveryReader) {
          [](const auto& path) {
              return BikeCatalogue::LoadDefaults(path).localCurrency.coins ==
                     BikeCatalogue::FallbackDefaults().localCurrency.coins;
+         }},
+        {"garage.json",
+         [](const auto& path) {
+             std::vector<std::string> faults;
+             BikeLookRecords::Load(path, &faults);
+             return !faults.empty();
          }},
         {"themes.json",
          [](const auto& path) {

@@ -38,6 +38,8 @@ struct StateCase {
     /// The banners that show with it: the checks against them are only as strong as these are true.
     bool withMediumRectangle = false;
     bool withSmallBanner = true;
+    /// The player's saves before the launch (none: a fresh game).
+    std::function<void()> beforeLaunch;
 };
 
 void PrintTo(const StateCase& c, std::ostream* os) {
@@ -50,6 +52,7 @@ public:
     using HomeSceneFixture::kSettle;
     using HomeSceneFixture::manager;
     using HomeSceneFixture::popUps;
+    using HomeSceneFixture::SaveStarterBike;
     using HomeSceneFixture::Seconds;
 
     void Forward(int move) {
@@ -98,6 +101,21 @@ void ToEvents(HomeState& t) {
 }
 bool Garage(HomeState& t) {
     return HomeState::On(Selection::Garage, t.manager().garagePanelRaycast);
+}
+/// The garage on bike `bike`, chosen in its bike list, the change over.
+std::function<void(HomeState&)> ToGarageBike(int bike) {
+    return [bike](HomeState& t) {
+        ToGarage(t);
+        t.manager().bikeSelectgarage(bike);
+        t.Seconds(MainManager::kBlockerDelay + 0.1);
+    };
+}
+/// The garage showing bike `bike`; `shows` names what only that bike's state shows.
+std::function<bool(HomeState&)> GarageOn(int bike, engine::Ref<engine::GameObject> MainManager::*shows) {
+    return [bike, shows](HomeState& t) {
+        const engine::Ref<engine::GameObject>& object = t.manager().*shows;
+        return Garage(t) && MainManager::BikeSelect == bike && object && object->activeInHierarchy();
+    };
 }
 bool ModeList(HomeState& t) {
     return HomeState::On(Selection::Mode, t.manager().modeSelectionPanel);
@@ -166,7 +184,11 @@ const std::vector<StateCase> kStates = {
          return HomeState::Open(PopUp::AcknowledgementPanel) && HomeState::Shown(t.manager().settingPanel);
      },
      [](HomeState& t) { return HomeState::On(Selection::Setting, t.manager().settingPanel); }, false, false},
-    {"Garage", ToGarage, Garage, MainMenu},
+    {"Garage", ToGarage, GarageOn(0, &MainManager::upgradeButton), MainMenu},
+    {"GarageLockedBikeForGems", ToGarageBike(1), GarageOn(1, &MainManager::BuyButton), MainMenu},
+    {"GarageLockedBikeWithACondition", ToGarageBike(13), GarageOn(13, &MainManager::maxLevel), MainMenu},
+    {"GarageBikeAtTheTopLevel", ToGarage, GarageOn(0, &MainManager::maxLevel), MainMenu, false, true,
+     [] { HomeState::SaveStarterBike(5, 0); }},
     {"GemShopOverTheGarage",
      [](HomeState& t) {
          ToGarage(t);
@@ -203,6 +225,7 @@ const std::vector<StateCase> kStates = {
 };
 
 TEST_P(HomeState, KeepsEveryControlAndTextOnScreenApartAndClearOfTheBanners) {
+    if (GetParam().beforeLaunch) GetParam().beforeLaunch();
     Launch();
     GetParam().reach(*this);
     ASSERT_TRUE(GetParam().shows(*this));
@@ -212,6 +235,7 @@ TEST_P(HomeState, KeepsEveryControlAndTextOnScreenApartAndClearOfTheBanners) {
 }
 
 TEST_P(HomeState, KeysReachEveryButtonATapReachesAndEscGoesBack) {
+    if (GetParam().beforeLaunch) GetParam().beforeLaunch();
     Launch();
     GetParam().reach(*this);
     ASSERT_TRUE(GetParam().shows(*this));
@@ -238,6 +262,29 @@ INSTANTIATE_TEST_SUITE_P(Home, HomeState, testing::ValuesIn(kStates),
                          [](const testing::TestParamInfo<StateCase>& param) {
                              return std::string(param.param.name);
                          });
+
+// While the garage changes bike its blocker holds every button out of reach, and what shows (the
+// old bike leaving, then the new one coming in) stays clear.
+TEST_F(HomeState, TheGarageDuringABikeChangeIsClearAndOutOfReach) {
+    Launch();
+    ToGarage(*this);
+    manager().SelectNextBike();
+    const auto heldStill = [] {
+        ASSERT_TRUE(manager().garageBlocker->activeInHierarchy());
+        EXPECT_TRUE(testing_support::ClearLayout());
+        const engine::FocusScope* menu = engine::FocusNavigator::TopMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_TRUE(engine::FocusNavigator::Reachable(*menu).empty());
+    };
+    constexpr double kLeaving = 0.5;
+    Seconds(kLeaving);
+    heldStill();
+    Seconds(MainManager::kBikeChangeDelay - kLeaving + 0.1);  // the new bike coming in
+    heldStill();
+    Seconds(MainManager::kBlockerDelay - MainManager::kBikeChangeDelay);
+    EXPECT_FALSE(manager().garageBlocker->activeInHierarchy());
+    EXPECT_EQ(MainManager::BikeSelect.get(), 1);
+}
 
 // The line-up screen shows while the Multiplayer race loads: no menu, just the screen.
 TEST_F(HomeState, TheLineUpScreenShownWhileItsRaceLoadsIsClear) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "core/GameObject.h"
 #include "core/Runtime.h"
@@ -19,6 +21,8 @@
 #include "sdk/PrimaryAdNetworkSimulation.h"
 #include "sdk/SecondAdNetworkSimulation.h"
 #include "services/Device.h"
+#include "state/BikeData.h"
+#include "state/DataManager.h"
 #include "state/SceneIndex.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
@@ -60,6 +64,20 @@ protected:
         while (runtime().clock().unscaledTime < until && !MenuUp()) Frames(1);
         ASSERT_TRUE(MenuUp()) << "the main menu shows within " << kLaunchSeconds << " s of launch";
         Seconds(kSettle);
+    }
+
+    /// Saves the player's bikes before a launch: only the starting bike owned, at `level` with
+    /// `cards` cards, every other bike at level 1 without cards.
+    static void SaveStarterBike(int32_t level, int32_t cards) {
+        BikeData save{std::vector<int32_t>(MainManager::kGarageBikes, 0),
+                      std::vector<int32_t>(MainManager::kGarageBikes, 1),
+                      std::vector<bool>(MainManager::kGarageBikes, false)};
+        save.bikeCards[0] = cards;
+        save.bikeLevel[0] = level;
+        save.bikeUnlock[0] = true;
+        ASSERT_EQ(engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(DataManager::kBikeDataFile,
+                                                                                 save.ToJson().dump()),
+                  engine::SaveResult::Saved);
     }
 
     static MainManager& manager() { return *MainManager::instance.ptr(); }

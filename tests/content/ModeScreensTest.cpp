@@ -9,6 +9,7 @@
 #include "animation/Animation.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
+#include "home/BikeSelection.h"
 #include "home/EventsWork.h"
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
@@ -16,8 +17,6 @@
 #include "home/MultiplayerSeletionScreen.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
-#include "scenes/SelectedBikeCaption.h"
-#include "scenes/SelectedBikeImage.h"
 #include "state/DataManager.h"
 #include "state/PrefKeys.h"
 #include "support/game/ScreenLayout.h"
@@ -160,12 +159,11 @@ TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
     manager.ForwardBtnClick(MainManager::kGarageMove);
     Frames(2);
     const SeralizedBikes& bike = DataManager::Instance->Bikes.at(3);
-    const GameObject& garage = manager.garagePanel->gameObject();
-    ASSERT_NE(garage.GetComponent<SelectedBikeImage>(), nullptr);
-    EXPECT_EQ(garage.GetComponent<SelectedBikeImage>()->image->sprite.name, bike.bikeImage);
-    ASSERT_NE(garage.GetComponent<SelectedBikeCaption>(), nullptr);
-    EXPECT_EQ(garage.GetComponent<SelectedBikeCaption>()->bikeName->text, bike.itemName);
-
+    // The garage draws the bike from its look, part by part, and names its rider.
+    const BikeSelection& garageBike = *BikeSelection::Instance.ptr();
+    EXPECT_EQ(garageBike.bikeBody->sprite.name, BikeSelection::LoadLook(3).bikeBody);
+    EXPECT_EQ(garageBike.bikerHead->sprite.name, BikeSelection::LoadLook(3).characterHead);
+    EXPECT_EQ(manager.characterName->text, bike.characterName);
     auto* lineUp = manager.multiplayerPanel->gameObject().GetComponent<MultiplayerSeletionScreen>();
     ASSERT_NE(lineUp, nullptr) << "the line-up panel is the versus screen";
     lineUp->SetPlayerImageAndData();

@@ -15,6 +15,7 @@
 #include "ads/AdsFixture.h"
 #include "analytics/FBAManager.h"
 #include "animation/Animation.h"
+#include "content/BikeCatalogue.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
@@ -88,7 +89,7 @@ public:
 
 protected:
     static void BuildPersistent() {
-        engine::GameObject::Create("DataManager").AddComponent<DataManager>();
+        engine::Instantiate(content::BikeCatalogue::DataManagerTemplate());
         testing_support::MenuSoundPlayer();
         engine::GameObject::Create("FBAManager").AddComponent<FBAManager>();
         engine::GameObject::Create("SceneLoader").AddComponent<SceneLoader>();
@@ -190,6 +191,40 @@ protected:
         slider.SetMaxValue(static_cast<float>(MainManager::kWinsPerVictoryChest));
         m.victoryChestSlider = &slider;
         m.victoryChestText = MakeText("victoryChestText");
+        BuildGarage(m);
+    }
+
+    /// The garage's references, laid out as the garage panel has them.
+    static void BuildGarage(MainManager& m) {
+        for (size_t i = 0; i < m.BikeLocks.size(); ++i)
+            m.BikeLocks[i] = MakeObject("BikeLock" + std::to_string(i + 1), true);
+        engine::GameObject& select = engine::GameObject::Create("SelectBtn");
+        select.AddComponent<engine::Button>();
+        engine::GameObject::Create("SelectImage", &select.transform()).AddComponent<engine::Image>();
+        engine::GameObject& label = engine::GameObject::Create("SelectLabel", &select.transform());
+        label.AddComponent<engine::Text>();
+        engine::GameObject::Create("SelectLockedIcon", &label.transform());
+        m.SelectBtn = &select;
+        m.playButtonImageReplace = {engine::Sprite{"button_play"}, engine::Sprite{"button_unlock"}};
+        m.BuyButton = MakeObject("BuyButton", false);
+        m.bikePrices = MakeText("bikePrices");
+        m.maxLevel = MakeObject("maxLevel", false);
+        engine::GameObject::Create("maxLevelText", &m.maxLevel->transform()).AddComponent<engine::Text>();
+        m.upgradeButton = MakeObject("upgradeButton", true);
+        engine::GameObject::Create("upgradeLabel", &m.upgradeButton->transform());
+        engine::GameObject::Create("upgradeAdMarker", &m.upgradeButton->transform());
+        m.levelUpAnimation = MakeObject("levelUpAnimation", false);
+        constexpr float kStatMaximum = 100.0f;
+        for (size_t bar = 0; bar < m.stats.size(); ++bar) {
+            engine::GameObject& panel = engine::GameObject::Create("StatPanel" + std::to_string(bar));
+            auto& slider = engine::GameObject::Create("Stat" + std::to_string(bar), &panel.transform())
+                               .AddComponent<engine::Slider>();
+            slider.SetMaxValue(kStatMaximum);
+            m.stats[bar] = &slider;
+            m.statsText[bar] = MakeText("StatText" + std::to_string(bar));
+        }
+        m.characterName = MakeText("characterName");
+        m.bikeLevel = MakeText("bikeLevel");
     }
 };
 
