@@ -3,10 +3,12 @@
 #include <string>
 
 #include "animation/Animation.h"
+#include "content/BikeLookRecords.h"
 #include "content/OpponentCatalogue.h"
 #include "content/RivalNames.h"
 #include "core/GameObject.h"
 #include "home/MultiplayerSeletionScreen.h"
+#include "scenes/BikeFigure.h"
 #include "scenes/UiKit.h"
 
 namespace content {
@@ -28,6 +30,10 @@ constexpr engine::Vector2 kSlotSize{500.0f, 78.0f};
 constexpr engine::Vector2 kFaceSize{112.0f, 112.0f};
 constexpr engine::Vector2 kBikeSize{420.0f, 290.0f};
 constexpr int kVersusSize = 64;
+// The standing rider: canvas units per rider unit, its height in those units, and where it stands.
+constexpr float kRiderUnit = 150.0f;
+constexpr float kRiderHeight = 1.75f;
+constexpr engine::Vector2 kRiderAt{-180.0f, -60.0f};
 // The player's side in blue, the rivals' in red, over the dark panel face.
 constexpr engine::Color kPlayerSide{0.10f, 0.17f, 0.32f, 1.0f};
 constexpr engine::Color kRivalSide{0.30f, 0.10f, 0.12f, 1.0f};
@@ -86,14 +92,23 @@ void PlayerSide(GameObject& layer, MultiplayerSeletionScreen& screen) {
     Label(side, "Caption", Centre({70.0f, 110.0f}, {320.0f, 32.0f}), "YOU", kBodySize, kSoftText);
     screen.bikeBody = &Picture(side, "Bike", Centre({50.0f, -50.0f}, kBikeSize));
     // The rider's parts as a standing figure, from the look the garage last loaded.
-    GameObject& rider = Node("Rider", side, Centre({-190.0f, -70.0f}, {120.0f, 260.0f}));
-    screen.playerHead = &Picture(rider, "Head", Centre({0.0f, 98.0f}, {56.0f, 56.0f}));
-    screen.playerTorso = &Picture(rider, "Torso", Centre({0.0f, 36.0f}, {60.0f, 80.0f}));
-    screen.playerShoulder = &Picture(rider, "Shoulder", Centre({-8.0f, 60.0f}, {34.0f, 34.0f}));
-    screen.playerArm = &Picture(rider, "Arm", Centre({-8.0f, 24.0f}, {24.0f, 60.0f}));
-    screen.playerThigh = &Picture(rider, "Thigh", Centre({0.0f, -26.0f}, {30.0f, 56.0f}));
-    screen.playerCalf = &Picture(rider, "Calf", Centre({0.0f, -80.0f}, {26.0f, 56.0f}));
-    screen.playerFoot = &Picture(rider, "Foot", Centre({8.0f, -114.0f}, {44.0f, 22.0f}));
+    GameObject& rider = Node("Rider", side, Centre(kRiderAt, {kRiderUnit * 0.6f, kRiderUnit * kRiderHeight}));
+    const auto part = [&rider](const char* name, const FigurePart& box) {
+        const engine::Vector2 centre{box.centre.x * kRiderUnit,
+                                     (box.centre.y - kRiderHeight * 0.5f) * kRiderUnit};
+        GameObject& object = Node(name, rider, Centre(centre, box.size * kRiderUnit));
+        object.transform().SetLocalEulerZ(box.degrees);
+        return &Paint(object, engine::Color::White(), false);
+    };
+    using K = LookPartKind;
+    // Back to front, as in the race: legs, chest, head, then the arm over the chest.
+    screen.playerThigh = part("Thigh", Segment(K::Thigh, {0.0f, 0.98f}, {0.03f, 0.52f}, 0.14f));
+    screen.playerCalf = part("Calf", Segment(K::Leg, {0.03f, 0.54f}, {0.0f, 0.12f}, 0.12f));
+    screen.playerFoot = part("Foot", {K::Foot, {0.06f, 0.07f}, {0.22f, 0.12f}});
+    screen.playerTorso = part("Torso", Segment(K::Chest, {0.0f, 1.42f}, {0.0f, 0.94f}, 0.26f));
+    screen.playerHead = part("Head", {K::Head, {0.02f, 1.58f}, {0.3f, 0.3f}});
+    screen.playerShoulder = part("Shoulder", Segment(K::Shoulder, {0.02f, 1.38f}, {0.07f, 1.12f}, 0.1f));
+    screen.playerArm = part("Arm", Segment(K::Arm, {0.07f, 1.14f}, {0.1f, 0.88f}, 0.09f));
 }
 
 /// The PvP half: the rival's face, name and flag, and one bike picture per race opponent.
