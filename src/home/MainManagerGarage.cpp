@@ -36,8 +36,7 @@ constexpr std::string_view kPlayLabel = "PLAY";
 constexpr std::string_view kUnlockLabel = "UNLOCK";
 constexpr std::string_view kCompletedText = "COMPLETED";
 
-/// The bike `index` with its progress, or null (logged) when the catalogue or the progress has no
-/// such bike, so a bad "BikeNo" never reads past the arrays.
+/// A garage bike: its catalogue record and its entries in the saved progress.
 struct Bike {
     DataManager& data;
     SeralizedBikes& record;
@@ -48,6 +47,8 @@ struct Bike {
     int32_t& savedLevel() const { return data.bikeData.bikeLevel[static_cast<std::size_t>(index)]; }
 };
 
+/// Bike `index`, or nothing (logged) when the catalogue or the progress has no such bike, so a bad
+/// "BikeNo" never reads past the arrays.
 std::optional<Bike> BikeAt(int index) {
     DataManager* data = DataManager::Instance.ptr();
     if (!data) return std::nullopt;

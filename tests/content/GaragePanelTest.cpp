@@ -15,7 +15,6 @@
 #include "scenes/UiKit.h"
 #include "state/BikeData.h"
 #include "state/DataManager.h"
-#include "storage/DataFolder.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/Slider.h"
@@ -113,12 +112,9 @@ TEST_F(GaragePanelTest, TheCardBarFillFollowsItsMaximumWhenTheLevelRises) {
 }
 
 TEST_F(GaragePanelTest, EveryBikeAtTheHighestSavedLevelFitsItsStatBars) {
-    const BikeData save{std::vector<int32_t>(MainManager::kGarageBikes, 0),
-                        std::vector<int32_t>(MainManager::kGarageBikes, BikeData::kMaxLevel),
-                        std::vector<bool>(MainManager::kGarageBikes, true)};
-    ASSERT_EQ(engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(DataManager::kBikeDataFile,
-                                                                             save.ToJson().dump()),
-              engine::SaveResult::Saved);
+    SaveBikes({std::vector<int32_t>(MainManager::kGarageBikes, 0),
+               std::vector<int32_t>(MainManager::kGarageBikes, BikeData::kMaxLevel),
+               std::vector<bool>(MainManager::kGarageBikes, true)});
     Launch();
     const MainManager& m = manager();
     for (const SeralizedBikes& bike : DataManager::Instance->Bikes) {

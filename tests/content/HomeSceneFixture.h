@@ -66,8 +66,14 @@ protected:
         Seconds(kSettle);
     }
 
-    /// Saves the player's bikes before a launch: only the starting bike owned, at `level` with
-    /// `cards` cards, every other bike at level 1 without cards.
+    /// Saves the player's bikes as `save` before a launch.
+    static void SaveBikes(const BikeData& save) {
+        ASSERT_EQ(engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(DataManager::kBikeDataFile,
+                                                                                 save.ToJson().dump()),
+                  engine::SaveResult::Saved);
+    }
+    /// Saves only the starting bike as owned, at `level` with `cards` cards, every other bike at
+    /// level 1 without cards.
     static void SaveStarterBike(int32_t level, int32_t cards) {
         BikeData save{std::vector<int32_t>(MainManager::kGarageBikes, 0),
                       std::vector<int32_t>(MainManager::kGarageBikes, 1),
@@ -75,9 +81,7 @@ protected:
         save.bikeCards[0] = cards;
         save.bikeLevel[0] = level;
         save.bikeUnlock[0] = true;
-        ASSERT_EQ(engine::Services::Get<engine::DataFolder>().WriteAllTextAtomic(DataManager::kBikeDataFile,
-                                                                                 save.ToJson().dump()),
-                  engine::SaveResult::Saved);
+        SaveBikes(save);
     }
 
     static MainManager& manager() { return *MainManager::instance.ptr(); }
