@@ -41,7 +41,8 @@ public:
     void ResetDataMode2();
     void ResetDataMode7();
 
-    /// The first one in a scene becomes Instance; a second destroys its own object.
+    /// The first one in a scene becomes Instance (and the result screens' way to SetData); a second
+    /// destroys its own object.
     void Awake() override;
 
     engine::Ref<engine::Text> playerNameText;
