@@ -1,6 +1,8 @@
 #include "home/MultiplayerSeletionScreen.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "animation/Animation.h"
 #include "core/GameObject.h"
@@ -33,6 +35,8 @@ constexpr float kLineUpShuffleSeconds = 0.1f;
 constexpr float kSlotSettledSeconds = 0.1f;
 // A settled line-up face is the name's index modulo this: faces 0–8 (the shuffle also shows face 9).
 constexpr int kSettledFaces = 9;
+/// What a line-up slot reads until its turn comes.
+constexpr std::string_view kWaitingSlot = "...";
 /// Seconds after a gameplay scene's hand-on at which the drawn half is put away (the next race's
 /// loading cover is up by then).
 constexpr float kResetDelay = 0.5f;
@@ -45,8 +49,8 @@ void SetSprite(const engine::Ref<engine::Image>& image, const engine::Sprite& sp
     if (image) image->sprite = sprite;
 }
 
-/// A rider part from the look record; a look that names no sprite for it hides the part, so no
-/// plain rectangle stands in for it.
+/// A picture of the player's side (the bike, a rider part); one the data names no sprite for is
+/// hidden, so no plain rectangle stands in for it.
 void SetPart(const engine::Ref<engine::Image>& image, const std::string& sprite) {
     if (!image) return;
     image->sprite.name = sprite;
@@ -99,8 +103,8 @@ void MultiplayerSeletionScreen::SetPlayerImageAndData() {
     const DataManager* data = DataManager::Instance.ptr();
     if (!data) return;
     const int bike = PrefKeys::BikeNo.Get();
-    if (bikeBody && bike >= 0 && static_cast<std::size_t>(bike) < data->Bikes.size())
-        bikeBody->sprite.name = data->Bikes[static_cast<std::size_t>(bike)].bikeImage;
+    const bool known = bike >= 0 && static_cast<std::size_t>(bike) < data->Bikes.size();
+    SetPart(bikeBody, known ? data->Bikes[static_cast<std::size_t>(bike)].bikeImage : std::string());
     const Bike_UI_Refrencer& look = data->bikeUiReferencer;
     SetPart(playerHead, look.characterHead);
     SetPart(playerTorso, look.characterBody);
@@ -141,6 +145,8 @@ void MultiplayerSeletionScreen::DrawPvpOpponent() {
 
 void MultiplayerSeletionScreen::ShowLineUpSlot(int slot, int face, int name) {
     const auto s = static_cast<std::size_t>(slot);
+    if (enemyFaceImageMode7[s]) enemyFaceImageMode7[s]->SetEnabled(true);
+    if (enemyFlagImageMode7[s]) enemyFlagImageMode7[s]->SetEnabled(true);
     if (face >= 0 && static_cast<std::size_t>(face) < tempFaceImage.size())
         SetSprite(enemyFaceImageMode7[s], tempFaceImage[static_cast<std::size_t>(face)]);
     // A name and its flag share an index, so a settled rival keeps the flag that belongs to them.
@@ -180,6 +186,13 @@ engine::Routine MultiplayerSeletionScreen::SetDataMode2() {
 
 engine::Routine MultiplayerSeletionScreen::SetDataMode7() {
     if (mode7Animation) mode7Animation->Play();
+    // Slots wait, blank, for their turn: none still shows a rival of the last draw.
+    for (int slot = 0; slot < kLineUpOpponents; ++slot) {
+        const auto s = static_cast<std::size_t>(slot);
+        SetText(enemyNameTextMode7[s], std::string(kWaitingSlot));
+        if (enemyFaceImageMode7[s]) enemyFaceImageMode7[s]->SetEnabled(false);
+        if (enemyFlagImageMode7[s]) enemyFlagImageMode7[s]->SetEnabled(false);
+    }
     DataManager* data = DataManager::Instance.ptr();
     while (_pvpIndexer < kLineUpOpponents) {
         _enemyId = tempPlayerName.empty() ? 0 : RandomIndex(tempPlayerName.size());

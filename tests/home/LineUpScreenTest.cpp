@@ -72,7 +72,12 @@ TEST_F(LineUpScreenTest, ThePlayersSideShowsTheirNameFaceBikeAndRider) {
         EXPECT_EQ(FaceShown(*screen().playerFaceImage), c.picture);
         EXPECT_EQ(screen().bikeBody->sprite.name,
                   DataManager::Instance->Bikes.at(static_cast<size_t>(c.bike)).bikeImage);
+        EXPECT_TRUE(screen().bikeBody->enabled());
     }
+    PrefKeys::BikeNo.Set(MainManager::kGarageBikes);
+    screen().SetPlayerImageAndData();
+    EXPECT_FALSE(screen().bikeBody->enabled())
+        << "a bike the catalogue does not hold is not drawn as a blank";
 
     // The rider wears the look the garage loaded last; a part the look names no sprite for is hidden
     // rather than drawn as a plain block.
@@ -123,6 +128,8 @@ TEST_F(LineUpScreenTest, ALineUpDrawSettlesFiveRivalsWithTheirOwnFlagsAndFacesUp
         SCOPED_TRACE(draw);
         const size_t before = data.enemyBikeName.size();
         screen().SetData();
+        EXPECT_EQ(screen().enemyNameTextMode7[4]->text, "...") << "the last slot waits for its turn";
+        EXPECT_FALSE(screen().enemyFaceImageMode7[4]->enabled());
         EXPECT_TRUE(screen().mode7DataHolder->activeSelf());
         EXPECT_FALSE(screen().mode2DataHolder->activeSelf());
         Seconds(kLineUpDrawSeconds);
@@ -135,6 +142,7 @@ TEST_F(LineUpScreenTest, ALineUpDrawSettlesFiveRivalsWithTheirOwnFlagsAndFacesUp
             EXPECT_LE(face, 8);
             EXPECT_EQ(screen().enemyNameTextMode7[slot]->text, name);
             EXPECT_EQ(FaceShown(*screen().enemyFaceImageMode7[slot]), face);
+            EXPECT_TRUE(screen().enemyFaceImageMode7[slot]->enabled());
             const auto& names = screen().tempPlayerName;
             const auto index =
                 static_cast<size_t>(std::find(names.begin(), names.end(), name) - names.begin());
