@@ -59,7 +59,7 @@ engine::Image& Picture(GameObject& parent, std::string name, const Place& place,
 
 /// A face in its round dark frame.
 engine::Image& Face(GameObject& parent, const Place& place) {
-    GameObject& frame = Icon(parent, "FaceFrame", place, "icon_coin", kFaceBack);
+    GameObject& frame = Icon(parent, "FaceFrame", place, "button_round", kFaceBack);
     return Picture(frame, "Face", Centre({}, {place.size.x - 12.0f, place.size.y - 12.0f}), "face_0");
 }
 
