@@ -77,7 +77,10 @@ void MultiplayerSeletionScreen::Awake() {
     RegisterInvokable(kResetDataMode7, [this] { ResetDataMode7(); });
     // The result screens of PvP and the line-up race open the draw through this hook.
     ResultScreen::Links::lineUpSetData = [] {
-        if (MultiplayerSeletionScreen* screen = Instance.ptr()) screen->SetData();
+        if (MultiplayerSeletionScreen* screen = Instance.ptr())
+            screen->SetData();
+        else
+            engine::Log::Info("line-up screen: none in this scene; the draw does not run");
     };
 }
 
