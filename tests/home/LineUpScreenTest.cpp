@@ -10,6 +10,7 @@
 #include "HomeControllerFixture.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
+#include "state/SoundNames.h"
 #include "storage/PlayerPrefs.h"
 
 namespace {
@@ -128,6 +129,7 @@ TEST_F(LineUpScreenTest, ALineUpDrawSettlesFiveRivalsWithTheirOwnFlagsAndFacesUp
         SCOPED_TRACE(draw);
         const size_t before = data.enemyBikeName.size();
         screen().SetData();
+        EXPECT_TRUE(Playing(MenuSounds::SwooshPvp)) << "a swoosh as the first slot starts shuffling";
         EXPECT_EQ(screen().enemyNameTextMode7[4]->text, "...") << "the last slot waits for its turn";
         EXPECT_FALSE(screen().enemyFaceImageMode7[4]->enabled());
         EXPECT_TRUE(screen().mode7DataHolder->activeSelf());
