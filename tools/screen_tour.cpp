@@ -302,6 +302,11 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
             return pops && app::MenuScript::Showing(pops->popUpObject[static_cast<std::size_t>(index)]);
         };
     };
+    const auto versusSettled = [] {
+        MainManager* home = MainManager::instance.ptr();
+        return home && app::MenuScript::Showing(home->multiplayerPanel) &&
+               home->IsRunning(MainManager::kAllowLoadAfterWait);
+    };
     const auto cardGame = [] {
         const MainManager* home = MainManager::instance.ptr();
         return home && home->rushToFortune && home->rushToFortune->activeInHierarchy();
@@ -370,7 +375,9 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
          {"EVENTS", "FEATURED EVENTS"},
          {},
          shows(&MainManager::levelSelectionPanelEvents)},
-        {"home-line-up.png", {"PLAY", "PLAY", "MULTIPLAYER"}, {}, shows(&MainManager::multiplayerPanel)},
+        // The versus screens once their draws have settled and the race scene is let in.
+        {"home-line-up.png", {"PLAY", "PLAY", "MULTIPLAYER"}, {}, versusSettled},
+        {"home-versus-pvp.png", {"PLAY", "PLAY", "MORE MODES", "PVP"}, {}, versusSettled},
         {"home-settings.png", {"SETTINGS"}, {}, shows(&MainManager::settingPanel)},
         {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},

@@ -56,12 +56,12 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
-/// The bike look a sprite name such as "bike_07" pictures (the catalogue's bike images).
-std::optional<int> BikeSpriteIndex(std::string_view name) {
-    constexpr std::string_view kPrefix = "bike_";
-    if (name.size() <= kPrefix.size() || name.substr(0, kPrefix.size()) != kPrefix) return std::nullopt;
+/// The look index a sprite name made of `prefix` and a number pictures: "bike_07" is a catalogue
+/// bike's picture, "opponent_03" a race opponent's (the line-up screen's rival bikes).
+std::optional<int> LookIndex(std::string_view name, std::string_view prefix) {
+    if (name.size() <= prefix.size() || name.substr(0, prefix.size()) != prefix) return std::nullopt;
     int index = 0;
-    for (char c : name.substr(kPrefix.size())) {
+    for (char c : name.substr(prefix.size())) {
         if (c < '0' || c > '9' || index > 1000) return std::nullopt;
         index = index * 10 + (c - '0');
     }
@@ -150,16 +150,17 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
     const ScreenRect r = ToScreen(image.DrawRect(), scale);
     if (r.w <= 0.0f || r.h <= 0.0f) return;
 
-    if (const auto bike = BikeSpriteIndex(image.sprite.name)) {
+    const auto bike = LookIndex(image.sprite.name, "bike_");
+    const auto rival = bike ? std::nullopt : LookIndex(image.sprite.name, "opponent_");
+    if (bike || rival) {
+        const BikeLook& look = bike ? looks_.Bike(*bike) : looks_.Opponent(*rival);
         // Side view with the rider, wheels on the rect's lower part (wheelbase units: the bike is
         // about 1.5 long and 1.4 tall with its rider).
         const float unit = std::min(r.w / 1.6f, r.h / 1.5f);
         const Vector2 rear{r.x + r.w * 0.5f - unit * 0.5f, r.y + r.h * 0.5f + unit * 0.42f};
         const PictureFrame axle{rear, {unit, 0.0f}, {0.0f, -unit}};
-        SceneRenderer::DrawBikeLook(painter_, looks_, looks_.Bike(*bike), axle, {unit * 0.23f, unit * 0.23f},
-                                    {0.0f, 0.0f});
-        SceneRenderer::DrawRiderLook(painter_, looks_, looks_.Bike(*bike),
-                                     SceneRenderer::SeatFrame(axle, 2.2f));
+        SceneRenderer::DrawBikeLook(painter_, looks_, look, axle, {unit * 0.23f, unit * 0.23f}, {0.0f, 0.0f});
+        SceneRenderer::DrawRiderLook(painter_, looks_, look, SceneRenderer::SeatFrame(axle, 2.2f));
         return;
     }
     const float degrees = image.transform().eulerZ();

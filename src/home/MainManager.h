@@ -357,6 +357,8 @@ private:
     /// Loading canvas, the scene in SceneLoader::sceneToLoad at once, and SceneAllowLoad after
     /// `allowLoadDelay` s.
     void LoadAtOnce(float allowLoadDelay);
+    /// The versus screen's draw with the race scene's load held until it settles (PvP, line-up).
+    void StartLineUp();
     /// The bike shown in the garage is not owned: the race is played on bike 0, in bike 0's look.
     void FallBackFromLockedBike();
     /// Garage steps: the change to bike `target` (blocker, leaving clip, the two delayed calls); the

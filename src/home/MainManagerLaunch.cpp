@@ -9,6 +9,7 @@
 #include "core/GameObject.h"
 #include "home/LevelSelection.h"
 #include "home/ModeLaunch.h"
+#include "home/MultiplayerSeletionScreen.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
 #include "race/LevelProgress.h"
@@ -100,9 +101,7 @@ void MainManager::SkyDelayFromMode() {
 void MainManager::PvpPlay() {
     Forward();
     ModeLaunch::HandOff(GameModes::kPvp, LevelProgress::StartPvp());
-    if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneAfterWait();
-    // The line-up screen fills this panel once it is built; until then it shows while the race loads.
-    ShowCanvas(multiplayerPanel, true);
+    StartLineUp();
     ShowPair(subModeSelectionPanel, subModeRaycast, false);
 }
 
@@ -110,8 +109,7 @@ void MainManager::MultiplayerPlay() {
     const int level = LevelProgress::StartMultiplayer();
     Forward();
     ModeLaunch::HandOff(GameModes::kMultiplayer, level);
-    if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneAfterWaitMP();
-    ShowCanvas(multiplayerPanel, true);
+    StartLineUp();
     ShowCanvas(modeSelectionPanel, false);
 }
 
@@ -190,4 +188,12 @@ void MainManager::LoadAtOnce(float allowLoadDelay) {
     EnableLoading();
     if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneAfterWait();
     Invoke(kSceneAllowLoad, allowLoadDelay);
+}
+
+void MainManager::StartLineUp() {
+    // The race scene waits for the draw: it lets the load go (RaceStartButton,
+    // RemoveMultiplayerCanvas) once its opponents have settled, so PvP races the rival it drew.
+    if (SceneLoader::Instance) SceneLoader::Instance->LoadNextSceneHeld();
+    if (MultiplayerSeletionScreen* lineUp = MultiplayerSeletionScreen::Instance.ptr()) lineUp->SetData();
+    ShowCanvas(multiplayerPanel, true);
 }

@@ -41,7 +41,8 @@ public:
     void ResetDataMode2();
     void ResetDataMode7();
 
-    /// The first one in a scene becomes Instance; a second destroys its own object.
+    /// The first one in a scene becomes Instance (and the result screens' way to SetData); a second
+    /// destroys its own object.
     void Awake() override;
 
     engine::Ref<engine::Text> playerNameText;
@@ -72,4 +73,15 @@ public:
 private:
     engine::Routine SetDataMode2();
     engine::Routine SetDataMode7();
+    /// One PvP draw: a random opponent bike shown (`_enemyId`), and a face, flag and name.
+    void DrawPvpOpponent();
+    /// Line-up slot `slot` shows face `face` and name `name` with the name's flag (an index out of
+    /// the lists leaves that part as it is).
+    void ShowLineUpSlot(int slot, int face, int name);
+    /// The background tween from its start, and held where it is once a draw has settled.
+    void RestartBackground();
+    void PauseBackground();
+    /// The draw of `mode` has settled: the scene goes on (the launcher in the home scene, the race
+    /// controller in a gameplay scene).
+    void HandOn(int mode);
 };

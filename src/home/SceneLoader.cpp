@@ -22,6 +22,12 @@ void SceneLoader::LoadHomeScene() {
     StartCoroutine(kLoadHomeAfterWait, LoadHomeAfterWait());
 }
 
+void SceneLoader::LoadNextSceneHeld() {
+    engine::Log::Info("SceneLoader: loading scene {} (held)", static_cast<int>(sceneToLoad.get()));
+    _asyncOperation = engine::Runtime::Current().LoadSceneAsync(sceneToLoad.get());
+    _asyncOperation->allowSceneActivation = false;
+}
+
 void SceneLoader::OnWaitComplete() {
     if (_asyncOperation) _asyncOperation->allowSceneActivation = true;
 }

@@ -35,6 +35,9 @@ public:
     void LoadNextScene();
     /// Waits kLoadDelay s (scaled), then loads the home scene.
     void LoadHomeScene();
+    /// Starts loading `sceneToLoad` but holds the switch until OnWaitComplete lets it go: the
+    /// line-up screen's draw runs to its end first, so the race is the one it drew.
+    void LoadNextSceneHeld();
     /// Lets a held asynchronous load switch scenes; nothing when none is held.
     void OnWaitComplete();
 
@@ -49,7 +52,7 @@ public:
 
     /// When set, regaining focus leaves the sound paused (the pause menu holds it).
     bool audioPause = false;
-    /// A held asynchronous load; nothing in the game starts one, so it stays empty.
+    /// The held asynchronous load of LoadNextSceneHeld (empty before the first one).
     std::shared_ptr<engine::AsyncOperation> _asyncOperation;
 
     /// The surviving loader.

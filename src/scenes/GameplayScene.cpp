@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "ads/RewardDispatch.h"
 #include "bike/CameraFollow2D.h"
@@ -24,13 +25,17 @@
 #include "scenes/CameraRig.h"
 #include "scenes/HudTemplate.h"
 #include "scenes/LevelProps.h"
+#include "scenes/LineUpScreen.h"
 #include "scenes/OpponentBike.h"
 #include "scenes/PlayerBike.h"
 #include "scenes/ResultScreens.h"
 #include "scenes/RocketsAndBlasts.h"
+#include "scenes/UiKit.h"
 #include "services/Log.h"
 #include "state/LevelKinds.h"
+#include "state/SceneIndex.h"
 #include "state/Tags.h"
+#include "ui/FocusScope.h"
 
 namespace content {
 
@@ -90,6 +95,20 @@ void RegisterRewards() {
     });
 }
 
+/// The versus screen a PvP or line-up result's Next opens before the next race; only the scenes of
+/// those modes have one.
+engine::Ref<engine::Canvas> LineUpCanvas(engine::GameObject& uiRoot, int sceneIndex,
+                                         const OpponentCatalogue& opponents) {
+    if (sceneIndex != scene::Pvp && sceneIndex != scene::MissileAttackAndMultiplayer) return {};
+    engine::Canvas& canvas = ui::ScreenCanvas("LineUp", uiRoot, ui::CanvasOrder::LineUp);
+    // A menu without a back: Esc neither leaves the draw nor pauses the race behind it.
+    engine::MakeMenu(canvas.gameObject(), nullptr);
+    std::vector<int> looks;
+    for (const OpponentProfile& profile : opponents.race) looks.push_back(profile.look);
+    BuildLineUpScreen(canvas.gameObject(), looks);
+    return &canvas;
+}
+
 }  // namespace
 
 void BuildGameplayScene(int sceneIndex) {
@@ -140,6 +159,7 @@ void BuildGameplayScene(int sceneIndex) {
     race.cupDisplayPanel = results.cupDisplayPanel;
     race.cupObjectOnDisplayPanel = results.cupObjectOnDisplayPanel;
     race.cupAnimation = results.cupAnimation;
+    race.multiplayerSelectionCanvas = LineUpCanvas(uiRoot, sceneIndex, opponents);
 
     engine::GameObject& rigObject = engine::Instantiate(CameraRigTemplate());
     if (auto* rig = rigObject.GetComponentInChildren<CameraFollow2D>(true)) {

@@ -69,6 +69,7 @@ enum class CanvasOrder : int {
     // under them.
     CupDisplay = 15,
     Results = 16,
+    LineUp = 17,  // the versus screen a result's Next opens, over that result
     Revive = 18,  // over the result screens, under the pause menu
     Pause = 20,
     Acknowledgement = 25,  // a message answers whatever screen asked for it

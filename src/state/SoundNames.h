@@ -78,12 +78,14 @@ inline constexpr std::string_view Reverse = "Reverse";
 // Garage: a bike bought or won, and a level gained.
 inline constexpr std::string_view BikeMenuPurchase = "BikeMenuPurchase";
 inline constexpr std::string_view LevelUp = "LevelUp";
+// The line-up screen: one swoosh per opponent slot that starts shuffling.
+inline constexpr std::string_view SwooshPvp = "SwooshPvp";
 
 /// Every name above, for checking them against the table.
 // clang-format off
 inline constexpr std::string_view Named[] = {
     Theme, Forward, Ding, NextPrevClick, Deaccel, Accel, PopUPOpen, PopUPClose, EventMenu, skyhigh,
-    missile, push, Pannel, Reverse, BikeMenuPurchase, LevelUp};
+    missile, push, Pannel, Reverse, BikeMenuPurchase, LevelUp, SwooshPvp};
 // clang-format on
 
 }  // namespace MenuSounds

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "core/Services.h"
 #include "home/BikeSelection.h"
 #include "home/MainManager.h"
+#include "home/MultiplayerSeletionScreen.h"
 #include "home/PopUpHandler.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "services/Log.h"
@@ -28,6 +31,7 @@
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
 #include "ui/FocusScope.h"
+#include "ui/Image.h"
 
 namespace {
 
@@ -218,6 +222,61 @@ TEST_F(HomeJourneyTest, EveryModeStartsFromTheMenusAndItsRaceReturnsToThePanelIt
             script->Run(1.0);
         }
     }
+}
+
+/// The rival bike the versus screen shows once its draw has settled ("opponent_<look>"), or "".
+std::string RivalShown() {
+    const MultiplayerSeletionScreen* screen = MultiplayerSeletionScreen::Instance.ptr();
+    if (!screen) return {};
+    for (const auto& bike : screen->enemyBikesObject)
+        if (bike && bike->activeInHierarchy()) return bike->GetComponent<engine::Image>()->sprite.name;
+    return {};
+}
+
+/// The bike the race's opponent rides, as the versus screen names its picture.
+std::string OpponentRaced() {
+    const GameplayManager* race = GameplayManager::Instance.ptr();
+    if (!race || race->enemyBike.size() != 1 || !race->enemyBike[0]) return {};
+    const auto* driver = race->enemyBike[0]->GetComponentInChildren<Bike_Controller_enemy>(true);
+    return driver ? "opponent_" + std::to_string(driver->look) : std::string();
+}
+
+TEST_F(HomeJourneyTest, PvpOpensWithTheVersusScreenAndNextLeadsThroughItIntoTheNextPvpRace) {
+    for (std::string_view caption : {"PLAY", "PLAY", "MORE MODES", "PVP"})
+        ASSERT_TRUE(Press(caption)) << "no " << caption << " to press";
+    ASSERT_TRUE(WaitFor(&MainManager::multiplayerPanel)) << "PvP opens with the versus screen";
+    ASSERT_TRUE(script->RunUntil([] { return Home() && Home()->IsRunning(MainManager::kAllowLoadAfterWait); },
+                                 kPanelSeconds))
+        << "the draw settles and lets the race in";
+    const std::string drawn = RivalShown();
+    ASSERT_FALSE(drawn.empty()) << "one rival bike shows when the draw settles";
+    ASSERT_TRUE(script->RunUntil(Racing, kLaunchSeconds + kRaceStartSeconds)) << "the race did not start";
+    EXPECT_EQ(OpponentRaced(), drawn) << "the rival drawn is the rival raced";
+    EXPECT_EQ(PrefKeys::CurrentMultiplayer.Get(), 1);
+
+    // The bot rides the race to its end, won or lost; Next goes through the race scene's versus
+    // screen. A full-screen ad the result asks for holds Next back until it is over, so Next is
+    // pressed again until it takes.
+    const auto nextInPlay = [] { return MenuScript::ButtonCaptioned("NEXT  ►") && !MenuScript::AdShowing(); };
+    ASSERT_TRUE(script->RunUntil(nextInPlay, kLineUpRaceSeconds)) << "no result screen with Next";
+    for (int attempt = 0; attempt < 5 && PrefKeys::CurrentMultiplayer.Get() == 1; ++attempt) {
+        ASSERT_TRUE(script->RunUntil(nextInPlay, kLaunchSeconds)) << "Next is not in play";
+        script->PressCaptioned("NEXT  ►");
+    }
+    ASSERT_EQ(PrefKeys::CurrentMultiplayer.Get(), 2) << "Next took the player on to the next PvP level";
+    const GameplayManager* race = GameplayManager::Instance.ptr();
+    ASSERT_NE(race, nullptr);
+    ASSERT_TRUE(MenuScript::Showing(race->multiplayerSelectionCanvas)) << "Next opens the versus screen";
+    std::string nextDrawn;
+    ASSERT_TRUE(script->RunUntil(
+        [&nextDrawn] {
+            const GameplayManager* live = GameplayManager::Instance.ptr();
+            if (live && MenuScript::Showing(live->multiplayerSelectionCanvas)) nextDrawn = RivalShown();
+            return Racing() && live && !MenuScript::Showing(live->multiplayerSelectionCanvas);
+        },
+        kLaunchSeconds + kRaceStartSeconds))
+        << "the next race did not start";
+    EXPECT_EQ(OpponentRaced(), nextDrawn) << "the next race's rival is the one the versus screen settled on";
 }
 
 TEST_F(HomeJourneyTest, TheFirstCampaignPressAfterAFreshInstallRacesLevelOneAndLevelsReturnsToTheModes) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "animation/SkeletonAnimation.h"
 #include "app/Looks.h"
@@ -43,6 +45,8 @@
 #include "state/PrefKeys.h"
 #include "storage/DataFolder.h"
 #include "support/EngineFixture.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
 #include "ui/RectTransform.h"
 
 namespace {
@@ -483,6 +487,37 @@ TEST(BlastTest, ABlastFollowsItsClipOrElseItsTimer) {
 }
 
 }  // namespace
+
+TEST_F(RenderTest, TheVersusScreensRivalBikesAndFlagsEachDrawTheirOwnPicture) {
+    engine::GameObject& root = engine::GameObject::Create("Screens");
+    engine::Canvas& canvas = content::ui::MakeCanvas("LineUp", root, content::ui::CanvasOrder::LineUp);
+    engine::Image& picture = content::ui::Paint(
+        content::ui::Node("Picture", canvas.gameObject(), content::ui::Centre({}, {420, 290})),
+        engine::Color::White(), false);
+    picture.preserveAspect = true;
+    const auto drawn = [&](std::string sprite) {
+        picture.sprite.name = std::move(sprite);
+        Frames(1);
+        Surface image = Render();
+        std::vector<uint32_t> pixels;
+        for (int y = 215; y < 505; y += 3)
+            for (int x = 430; x < 850; x += 3) pixels.push_back(Pixel(*image, x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> blank = drawn("");
+    const std::vector<uint32_t> firstRival = drawn("opponent_0");
+    EXPECT_NE(firstRival, blank);
+    EXPECT_NE(drawn("opponent_5"), firstRival) << "two rivals' looks are told apart";
+    EXPECT_NE(drawn("bike_00"), firstRival) << "a rival is not drawn as the player's bike";
+    std::vector<std::vector<uint32_t>> flags;
+    for (int i = 0; i < 37; ++i) {
+        SCOPED_TRACE(i);
+        flags.push_back(drawn("flag_" + std::to_string(i)));
+        EXPECT_NE(flags.back(), blank);
+        for (int j = 0; j < i; ++j)
+            EXPECT_NE(flags.back(), flags[static_cast<size_t>(j)]) << "same as flag " << j;
+    }
+}
 
 /// The home's garage picture on a canvas filling the screen, with the persistent data it loads into.
 class GarageRenderTest : public RenderTest {

@@ -14,12 +14,12 @@
 #include "home/LevelSelection.h"
 #include "home/MainManager.h"
 #include "home/ModeSelectionScript.h"
+#include "home/MultiplayerSeletionScreen.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
-#include "scenes/SelectedBikeCaption.h"
-#include "scenes/SelectedBikeImage.h"
 #include "state/DataManager.h"
 #include "state/PrefKeys.h"
+#include "support/game/ScreenLayout.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
@@ -37,6 +37,25 @@ constexpr double kChoiceSeconds = MainManager::kModeClipDelay + 0.1;
 
 class ModeScreensTest : public content_test::HomeSceneFixture {
 protected:
+    /// `launch` from the main menu: its versus screen, `settled` s later (the draw over, the race scene not
+    /// yet let in), covers the home, takes the keys without a back, keeps its layout clear, and lets the
+    /// `race` scene in a few seconds later.
+    void ExpectVersusHoldsTheRace(void (MainManager::*launch)(), double settled, scene::SceneIndex race) {
+        (MainManager::instance.ptr()->*launch)();
+        Seconds(settled);
+        ASSERT_EQ(engine::Runtime::Current().activeSceneIndex(), scene::Home);
+        MainManager& manager = *MainManager::instance.ptr();
+        ASSERT_TRUE(manager.multiplayerPanel->enabled());
+        EXPECT_TRUE(testing_support::ClearLayout());
+        EXPECT_FALSE(testing_support::MediumRectangleShows());
+        const engine::FocusScope* menu = engine::FocusNavigator::TopMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(&menu->gameObject(), &manager.multiplayerPanel->gameObject())
+            << "the versus screen takes the keys, and Esc does not leave it";
+        EXPECT_FALSE(menu->backButton);
+        Seconds(3.0);
+        EXPECT_EQ(engine::Runtime::Current().activeSceneIndex(), race);
+    }
     static bool Shows(const engine::Ref<engine::Canvas>& canvas) { return canvas && canvas->enabled(); }
     static GameObject& Child(const engine::Ref<GameObject>& parent, int index) {
         return parent->transform().GetChild(index).gameObject();
@@ -145,17 +164,21 @@ TEST_F(ModeScreensTest, TheGarageAndTheLineUpShowThePlayersBikeAndName) {
     EXPECT_EQ(garageBike.bikeBody->sprite.name, BikeSelection::LoadLook(3).bikeBody);
     EXPECT_EQ(garageBike.bikerHead->sprite.name, BikeSelection::LoadLook(3).characterHead);
     EXPECT_EQ(manager.characterName->text, bike.characterName);
-    const GameObject& lineUp = manager.multiplayerPanel->gameObject();
-    ASSERT_NE(lineUp.GetComponent<SelectedBikeImage>(), nullptr);
-    EXPECT_EQ(lineUp.GetComponent<SelectedBikeImage>()->image->sprite.name, bike.bikeImage);
-    for (const auto* panel : {&manager.garagePanel, &manager.multiplayerPanel}) {
-        SCOPED_TRACE((*panel)->gameObject().name);
-        const GameObject& layer = (*panel)->gameObject();
-        ASSERT_NE(layer.GetComponent<SelectedBikeCaption>(), nullptr);
-        EXPECT_EQ(layer.GetComponent<SelectedBikeCaption>()->bikeName->text, bike.itemName);
-    }
-    EXPECT_EQ(manager.multiplayerPanel->gameObject().GetComponent<SelectedBikeCaption>()->playerName->text,
-              "ACE RIDER");
+    auto* lineUp = manager.multiplayerPanel->gameObject().GetComponent<MultiplayerSeletionScreen>();
+    ASSERT_NE(lineUp, nullptr) << "the line-up panel is the versus screen";
+    lineUp->SetPlayerImageAndData();
+    EXPECT_EQ(lineUp->bikeBody->sprite.name, bike.bikeImage);
+    EXPECT_EQ(lineUp->playerNameText->text, "ACE RIDER");
+}
+
+TEST_F(ModeScreensTest, ThePvpVersusScreenIsClearAndHoldsTheRaceUntilItsDrawHasSettled) {
+    Launch();
+    ExpectVersusHoldsTheRace(&MainManager::PvpPlay, 2.6, scene::Pvp);
+}
+
+TEST_F(ModeScreensTest, TheLineUpVersusScreenIsClearAndHoldsTheRaceUntilItsDrawHasSettled) {
+    Launch();
+    ExpectVersusHoldsTheRace(&MainManager::MultiplayerPlay, 6.8, scene::MissileAttackAndMultiplayer);
 }
 
 TEST_F(ModeScreensTest, FromTheGarageTapsReachTheCampaignGridAndItsNextLevel) {

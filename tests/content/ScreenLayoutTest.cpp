@@ -12,6 +12,8 @@
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "core/Services.h"
+#include "race/LeaderBoardComplete.h"
+#include "race/LevelCompleteScript.h"
 #include "race/RaceScene.h"
 #include "sdk/AdNetworks.h"
 #include "support/game/ScreenLayout.h"
@@ -151,6 +153,20 @@ void LineUpCup(EveryScreen& test) {
     test.Seconds(0.5);
 }
 
+/// The versus screen a result's Next opens, its draw settled: the PvP rival or the five line-up slots.
+void Versus(EveryScreen& test) {
+    test.Finish();
+    test.Seconds(kInterstitialSeconds);
+    if (PrefKeys::Mode.Get() == GameModes::kPvp)
+        LevelCompleteScript::Instance->NextPVP();
+    else
+        LeaderBoardComplete::Instance->NextButtonClick();
+    ASSERT_TRUE(test.Game()->multiplayerSelectionCanvas->enabled());
+    // Just before the draw hands on: every slot has settled, the screen still shows.
+    test.Seconds(PrefKeys::Mode.Get() == GameModes::kPvp ? 2.1 : 5.5);
+    ASSERT_TRUE(test.Game()->multiplayerSelectionCanvas->enabled());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Race, EveryScreen,
     testing::Values(ScreenCase{"HudRightHanded", GameModes::kCampaign, 1, 0, Hud},
@@ -167,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"Failed", GameModes::kCampaign, 1, 0, Failed},
                     ScreenCase{"PvpResult", GameModes::kPvp, 1, 0, Complete, true},
                     ScreenCase{"LineUpCup", GameModes::kMultiplayer, 36, 0, LineUpCup},
-                    ScreenCase{"LineUpResults", GameModes::kMultiplayer, 36, 0, LineUpResults}),
+                    ScreenCase{"LineUpResults", GameModes::kMultiplayer, 36, 0, LineUpResults},
+                    ScreenCase{"PvpVersus", GameModes::kPvp, 1, 0, Versus},
+                    ScreenCase{"LineUpVersus", GameModes::kMultiplayer, 36, 0, Versus}),
     [](const testing::TestParamInfo<ScreenCase>& param) { return std::string(param.param.name); });
 
 TEST_F(EveryScreen, APopUpTakesThePressesMeantForTheButtonsBehindIt) {

@@ -1,8 +1,9 @@
 #pragma once
 // A bare home scene for the home controller: one canvas per panel, the objects and texts the
-// controller switches, the two mode lists with clip players, the level grid and the pop-ups, over
-// the persistent services (data, menu sounds, analytics, scene loader). The gameplay scenes are
-// empty, so a launch shows as the scene that loads. Optionally the ads object of the ad tests.
+// controller switches, the two mode lists with clip players, the level grid, the pop-ups and the
+// versus screen, over the persistent services (data, menu sounds, analytics, scene loader). The
+// gameplay scenes are empty, so a launch shows as the scene that loads. Optionally the ads object of the ad
+// tests.
 
 #include <gtest/gtest.h>
 
@@ -24,6 +25,7 @@
 #include "home/PopUpHandler.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
+#include "scenes/LineUpScreen.h"
 #include "sdk/AnalyticsSdk.h"
 #include "state/DataManager.h"
 #include "state/SceneIndex.h"
@@ -164,6 +166,9 @@ protected:
         m.settingPanel = MakeCanvas("settingPanel", false);
         m.SettingPanelCanvas = m.settingPanel;
         m.multiplayerPanel = MakeCanvas("multiplayerPanel", false);
+        // The versus screen as the home scene builds it: the launchers of PvP and the line-up race
+        // hold the race scene until its draw lets it go.
+        content::BuildLineUpScreen(m.multiplayerPanel->gameObject(), content::RivalLooks());
         m.loading = MakeCanvas("loading", false);
         m.rushToFortune = MakeObject("rushToFortune", false);
         m.mediumBanner = MakeObject("mediumBanner", true);

@@ -17,6 +17,15 @@ using Selection = MainManager::Selection;
 
 namespace {
 
+// Seconds from a PvP or line-up launch to its race scene: the versus screen's draw, its hand-on
+// delay and the loader's wait. Each of the draw's waits ends on the frame after it is over, so the
+// scene comes up to a frame per wait later (11 waits in PvP, 56 in the line-up).
+constexpr double kPvpLineUpSeconds = 2.25 + 0.1 + 2.0;
+constexpr double kLineUpSeconds = 5.75 + 0.2 + 2.0;
+constexpr double kEarly = 0.05;
+constexpr double kPvpDrift = 0.4;
+constexpr double kLineUpDrift = 1.2;
+
 class ModeLaunchTest : public home_testing::HomeControllerFixture {
 public:
     /// From a fresh main menu to the mode list or the sub-mode list, the way a player goes.
@@ -217,7 +226,10 @@ TEST_F(ModeLaunchTest, PvpPicksItsLevelAndNumbersItsFunnel) {
         ToSubModeList();
         manager().ForwardBtnClick(MainManager::kPvpMove);
         EXPECT_TRUE(manager().multiplayerPanel->enabled());
-        Frames(1);
+        // The draw (2.25 s), the start button's 0.1 s and the loader's 2 s hold the race scene.
+        Seconds(kPvpLineUpSeconds - kEarly);
+        EXPECT_EQ(scene(), scene::Home) << "the race waits for the versus screen's draw";
+        Seconds(kEarly + kPvpDrift);
         EXPECT_EQ(scene(), scene::Pvp);
         const int level = PrefKeys::CurrentMultiplayer.Get();
         if (!c.stored) {
@@ -235,7 +247,7 @@ TEST_F(ModeLaunchTest, PvpPicksItsLevelAndNumbersItsFunnel) {
     }
 }
 
-TEST_F(ModeLaunchTest, MultiplayerPlaysTheNextLineUpRaceTwoSecondsLater) {
+TEST_F(ModeLaunchTest, MultiplayerPlaysTheNextLineUpRaceOnceTheVersusScreenHasSettled) {
     struct Case {
         const char* what;
         std::optional<int> stored;
@@ -255,10 +267,13 @@ TEST_F(ModeLaunchTest, MultiplayerPlaysTheNextLineUpRaceTwoSecondsLater) {
         manager().ForwardBtnClick(MainManager::kMultiplayerMove);
         EXPECT_TRUE(manager().multiplayerPanel->enabled());
         EXPECT_FALSE(manager().modeSelectionPanel->enabled());
-        Seconds(1.9);
-        EXPECT_EQ(scene(), scene::Home);
-        Seconds(0.2);
+        // The five slots' draw (5.75 s), the hand-on's 0.2 s and the loader's 2 s.
+        Seconds(kLineUpSeconds - kEarly);
+        EXPECT_EQ(scene(), scene::Home) << "the race waits for the versus screen's draw";
+        Seconds(kEarly + kLineUpDrift);
         EXPECT_EQ(scene(), scene::MissileAttackAndMultiplayer);
+        EXPECT_EQ(DataManager::Instance->enemyBikeName.size(), 5u * static_cast<size_t>(&c - cases + 1))
+            << "each draw adds its five rivals";
         EXPECT_EQ(MainManager::CurrentLevel.get(), c.level);
         EXPECT_EQ(PrefKeys::ModeSeven.Get(), c.storedAfter);
         EXPECT_EQ(MainManager::EventChanger.get(), MainManager::kLineUpRace);

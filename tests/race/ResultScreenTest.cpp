@@ -67,12 +67,11 @@ protected:
         content::RegisterScenes(runtime());
         data = &GameObject::Create("DataManager").AddComponent<DataManager>();
         ResultScreen::Links::giveAndShowChest = [this](int chestId) { chestsOpened.push_back(chestId); };
-        ResultScreen::Links::lineUpSetData = [this] { ++lineUpsSet; };
     }
 
     /// Gameplay scene `scene` (with its result screens) as the launcher leaves it for `mode` and
-    /// `level`: the level loaded and its race under way. The line-up screen does not exist yet; a
-    /// bare canvas stands in for it.
+    /// `level`: the level loaded and its race under way. A bare canvas stands in for the line-up
+    /// screen, and its hook only counts (the versus screen's own tests run its draw).
     GameplayManager& Open(int mode, int scene, int level) {
         PrefKeys::Mode.Set(mode);
         PrefKeys::CurrentMultiplayer.Set(1);
@@ -81,6 +80,7 @@ protected:
         MainManager::EventChanger = mode == 7 ? 5 : 3;
         runtime().LoadSceneImmediately(scene);
         race = GameplayManager::Instance.ptr();
+        ResultScreen::Links::lineUpSetData = [this] { ++lineUpsSet; };
         lineUpCanvas = &GameObject::Create("LineUpCanvas").AddComponent<engine::Canvas>();
         lineUpCanvas->SetEnabled(false);
         race->multiplayerSelectionCanvas = lineUpCanvas;
