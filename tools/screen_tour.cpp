@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "animation/Animation.h"
@@ -416,6 +417,13 @@ int main(int argc, char** argv) {
     engine::Log::SetConsoleLevel("error");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "screen_tour: SDL video cannot start (%s)\n", SDL_GetError());
+        return 1;
+    }
+    std::error_code made;
+    fs::create_directories(out, made);
+    if (made) {
+        std::fprintf(stderr, "screen_tour: cannot make %s (%s)\n", out.string().c_str(),
+                     made.message().c_str());
         return 1;
     }
     const bool home = HomeTour(out, seed);
