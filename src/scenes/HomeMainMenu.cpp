@@ -57,20 +57,9 @@ void VictoryChest(GameObject& drawn, GameObject& raycast, const engine::Ref<Main
     Label(panel, "Caption", {{0.0f, 1.0f}, {0.0f, 1.0f}, {68.0f, -16.0f}, {200.0f, 32.0f}}, "VICTORY CHEST",
           kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
     GameObject& bar = Node("Progress", panel, {{0.0f, 0.0f}, {0.0f, 0.0f}, {68.0f, 24.0f}, {100.0f, 28.0f}});
-    Paint(bar, kRow, false);
-    auto& slider = bar.AddComponent<engine::Slider>();
-    slider.interactable = false;  // a gauge: the wins move it, the player does not
+    engine::Slider& slider = Gauge(bar, kRow, kGold);
     slider.SetMaxValue(static_cast<float>(MainManager::kWinsPerVictoryChest));
     slider.SetWholeNumbers(true);
-    engine::Image& fill = Paint(Fill("Fill", bar), kGold, false);
-    fill.type = engine::ImageType::Filled;
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    const engine::Ref<engine::Image> fillRef(&fill);
-    const engine::Ref<engine::Slider> sliderRef(&slider);
-    slider.onValueChanged.AddListener([fillRef, sliderRef](float) {
-        if (fillRef && sliderRef) fillRef->SetFillAmount(sliderRef->normalizedValue());
-    });
     out.victoryChestSlider = &slider;
     out.victoryChestText =
         &Label(panel, "Count", {{0.0f, 0.0f}, {0.0f, 0.0f}, {176.0f, 22.0f}, {64.0f, 32.0f}}, "0/10",

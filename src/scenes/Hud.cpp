@@ -167,20 +167,7 @@ struct HudGroupParts {
 };
 
 engine::Slider& ProgressBar(GameObject& parent, const Place& place) {
-    GameObject& bar = Node("RaceProgress", parent, place);
-    Paint(bar, kPanelEdge, false);
-    auto& fill = Paint(Fill("Fill", bar, 4.0f), kAccent, false);
-    fill.type = engine::ImageType::Filled;
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    auto& slider = bar.AddComponent<engine::Slider>();
-    slider.interactable = false;  // a read-out, not a control
-    const engine::Ref<engine::Image> fillRef(&fill);
-    const engine::Ref<engine::Slider> sliderRef(&slider);
-    slider.onValueChanged.AddListener([fillRef, sliderRef](float) {
-        if (fillRef && sliderRef) fillRef->SetFillAmount(sliderRef->normalizedValue());
-    });
-    return slider;
+    return Gauge(Node("RaceProgress", parent, place), kPanelEdge, kAccent, 4.0f);
 }
 
 /// The checkpoint banner grows in when its animator's "CP" trigger fires, and goes again.

@@ -62,20 +62,9 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
           kBodySize, kSoftText);
     GameObject& bar =
         Node("ChestBar", panel, TopRight(kScoreInset, chestTop - 40.0f, {kScoreSideWidth, 30.0f}));
-    Paint(bar, kPanelEdge, false);
-    auto& fill = Paint(Fill("Fill", bar), kAccent, false);
-    fill.type = engine::ImageType::Filled;
-    fill.fillMethod = engine::FillMethod::Horizontal;
-    fill.SetFillAmount(0.0f);
-    auto& slider = bar.AddComponent<engine::Slider>();
-    slider.interactable = false;  // a read-out, not a control
+    engine::Slider& slider = Gauge(bar, kPanelEdge, kAccent);
     slider.SetMaxValue(static_cast<float>(ResultScreen::kVictoriesPerChest));
     slider.SetWholeNumbers(true);
-    const engine::Ref<engine::Image> fillRef(&fill);
-    const engine::Ref<engine::Slider> sliderRef(&slider);
-    slider.onValueChanged.AddListener([fillRef, sliderRef](float) {
-        if (fillRef && sliderRef) fillRef->SetFillAmount(sliderRef->normalizedValue());
-    });
     parts.chestBar = &slider;
     // The count and the claim button share the line under the bar.
     constexpr float kClaimWidth = 190.0f;

@@ -103,7 +103,7 @@ engine::Canvas& ScreenCanvas(std::string name, GameObject& root, CanvasOrder ord
     return canvas;
 }
 
-void GaugeFill::Update() {
+void GaugeFill::LateUpdate() {
     if (slider && fill) fill->SetFillAmount(slider->normalizedValue());
 }
 

@@ -130,10 +130,11 @@ engine::GameObject& OverlayLayer(engine::Canvas& canvas);
 /// A screen over the race with a dimmed backdrop, switched off until the race controller shows it.
 engine::Canvas& ScreenCanvas(std::string name, engine::GameObject& root, CanvasOrder order);
 /// Keeps a gauge's fill on where its slider's value sits in the slider's range, also when only the
-/// range changes (the slider says nothing then).
+/// range changes (the slider says nothing then). Late in the frame, so a value set by a routine or a
+/// delayed call shows in the same frame.
 class GaugeFill final : public engine::Behaviour {
 public:
-    void Update() override;
+    void LateUpdate() override;
 
     engine::Ref<engine::Slider> slider;
     engine::Ref<engine::Image> fill;
