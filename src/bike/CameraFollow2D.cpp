@@ -105,7 +105,7 @@ void CameraFollow2D::Awake() {
     xOffset = 10.0f;
     yOffset = 4.0f;
     _offSet = {10.0f, 4.0f};
-    if (AudioManager::instance) AudioManager::instance->Stop(MenuSounds::Theme);
+    AudioManager::StopIfPresent(MenuSounds::Theme);
     RegisterInvokable(kShakeScript_off, [this] { ShakeScript_off(); });
 }
 

@@ -12,17 +12,15 @@
 #include "bike/Bike_Controller.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/LevelManager.h"
-#include "core/Services.h"
 #include "core/Time.h"
 #include "home/MainManager.h"
 #include "home/SceneLoader.h"
+#include "home/WebLinks.h"
 #include "physics/Rigidbody2D.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
-#include "services/Device.h"
-#include "services/Log.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
 #include "state/SoundNames.h"
@@ -359,13 +357,7 @@ void GamePlay::NoHome() {
 }
 
 void GamePlay::GameLink(const std::string& url) {
-    auto& device = engine::Services::Get<engine::Device>();
-    if (device.reachability == engine::Device::Reachability::NotReachable) return;
-    try {
-        device.OpenURL(url);
-    } catch (const std::exception& e) {
-        engine::Log::Error("GamePlay: opening {} failed: {}", url, e.what());
-    }
+    WebLinks::OpenWhenOnline(url, "GamePlay");
 }
 
 // --- For other components ---

@@ -136,7 +136,7 @@ bool MainManager::MainMenuForward(int move) {
             PlayGarageBikeEntry();
             _stopClick = false;
             SetCoinValue();
-            PlayMenuSound(MenuSounds::Deaccel);
+            AudioManager::PlayIfPresent(MenuSounds::Deaccel);
             Cond_BikePurchaser();
             SendEvent("Garage_Open");
             return true;
@@ -151,7 +151,7 @@ bool MainManager::MainMenuForward(int move) {
             CurrentSelect = Selection::Setting;
             ShowCanvas(settingPanel, true);
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
-            PlayMenuSound(MenuSounds::NextPrevClick);
+            AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
             _stopClick = false;
             ShowMediumBannerAd();
             // The frames follow the banners, so no empty small frame stays under the settings.
@@ -161,7 +161,7 @@ bool MainManager::MainMenuForward(int move) {
             engine::SetActive(tutorial, false);
             CurrentSelect = Selection::Profile;
             ShowCanvas(profilePanel, true);
-            PlayMenuSound(MenuSounds::NextPrevClick);
+            AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
             _stopClick = false;
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
             return true;
@@ -181,11 +181,11 @@ bool MainManager::MainMenuForward(int move) {
         case kEventsMove:
             engine::SetActive(tutorial, false);
             CurrentSelect = Selection::Events;
-            PlayMenuSound(MenuSounds::NextPrevClick);
+            AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
             ShowCanvas(eventPanel, true);
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
             _stopClick = false;
-            PlayMenuSound(MenuSounds::EventMenu);
+            AudioManager::PlayIfPresent(MenuSounds::EventMenu);
             SendEvent("Event_Panel_Open");
             return true;
         case kCoinShopMove:
@@ -225,7 +225,7 @@ bool MainManager::GarageForward(int move) {
             CurrentSelect = Selection::Mode;
             engine::SetActive(garageBlocker, true);
             if (garageSelectButton) garageSelectButton->interactable = !garageSelectButton->interactable;
-            PlayMenuSound(MenuSounds::Accel);
+            AudioManager::PlayIfPresent(MenuSounds::Accel);
             if (BikeSelection* picture = BikeSelection::Instance.ptr()) picture->BikeLeavingAnimation();
             Invoke(kModePanels, kBikeLeavesDelay);
             return true;
@@ -290,7 +290,7 @@ bool MainManager::SubModeForward(int move) {
         if (move != kPvpMove) LevelOfTraversing = kSubModeListDepth + 1;
         // Every sub-mode plays the ordinary races; only the events list plays featured ones.
         EventChanger = kOrdinaryPlay;
-        PlayMenuSound(choice.sound);
+        AudioManager::PlayIfPresent(choice.sound);
         if (choice.launchNow) {
             (this->*choice.launchNow)();
         } else {
@@ -304,17 +304,17 @@ bool MainManager::SubModeForward(int move) {
 
 void MainManager::OpenShop() {
     CurrentSelect = Selection::Shop;
-    PlayMenuSound(MenuSounds::NextPrevClick);
+    AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
     ShowCanvas(shopPanel, true);
     _stopClick = false;
-    PlayMenuSound(MenuSounds::PopUPOpen);
+    AudioManager::PlayIfPresent(MenuSounds::PopUPOpen);
     SendEvent("Shop_Open");
 }
 
 void MainManager::backButtonClick() {
     if (_stopClick) return;
     _stopClick = true;
-    PlayMenuSound(MenuSounds::NextPrevClick);
+    AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
     switch (CurrentSelect.get()) {
         case Selection::Garage:
             CurrentSelect = Selection::MainMenu;
@@ -376,7 +376,7 @@ void MainManager::backButtonClick() {
             ShowCanvas(modeSelectionPanel, false);
             ShowPair(garagePanel, garagePanelRaycast, true);
             engine::SetActive(garageBlocker, false);
-            PlayMenuSound(MenuSounds::Deaccel);
+            AudioManager::PlayIfPresent(MenuSounds::Deaccel);
             break;
         case Selection::SubMode:
             CurrentSelect = Selection::Mode;
@@ -459,8 +459,8 @@ void MainManager::ShowSubModeList() {
 void MainManager::ModePanels() {
     _stopClick = false;
     if (garageSelectButton) garageSelectButton->interactable = true;
-    PlayMenuSound(MenuSounds::missile);
-    PlayMenuSound(MenuSounds::skyhigh);
+    AudioManager::PlayIfPresent(MenuSounds::missile);
+    AudioManager::PlayIfPresent(MenuSounds::skyhigh);
     ShowModeList();
     ShowPair(garagePanel, garagePanelRaycast, false);
     PrefKeys::BikeNo.Set(BikeSelect);
@@ -487,18 +487,18 @@ void MainManager::SwitchCanvas(engine::GameObject& canvasObject, bool on) {
 void MainManager::EventClicks(std::string_view btn) {
     if (btn == "rate") {
         GameLink(WebLinks::FromSettings(WebLinks::kOtherGame));
-        PlayMenuSound(MenuSounds::Pannel);
+        AudioManager::PlayIfPresent(MenuSounds::Pannel);
     } else if (btn == "quit") {
-        PlayMenuSound(MenuSounds::Reverse);
+        AudioManager::PlayIfPresent(MenuSounds::Reverse);
     } else if (btn == "quityes") {
         try {
             engine::Services::Get<engine::Device>().Quit();
-            StopMenuSound(MenuSounds::Theme);
+            AudioManager::StopIfPresent(MenuSounds::Theme);
         } catch (const std::exception& e) {
             Log::Error("MainManager: quitting failed: {}", e.what());
         }
     } else if (btn == "quitno") {
-        PlayMenuSound(MenuSounds::Pannel);
+        AudioManager::PlayIfPresent(MenuSounds::Pannel);
     } else {
         Log::Error("MainManager: no pop-up button \"{}\"", btn);
     }
@@ -566,7 +566,7 @@ void MainManager::GameLink(const std::string& url) {
 }
 
 void MainManager::Forward() {
-    PlayMenuSound(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
 }
 
 // --- Rewards and banners ---
@@ -587,7 +587,7 @@ void MainManager::RewardedVideoDone() {
 }
 
 void MainManager::GiveGemsRewarded() {
-    PlayMenuSound(MenuSounds::Ding);
+    AudioManager::PlayIfPresent(MenuSounds::Ding);
     if (DataManager* data = Data()) {
         engine::AddSaturating(data->localCurrency.gems, kRewardedGems);
         data->SaveCurrency();
@@ -597,7 +597,7 @@ void MainManager::GiveGemsRewarded() {
 }
 
 void MainManager::GiveFromShopCoin1() {
-    PlayMenuSound(MenuSounds::Ding);
+    AudioManager::PlayIfPresent(MenuSounds::Ding);
     if (DataManager* data = Data()) {
         engine::AddSaturating(data->localCurrency.coins, kRewardedCoins);
         data->SaveCurrency();
@@ -676,9 +676,9 @@ void MainManager::Initial_Conditions() {
     BikeLocksSet();
 
     if (AudioManager::Sound) {
-        PlayMenuSound(MenuSounds::Theme);
+        AudioManager::PlayIfPresent(MenuSounds::Theme);
     } else {
-        StopMenuSound(MenuSounds::Theme);
+        AudioManager::StopIfPresent(MenuSounds::Theme);
     }
     if (AudioManager::Music) engine::AudioListener::SetVolume(1.0f);
 
@@ -694,17 +694,17 @@ void MainManager::Initial_Conditions() {
 
     switch (CurrentSelect.get()) {
         case Selection::Mode:
-            PlayMenuSound(MenuSounds::missile);
-            PlayMenuSound(MenuSounds::skyhigh);
-            StopMenuSound(MenuSounds::push);
+            AudioManager::PlayIfPresent(MenuSounds::missile);
+            AudioManager::PlayIfPresent(MenuSounds::skyhigh);
+            AudioManager::StopIfPresent(MenuSounds::push);
             LevelOfTraversing = 2;
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
             ShowModeList();
             break;
         case Selection::SubMode:
-            PlayMenuSound(MenuSounds::missile);
-            PlayMenuSound(MenuSounds::skyhigh);
-            StopMenuSound(MenuSounds::push);
+            AudioManager::PlayIfPresent(MenuSounds::missile);
+            AudioManager::PlayIfPresent(MenuSounds::skyhigh);
+            AudioManager::StopIfPresent(MenuSounds::push);
             LevelOfTraversing = kSubModeListDepth;
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
             ShowSubModeList();
@@ -712,7 +712,7 @@ void MainManager::Initial_Conditions() {
         case Selection::EventLevels:
             CurrentSelect = Selection::Events;
             LevelOfTraversing = 1;
-            StopMenuSound(MenuSounds::push);
+            AudioManager::StopIfPresent(MenuSounds::push);
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
             ShowCanvas(eventPanel, true);
             break;
@@ -729,21 +729,13 @@ void MainManager::Initial_Conditions() {
 
 engine::Routine MainManager::Shake() {
     co_await engine::Wait(kShakeDelay);
-    if (CurrentSelect == Selection::MainMenu) PlayMenuSound(MenuSounds::push);
+    if (CurrentSelect == Selection::MainMenu) AudioManager::PlayIfPresent(MenuSounds::push);
     if (bikeAnimated) {
         if (auto* animation = bikeAnimated->GetComponent<engine::Animation>()) animation->SetEnabled(true);
     }
 }
 
 // --- Shared steps ---
-
-void MainManager::PlayMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Play(name);
-}
-
-void MainManager::StopMenuSound(std::string_view name) {
-    if (AudioManager::instance) AudioManager::instance->Stop(name);
-}
 
 void MainManager::ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool shown) {
     if (canvas) canvas->SetEnabled(shown);

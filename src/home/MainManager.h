@@ -368,8 +368,6 @@ private:
     void MarkShownBikeOwned();
     void AnnounceShownBike();
     void Acknowledge(std::string_view text);
-    static void PlayMenuSound(std::string_view name);
-    static void StopMenuSound(std::string_view name);
     static void ShowCanvas(const engine::Ref<engine::Canvas>& canvas, bool shown);
     static void ShowPair(const engine::Ref<engine::Canvas>& drawn, const engine::Ref<engine::Canvas>& raycast,
                          bool shown);

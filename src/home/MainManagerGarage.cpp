@@ -11,6 +11,7 @@
 #include "core/GameObject.h"
 #include "home/BikeSelection.h"
 #include "home/MainManager.h"
+#include "race/AudioManager.h"
 #include "services/Log.h"
 #include "state/DataManager.h"
 #include "state/SoundNames.h"
@@ -119,7 +120,7 @@ void MainManager::StartBikeChange(int target) {
     engine::SetActive(garageBlocker, true);
     _tempBikeSelect = target;
     if (BikeSelection* picture = Picture()) picture->BikeLeavingAnimation();
-    PlayMenuSound(MenuSounds::Accel);
+    AudioManager::PlayIfPresent(MenuSounds::Accel);
     Invoke(kDelayAnimation, kBikeChangeDelay);
     Invoke(kActiveDum, kBlockerDelay);
 }
@@ -128,9 +129,9 @@ void MainManager::DelayAnimation() {
     BikeSelect = _tempBikeSelect.get();
     Cond_BikePurchaser();
     SetBikeData();
-    PlayMenuSound(MenuSounds::Deaccel);
+    AudioManager::PlayIfPresent(MenuSounds::Deaccel);
     if (BikeSelection* picture = Picture()) picture->BikeActivateInGarage();
-    PlayMenuSound(MenuSounds::Forward);
+    AudioManager::PlayIfPresent(MenuSounds::Forward);
 }
 
 void MainManager::ActiveDum() {
@@ -282,7 +283,7 @@ void MainManager::BikeUpgrade() {
 }
 
 void MainManager::BikeLevelUpAnimation() {
-    PlayMenuSound(MenuSounds::LevelUp);
+    AudioManager::PlayIfPresent(MenuSounds::LevelUp);
     engine::SetActive(levelUpAnimation, true);
     Invoke(kBikeLevelAnimationStop, kLevelUpEffectSeconds);
 }
@@ -331,7 +332,7 @@ void MainManager::MarkShownBikeOwned() {
 void MainManager::AnnounceShownBike() {
     const std::optional<Bike> bike = BikeAt(BikeSelect);
     if (!bike) return;
-    PlayMenuSound(MenuSounds::BikeMenuPurchase);
+    AudioManager::PlayIfPresent(MenuSounds::BikeMenuPurchase);
     if (bike->index > 0) engine::SetActive(BikeLocks[static_cast<std::size_t>(bike->index - 1)], false);
     Cond_BikePurchaser();
     SetBikeData();

@@ -12,6 +12,7 @@
 #include "home/MultiplayerSeletionScreen.h"
 #include "home/SceneLoader.h"
 #include "home/SubModeSelectionScript.h"
+#include "race/AudioManager.h"
 #include "race/LevelProgress.h"
 #include "services/Log.h"
 #include "state/GameModes.h"
@@ -114,8 +115,8 @@ void MainManager::MultiplayerPlay() {
 }
 
 void MainManager::OpenSubModePanel() {
-    PlayMenuSound(MenuSounds::missile);
-    PlayMenuSound(MenuSounds::skyhigh);
+    AudioManager::PlayIfPresent(MenuSounds::missile);
+    AudioManager::PlayIfPresent(MenuSounds::skyhigh);
     ShowCanvas(modeSelectionPanel, false);
     ShowSubModeList();
     _stopClick = false;

@@ -29,6 +29,10 @@ void AudioManager::PlayIfPresent(std::string_view name) {
     if (instance) instance->Play(name);
 }
 
+void AudioManager::StopIfPresent(std::string_view name) {
+    if (instance) instance->Stop(name);
+}
+
 void AudioManager::Stop(std::string_view name) {
     if (auto* source = SourceOf(name)) source->Pause();
 }

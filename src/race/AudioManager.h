@@ -21,6 +21,8 @@ public:
     void Stop(std::string_view name);
     /// The same on the run's player; nothing before one exists (a bare test scene, a tool).
     static void PlayIfPresent(std::string_view name);
+    /// Stop on the run's player; nothing before one exists.
+    static void StopIfPresent(std::string_view name);
 
     void Awake() override;
 

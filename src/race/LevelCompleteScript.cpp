@@ -15,13 +15,13 @@
 #include "core/Services.h"
 #include "core/Time.h"
 #include "home/MainManager.h"
+#include "home/WebLinks.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "race/AudioManager.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "race/LeaderBoardComplete.h"
-#include "services/Device.h"
 #include "services/Log.h"
 #include "services/Random.h"
 #include "state/DataManager.h"
@@ -258,7 +258,7 @@ void LevelCompleteScript::ActivateNextButton() {
 }
 
 void LevelCompleteScript::GameLink(const std::string& url) {
-    ResultScreen::OpenLink(url);
+    WebLinks::OpenWhenOnline(url, "Result screen");
 }
 
 void LevelCompleteScript::SetOwnCanvas(bool enabled) {
@@ -315,7 +315,7 @@ void StopRaceSoundsButTheme() {
 }
 
 void PlayForwardIfSoundOn() {
-    if (AudioManager::Music && AudioManager::instance) AudioManager::instance->Play(MenuSounds::Forward);
+    if (AudioManager::Music) AudioManager::PlayIfPresent(MenuSounds::Forward);
 }
 
 void ButtonSoundsIfSoundOn() {
@@ -329,12 +329,6 @@ void Acknowledge(std::string_view text) {
     if (!race) return;
     if (race->acknowledgementText) race->acknowledgementText->text = std::string(text);
     race->OpenAcknowledgePanel();
-}
-
-void OpenLink(const std::string& url) {
-    engine::Device& device = engine::Services::Get<engine::Device>();
-    if (device.reachability == engine::Device::Reachability::NotReachable) return;
-    device.OpenURL(url);
 }
 
 std::string Coins(float value) {

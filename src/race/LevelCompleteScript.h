@@ -193,8 +193,6 @@ void PlayForwardIfSoundOn();
 void ButtonSoundsIfSoundOn();
 /// The confirmation panel with `text`.
 void Acknowledge(std::string_view text);
-/// Opens `url` in the browser when the device has a network.
-void OpenLink(const std::string& url);
 /// Whole coins as shown on the screens ("460").
 std::string Coins(float value);
 

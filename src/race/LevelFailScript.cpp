@@ -5,6 +5,7 @@
 #include "core/Runtime.h"
 #include "core/Time.h"
 #include "home/MainManager.h"
+#include "home/WebLinks.h"
 #include "race/Checkpoint.h"
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
@@ -83,5 +84,5 @@ void LevelFailScript::RewardedVideoSkipFail() {
 }
 
 void LevelFailScript::GameLink(const std::string& url) {
-    ResultScreen::OpenLink(url);
+    WebLinks::OpenWhenOnline(url, "Result screen");
 }
