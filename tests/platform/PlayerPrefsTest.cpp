@@ -1,7 +1,9 @@
+#include "core/Runtime.h"
 #include "core/Services.h"
 #include "services/Log.h"
 #include "storage/DataFolder.h"
 #include "storage/PlayerPrefs.h"
+#include "storage/SyncCount.h"
 #include "support/HostileFiles.h"
 #include "support/TestMount.h"
 
@@ -111,20 +113,57 @@ TEST_F(PrefStoreTest, ValuesSurviveReopening) {
     EXPECT_FALSE(store->HasKey("gone"));
 }
 
-TEST_F(PrefStoreTest, WriteIsCommittedBeforeSetReturns) {
-    // The child dies by SIGKILL straight after the write: no destructor, no close, no checkpoint.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+TEST_F(PrefStoreTest, WritesOfOneFrameLandTogetherAtTheFrameEnd) {
+    // The child writes two keys in one frame and dies (SIGKILL or _exit: no destructor, no close, no
+    // checkpoint) at `death`: before the frame ends neither key may be on disk, after it both.
+    enum class Death { BetweenTheWrites, ExitBeforeTheFrameEnds, AfterTheFrame };
+    struct Case {
+        const char* name;
+        Death death;
+        bool stored;
+    };
+    const Case cases[] = {
+        {"killed between the two writes", Death::BetweenTheWrites, false},
+        {"exits before the frame ends", Death::ExitBeforeTheFrameEnds, false},
+        {"killed after the frame", Death::AfterTheFrame, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(DbFile());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Services::Provide(PrefStore::OpenFile(DbFile()));
+            Runtime runtime;
+            runtime.AddFrameSystem([&] {
+                PlayerPrefs::SetInt("coins", 2500);
+                if (c.death == Death::BetweenTheWrites) raise(SIGKILL);
+                PlayerPrefs::SetInt("level", 2);
+                if (c.death == Death::ExitBeforeTheFrameEnds) _exit(3);
+            });
+            runtime.Frame(1.0 / 60.0);
+            raise(SIGKILL);
+            _exit(3);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) || WIFEXITED(status));
         auto store = PrefStore::OpenFile(DbFile());
-        store->SetInt("coins", 2500);
-        raise(SIGKILL);
-        _exit(3);
+        EXPECT_EQ(store->HasKey("coins"), c.stored);
+        EXPECT_EQ(store->HasKey("level"), c.stored);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(PrefStore::OpenFile(DbFile())->GetInt("coins"), 2500);
+}
+
+TEST_F(PrefStoreTest, AFrameCommitCostsOneSyncAndAnUnchangedFrameNone) {
+    auto store = PrefStore::OpenFile(DbFile());
+    store->SetInt("Mode", 1);
+    store->Commit();  // the log is made here, with syncs of its own
+    const long before = StorageSyncCount();
+    for (int frame = 0; frame < 3; ++frame) store->Commit();
+    EXPECT_EQ(StorageSyncCount(), before) << "frames that change nothing";
+    for (int key = 0; key < 5; ++key) store->SetInt("key" + std::to_string(key), key);
+    store->Commit();
+    EXPECT_EQ(StorageSyncCount(), before + 1) << "one frame's five changes";
 }
 
 TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshOne) {
@@ -310,12 +349,15 @@ TEST_F(PrefStoreTest, FailedWriteStaysInMemoryAndIsSavedWithTheNextChange) {
     store->SetString("small", "kept");
     store->SetInt("gone", 1);
     store->SetInt("Mode", 1);
+    store->Commit();
     LogCapture log;
     {
         FileSizeLimit limit(256 * 1024);
         store->SetString("big", std::string(4 * 1024 * 1024, 'x'));
+        store->Commit();
         store->SetInt("Mode", 2);
         store->DeleteKey("gone");
+        store->Commit();
     }
     // The game sees what it wrote, whether or not the disk took it, and was told once.
     EXPECT_EQ(store->GetString("big").size(), 4u * 1024 * 1024);

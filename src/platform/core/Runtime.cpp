@@ -10,8 +10,18 @@
 #include "core/Services.h"
 #include "physics/PhysicsWorld.h"
 #include "services/Log.h"
+#include "storage/PlayerPrefs.h"
 
 namespace engine {
+
+namespace {
+
+/// The frame's preference writes land together, durable from here on.
+void CommitPreferences() {
+    if (Services::Has<PrefStore>()) Services::Get<PrefStore>().Commit();
+}
+
+}  // namespace
 
 Runtime* Runtime::current_ = nullptr;
 
@@ -71,6 +81,7 @@ void Runtime::Frame(double unscaledSeconds) {
         for (auto& system : systems_)
             if (system.runsWhilePaused) system.run(unscaledSeconds);
         if (drawHook_) drawHook_();
+        CommitPreferences();
         return;
     }
     ++c.frameCount;
@@ -118,6 +129,7 @@ void Runtime::Frame(double unscaledSeconds) {
     } else if (pendingAsync_) {
         pendingAsync_->progress = 0.9f;
     }
+    CommitPreferences();
 }
 
 void Runtime::RunFor(double seconds, double frameSeconds) {

@@ -12,9 +12,11 @@
 //      (tweens, animation), LateUpdate;
 //   5. draw (front end hook), end-of-frame routines;
 //   6. deferred and due delayed destroys;
-//   7. a pending scene load.
+//   7. a pending scene load;
+//   8. the frame's preference writes committed together (PrefStore::Commit).
 // While the application is paused (no focus, or a pause source such as a full-screen ad holds) a
-// frame only runs the real-time systems and draws: no clock, physics step or routine moves.
+// frame only runs the real-time systems, draws and commits the preferences: no clock, physics step or
+// routine moves.
 
 #include <functional>
 #include <memory>

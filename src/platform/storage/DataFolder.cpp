@@ -1,6 +1,7 @@
 #include "storage/DataFolder.h"
 
 #include "services/Log.h"
+#include "storage/SyncCount.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -192,6 +193,7 @@ SaveResult DataFolder::WriteAllTextAtomic(std::string_view fileName, std::string
         return fail("write", e, true);
     // The data must be on disk before the rename makes it visible, or a power cut could leave the new
     // name pointing at an empty file.
+    CountStorageSync();
     if (const int e = step(FileStep::SyncFile, [&] { return ::fsync(file.Get()) == 0; }))
         return fail("fsync", e, true);
     if (!file.Close()) return fail("close", errno, true);
@@ -199,6 +201,7 @@ SaveResult DataFolder::WriteAllTextAtomic(std::string_view fileName, std::string
         return fail("rename", e, true);
 
     // The rename itself lives in the folder's entry list; sync it so the new file survives a power cut.
+    CountStorageSync();
     const int e = step(FileStep::SyncFolder, [&] {
         Fd folder(::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         return folder.Valid() && ::fsync(folder.Get()) == 0;

@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -153,6 +154,10 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path, std::string* e
         statements.reset();
         return classified(rc);
     }
+    // The log is kept when the store closes: a commit that overwrites log pages already on disk syncs
+    // far faster than one that grows the file, and without this every run would start with a new log.
+    int persistLog = 1;
+    sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
     statements_ = std::move(statements);
     return OpenResult::Ok;
 }
@@ -227,6 +232,11 @@ std::optional<PrefStore::Value> PrefStore::Read(std::string_view key) const {
 
 void PrefStore::Change(std::string_view key, std::optional<Value> value) {
     unsaved_.insert_or_assign(std::string(key), std::move(value));
+    changedSinceCommit_ = true;
+}
+
+void PrefStore::Commit() {
+    if (!std::exchange(changedSinceCommit_, false)) return;
     SaveUnsaved();
 }
 
@@ -243,7 +253,7 @@ void PrefStore::SaveUnsaved() {
     if (!saveFailing_) {
         Log::Error(
             "prefs: changes were not saved to {}: {}; {} kept in memory for this run and written again "
-            "with the next change",
+            "after the next change",
             fileLabel_, *error, unsaved_.size() == 1 ? "'" + unsaved_.begin()->first + "' is" : "they are");
     }
     saveFailing_ = true;
@@ -315,7 +325,7 @@ void PrefStore::DeleteKey(std::string_view key) {
 void PrefStore::DeleteAll() {
     unsaved_.clear();
     unsavedDeleteAll_ = true;
-    SaveUnsaved();
+    changedSinceCommit_ = true;
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {

@@ -1,13 +1,15 @@
 #pragma once
 // Player preferences: small integer and string settings by key (sound on, last bike, control mode),
-// kept in a SQLite database so each change survives a crash the moment it is made.
+// kept in a SQLite database. The changes of one frame are committed together when the frame ends
+// (Commit, called by the frame loop): one transaction, durable then, so keys written together (a race
+// end's progress) land together or not at all, at one sync per frame however many keys change.
 //
 // A store never throws and never aborts. Only a file SQLite reports as corrupt or not a database (or
 // whose table has a shape we cannot use) is moved aside (prefs.db -> prefs.db.bad) and replaced by a
 // fresh one. Any other failure to open it (full disk, no permission, read-only, locked, I/O error) is
 // passing: the file is left exactly as it is and this run keeps its preferences in memory, starting
-// from the file's values when it can still be read. A value whose write fails at run time stays in
-// memory, answers every read and is written again with the next change (and at exit), so the game
+// from the file's values when it can still be read. A value whose commit fails stays in memory, answers
+// every read and is written again with the commit after the next change (and at exit), so the game
 // behaves the same whether or not the disk took it.
 //
 // Keys come from game code but are always bound as SQL parameters, never spliced into SQL text.
@@ -40,17 +42,21 @@ public:
     /// The integer under `key`; `defaultValue` when absent or when the key holds a string (logged once
     /// per key).
     int GetInt(std::string_view key, int defaultValue = 0) const;
-    /// Stores an integer, replacing any value (of either type) under `key`. Durable on return unless the
-    /// write failed (see above).
+    /// Stores an integer, replacing any value (of either type) under `key`. Read back at once; written
+    /// to the file by the next Commit.
     void SetInt(std::string_view key, int value);
     /// The string under `key`; `defaultValue` when absent or when the key holds an integer (logged once
     /// per key).
     std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
-    /// Stores a string, replacing any value (of either type) under `key`. Durable as SetInt.
+    /// Stores a string, replacing any value (of either type) under `key`. Written as SetInt.
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    /// Writes the changes made since the last commit in one transaction, durable on return (unless the
+    /// write failed, see above). Does nothing when nothing changed. The frame loop calls it at the end
+    /// of every frame; the store calls it once more when destroyed.
+    void Commit();
 
     /// Whether values are lost at exit: the in-memory default, or a file store that had to fall back.
     bool IsInMemory() const { return inMemory_; }
@@ -74,7 +80,7 @@ private:
 
     /// The value under `key`: the unsaved one when there is one, else the database's.
     std::optional<Value> Read(std::string_view key) const;
-    /// Records a set (a value) or a delete (nullopt) and tries to save everything unsaved.
+    /// Records a set (a value) or a delete (nullopt) for the next commit.
     void Change(std::string_view key, std::optional<Value> value);
     /// Writes the unsaved changes in one transaction; they are dropped from memory only once committed.
     void SaveUnsaved();
@@ -89,7 +95,8 @@ private:
     // Changes the database has not taken yet: nullopt is a delete; `unsavedDeleteAll_` hides every row.
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     bool unsavedDeleteAll_ = false;
-    bool saveFailing_ = false;  // logged when it starts and when it ends, not at every change
+    bool changedSinceCommit_ = false;  // a failed commit is tried again only after a new change
+    bool saveFailing_ = false;         // logged when it starts and when it ends, not at every change
     mutable std::set<std::string, std::less<>> wrongTypeLogged_;
 };
 

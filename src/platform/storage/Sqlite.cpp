@@ -2,7 +2,94 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
+#include "storage/SyncCount.h"
+
 namespace engine {
+
+namespace {
+
+// A file-system layer over SQLite's default one that counts every sync (StorageSyncCount) and
+// changes nothing else: each call goes to the default layer's own file.
+struct CountedFile {
+    sqlite3_file base;
+    sqlite3_file* real;  // the default layer's file, in the same allocation just after this one
+};
+
+sqlite3_file* Real(sqlite3_file* file) {
+    return reinterpret_cast<CountedFile*>(file)->real;
+}
+
+sqlite3_vfs* DefaultVfs() {
+    static sqlite3_vfs* const vfs = sqlite3_vfs_find(nullptr);
+    return vfs;
+}
+
+const sqlite3_io_methods kCountedMethods = {
+    3,
+    [](sqlite3_file* f) { return Real(f)->pMethods->xClose(Real(f)); },
+    [](sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset) {
+        return Real(f)->pMethods->xRead(Real(f), buffer, amount, offset);
+    },
+    [](sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset) {
+        return Real(f)->pMethods->xWrite(Real(f), buffer, amount, offset);
+    },
+    [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
+    [](sqlite3_file* f, int flags) {
+        CountStorageSync();
+        return Real(f)->pMethods->xSync(Real(f), flags);
+    },
+    [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
+    [](sqlite3_file* f, int level) { return Real(f)->pMethods->xLock(Real(f), level); },
+    [](sqlite3_file* f, int level) { return Real(f)->pMethods->xUnlock(Real(f), level); },
+    [](sqlite3_file* f, int* held) { return Real(f)->pMethods->xCheckReservedLock(Real(f), held); },
+    [](sqlite3_file* f, int op, void* arg) { return Real(f)->pMethods->xFileControl(Real(f), op, arg); },
+    [](sqlite3_file* f) { return Real(f)->pMethods->xSectorSize(Real(f)); },
+    [](sqlite3_file* f) { return Real(f)->pMethods->xDeviceCharacteristics(Real(f)); },
+    [](sqlite3_file* f, int page, int pageSize, int extend, void volatile** memory) {
+        return Real(f)->pMethods->xShmMap(Real(f), page, pageSize, extend, memory);
+    },
+    [](sqlite3_file* f, int offset, int n, int flags) {
+        return Real(f)->pMethods->xShmLock(Real(f), offset, n, flags);
+    },
+    [](sqlite3_file* f) { Real(f)->pMethods->xShmBarrier(Real(f)); },
+    [](sqlite3_file* f, int deleteFlag) { return Real(f)->pMethods->xShmUnmap(Real(f), deleteFlag); },
+    [](sqlite3_file* f, sqlite3_int64 offset, int amount, void** page) {
+        return Real(f)->pMethods->xFetch(Real(f), offset, amount, page);
+    },
+    [](sqlite3_file* f, sqlite3_int64 offset, void* page) {
+        return Real(f)->pMethods->xUnfetch(Real(f), offset, page);
+    },
+};
+
+int OpenCounted(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+    auto* counted = reinterpret_cast<CountedFile*>(file);
+    counted->base.pMethods = nullptr;
+    counted->real = reinterpret_cast<sqlite3_file*>(counted + 1);
+    const int rc = DefaultVfs()->xOpen(DefaultVfs(), name, counted->real, flags, outFlags);
+    // SQLite closes a file only when its methods are set, so they are set only when the real one opened.
+    if (counted->real->pMethods) counted->base.pMethods = &kCountedMethods;
+    return rc;
+}
+
+/// The counting layer, registered under its own name on first use; every other call is the default's.
+const char* CountedVfsName() {
+    static const char* const name = [] {
+        static sqlite3_vfs vfs;
+        sqlite3_vfs* real = DefaultVfs();
+        std::memcpy(&vfs, real, sizeof vfs);
+        vfs.szOsFile = static_cast<int>(sizeof(CountedFile)) + real->szOsFile;
+        vfs.pNext = nullptr;
+        vfs.zName = "rr-counted";
+        vfs.xOpen = OpenCounted;
+        sqlite3_vfs_register(&vfs, 0);
+        return vfs.zName;
+    }();
+    return name;
+}
+
+}  // namespace
 
 SqliteDatabase::~SqliteDatabase() {
     Close();
@@ -10,12 +97,12 @@ SqliteDatabase::~SqliteDatabase() {
 
 int SqliteDatabase::Open(const std::string& path) {
     Close();
-    return sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    return sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, CountedVfsName());
 }
 
 int SqliteDatabase::OpenReadOnly(const std::string& path) {
     Close();
-    return sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
+    return sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, CountedVfsName());
 }
 
 bool SqliteDatabase::isReadOnly() const {

@@ -1,0 +1,17 @@
+#include "storage/SyncCount.h"
+
+namespace engine {
+
+namespace {
+long syncs = 0;
+}  // namespace
+
+long StorageSyncCount() {
+    return syncs;
+}
+
+void CountStorageSync() {
+    ++syncs;
+}
+
+}  // namespace engine
