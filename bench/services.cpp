@@ -1,27 +1,61 @@
-// Cost of the platform services the game leans on at save points:
+// Cost of the platform services the game leans on at save points. Each figure is the median of kRuns
+// runs, printed as `bench NAME VALUE UNIT` with its spread as `bench NAME_min ...` and `bench NAME_max ...`:
 //   atomic_save_vs_plain_ratio: WriteAllTextAtomic (temp file, fsync, rename, folder fsync) over a plain
-//     open-truncate-write of the same two save files, median of interleaved repetitions.
-//   prefs_writes_per_s: durable PrefStore::SetInt calls per second on a file in a temp folder.
-// Plain main: these are I/O-bound figures, one measured run each, printed in fixed lines.
+//     open-truncate-write of the same two save files, median of interleaved repetitions (goal at most 4,
+//     the price of its two fsyncs).
+//   prefs_writes_per_s, prefs_writes_per_s_fresh: preference writes per second, each its own frame's
+//     durable commit (PrefStore::SetInt then Commit, as the frame loop does), on a store a previous run
+//     left behind and on a new file (goal at least 5 000 each). Every commit waits for one disk sync,
+//     so the figures cannot pass disk_syncs_per_s, the same folder's raw rate of 4 KB writes each
+//     followed by fdatasync, printed beside them as the floor of this machine.
+//   fsyncs_per_startup: disk syncs the game asks for from boot until the home screen has been up for
+//     a while, on a player's existing data folder (goal at most 2); fsyncs_per_first_startup the same on
+//     an empty folder, where both databases are made.
+//   fsyncs_per_race_end: disk syncs from the frame a bot's Campaign level 1 race ends until its result
+//     screen has been up for a while (goal at most 4).
+// Plain main: these are I/O-bound figures, timed with a steady clock.
 
-#include "services/Log.h"
-#include "storage/DataFolder.h"
-#include "storage/Json.h"
-#include "storage/PlayerPrefs.h"
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "app/GameBoot.h"
+#include "app/HeadlessRunner.h"
+#include "services/Log.h"
+#include "storage/DataFolder.h"
+#include "storage/Json.h"
+#include "storage/PlayerPrefs.h"
+#include "storage/SyncCount.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kRuns = 5;
+constexpr double kFrame = 1.0 / 60.0;
+
 double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
+}
+
+/// Runs `measure` kRuns times and prints the median with the lowest and highest run.
+void Report(const char* name, const char* unit, const std::function<double()>& measure) {
+    std::vector<double> runs;
+    for (int i = 0; i < kRuns; ++i) runs.push_back(measure());
+    const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
+    std::printf("bench %s %.2f %s\nbench %s_min %.2f %s\nbench %s_max %.2f %s\n", name, Median(runs), unit,
+                name, *low, unit, name, *high, unit);
+}
+
+double Seconds(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
 /// A bike save of realistic shape: three 28-entry arrays, one per bike.
@@ -38,43 +72,132 @@ std::string BikeDataDocument() {
     return engine::DumpCompact(doc);
 }
 
-}  // namespace
-
-int main() {
-    engine::Log::SetConsoleLevel("error");
-    engine::DataFolder folder;
-
+/// Median time of the atomic save of the two save files over a plain write of them.
+double AtomicOverPlain(engine::DataFolder& folder, bool& ok) {
     const std::string currency = engine::DumpCompact({{"coins", 2500}, {"gems", 40}});
     const std::string bikes = BikeDataDocument();
-    constexpr int kRepetitions = 200;
+    constexpr int kRepetitions = 40;
     std::vector<double> atomicUs, plainUs;
-    bool ok = true;
     for (int i = 0; i < kRepetitions; ++i) {
         auto start = Clock::now();
         ok &= folder.WriteAllTextAtomic("Currency.json", currency) == engine::SaveResult::Saved;
         ok &= folder.WriteAllTextAtomic("BikeData.json", bikes) == engine::SaveResult::Saved;
-        atomicUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        atomicUs.push_back(Seconds(start));
 
         start = Clock::now();
         ok &= folder.WriteAllTextPlain("Currency.plain.json", currency);
         ok &= folder.WriteAllTextPlain("BikeData.plain.json", bikes);
-        plainUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        plainUs.push_back(Seconds(start));
     }
-    const double atomicMedian = Median(atomicUs), plainMedian = Median(plainUs);
-    std::printf("save of two files (%zu + %zu bytes): atomic median %.1f us, plain median %.1f us\n",
-                currency.size(), bikes.size(), atomicMedian, plainMedian);
+    return Median(atomicUs) / Median(plainUs);
+}
 
-    constexpr int kWrites = 500;
-    auto prefs = engine::PrefStore::OpenFile(folder.Root() / "prefs.db");
+constexpr int kPrefFrames = 200;
+
+/// Durable preference writes per second, one per frame, on the store at `file`.
+double PrefWritesPerSecond(const std::filesystem::path& file, bool& ok) {
+    auto prefs = engine::PrefStore::OpenFile(file);
     ok &= !prefs->IsInMemory();
     const auto start = Clock::now();
-    for (int i = 0; i < kWrites; ++i) prefs->SetInt("Coins", i);
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    ok &= prefs->GetInt("Coins") == kWrites - 1;
-    std::printf("%d durable SetInt calls in %.3f s\n", kWrites, seconds);
+    for (int i = 0; i < kPrefFrames; ++i) {
+        prefs->SetInt("Coins", i);
+        prefs->Commit();
+    }
+    const double seconds = Seconds(start);
+    ok &= prefs->GetInt("Coins") == kPrefFrames - 1;
+    return kPrefFrames / seconds;
+}
 
-    std::printf("bench atomic_save_vs_plain_ratio %.2f x\n", atomicMedian / plainMedian);
-    std::printf("bench prefs_writes_per_s %.0f writes/s\n", kWrites / seconds);
-    if (!ok) std::fprintf(stderr, "bench: a write failed; the figures above are not valid\n");
+/// 4 KB writes each followed by fdatasync per second, in `folder`: what one sync costs on this disk.
+double DiskSyncsPerSecond(const engine::DataFolder& folder) {
+    const std::filesystem::path file = folder.Root() / "sync-floor.bin";
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return 0.0;
+    const std::string page(4096, 'x');
+    const auto start = Clock::now();
+    for (int i = 0; i < kPrefFrames; ++i) {
+        if (::pwrite(fd, page.data(), page.size(), static_cast<off_t>(i % 8) * 4096) < 0) break;
+        ::fdatasync(fd);
+    }
+    const double seconds = Seconds(start);
+    ::close(fd);
+    std::filesystem::remove(file);
+    return kPrefFrames / seconds;
+}
+
+app::RunOptions Options(const std::filesystem::path& dataDir, bool race) {
+    app::RunOptions options;
+    options.dataDir = dataDir;
+    if (race) options.autostart = app::Autostart{1, 1};
+    options.bot = race;
+    options.headless = true;
+    options.logLevel = "off";
+    return options;
+}
+
+/// Disk syncs from boot until the home screen has shown for a few seconds, on `dataDir`.
+double StartupSyncs(const std::filesystem::path& dataDir) {
+    const long before = engine::StorageSyncCount();
+    const app::RunOptions options = Options(dataDir, false);
+    app::GameBoot boot(options);
+    constexpr int kFrames = 600;
+    for (int i = 0; i < kFrames; ++i) boot.runtime().Frame(kFrame);
+    return static_cast<double>(engine::StorageSyncCount() - before);
+}
+
+/// Disk syncs from the frame a bot's Campaign level 1 race ends until its result screen has shown for a
+/// few seconds; -1 when the race did not end.
+double RaceEndSyncs() {
+    engine::DataFolder data;
+    const app::RunOptions options = Options(data.Root(), true);
+    app::GameBoot boot(options);
+    engine::Runtime& runtime = boot.runtime();
+    app::RunMonitor monitor(options, true);
+    // The monitor prints the race line in the frame the race ends.
+    long before = engine::StorageSyncCount();
+    while (!monitor.reported() && runtime.clock().unscaledTime < app::kRaceCapSeconds) {
+        before = engine::StorageSyncCount();
+        runtime.Frame(kFrame);
+        monitor.AfterFrame(runtime);
+    }
+    if (!monitor.reported()) return -1.0;
+    constexpr int kResultFrames = 300;
+    for (int i = 0; i < kResultFrames; ++i) runtime.Frame(kFrame);
+    return static_cast<double>(engine::StorageSyncCount() - before);
+}
+
+}  // namespace
+
+int main() {
+    engine::Log::SetConsoleLevel("off");
+    engine::DataFolder folder;
+    bool ok = true;
+
+    Report("atomic_save_vs_plain_ratio", "x", [&] { return AtomicOverPlain(folder, ok); });
+    Report("disk_syncs_per_s", "syncs/s", [&] { return DiskSyncsPerSecond(folder); });
+    // A previous run's store: made, written and closed once before the timed runs.
+    const std::filesystem::path existing = folder.Root() / "prefs.db";
+    PrefWritesPerSecond(existing, ok);
+    Report("prefs_writes_per_s", "writes/s", [&] { return PrefWritesPerSecond(existing, ok); });
+    int fresh = 0;
+    Report("prefs_writes_per_s_fresh", "writes/s", [&] {
+        return PrefWritesPerSecond(folder.Root() / ("fresh-" + std::to_string(fresh++) + ".db"), ok);
+    });
+
+    Report("fsyncs_per_first_startup", "syncs", [] {
+        engine::DataFolder data;
+        return StartupSyncs(data.Root());
+    });
+    engine::DataFolder returning;
+    StartupSyncs(returning.Root());
+    Report("fsyncs_per_startup", "syncs", [&] { return StartupSyncs(returning.Root()); });
+    Report("fsyncs_per_race_end", "syncs", [&] {
+        const double syncs = RaceEndSyncs();
+        ok &= syncs >= 0.0;
+        return syncs;
+    });
+    if (!ok)
+        std::fprintf(stderr,
+                     "bench: a write failed or a race did not end; the figures above are not valid\n");
     return ok ? 0 : 1;
 }

@@ -80,7 +80,12 @@ int RunDesktop(const RunOptions& options) {
     }
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
-    if (!sdlRenderer) sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!sdlRenderer) {
+        // The software renderer draws into the window's own surface; without this SDL would copy that
+        // surface through a GL texture at every present, which costs more than it saves.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+    }
     if (!sdlRenderer) {
         engine::Log::Error("window: no renderer ({}); running headless", SDL_GetError());
         return RunHeadless(options);

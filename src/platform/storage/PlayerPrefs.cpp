@@ -124,6 +124,17 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path, std::string* e
     }
     check.Finalize();
 
+    // A new file takes the log before its table: made in rollback-journal mode, the table would cost a
+    // second round of syncs. An existing file is left as found until its shape has passed below.
+    SqliteStatement pages;
+    rc = pages.Prepare(db_, "PRAGMA page_count");
+    if (rc != SQLITE_OK) return classified(rc);
+    const bool fresh = pages.Step() == SQLITE_ROW && pages.ColumnInt(0) == 0;
+    pages.Finalize();
+    if (fresh) {
+        rc = UseLog();
+        if (rc != SQLITE_OK) return classified(rc);
+    }
     rc = db_.Exec(kSchema);
     if (rc != SQLITE_OK) return classified(rc);
 
@@ -146,20 +157,27 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path, std::string* e
         }
     }
 
-    // WAL with synchronous=FULL: a commit appends to the log and fsyncs it once, so every write is durable
-    // on return at one fsync each; rollback-journal (DELETE) mode costs several syncs per commit.
-    // In-memory databases silently keep their own "memory" mode.
-    rc = db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
-    if (rc != SQLITE_OK) {
-        statements.reset();
-        return classified(rc);
+    if (!fresh) {
+        rc = UseLog();
+        if (rc != SQLITE_OK) {
+            statements.reset();
+            return classified(rc);
+        }
     }
-    // The log is kept when the store closes: a commit that overwrites log pages already on disk syncs
-    // far faster than one that grows the file, and without this every run would start with a new log.
-    int persistLog = 1;
-    sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
     statements_ = std::move(statements);
     return OpenResult::Ok;
+}
+
+int PrefStore::UseLog() {
+    // WAL with synchronous=FULL: a commit appends to the log and fsyncs it once, so every commit is
+    // durable on return at one fsync each; rollback-journal (DELETE) mode costs several syncs per commit.
+    // In-memory databases silently keep their own "memory" mode.
+    const int rc = db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
+    // The log is kept when the store closes: a commit that overwrites log pages already on disk syncs
+    // faster than one that grows the file, and without this every run would start with a new log.
+    int persistLog = 1;
+    sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
+    return rc;
 }
 
 void PrefStore::SetAside(const std::filesystem::path& dbFile) {

@@ -71,6 +71,8 @@ private:
     /// Opens `path` with schema and statements ready; on failure closes everything, puts the reason in
     /// `*error` and says whether the file itself is at fault.
     OpenResult TryOpen(const std::string& path, std::string* error);
+    /// Puts the open database in durable WAL mode, its log kept between runs. SQLite's result code.
+    int UseLog();
     /// Renames the damaged file and its journal aside so a fresh one can take its place.
     void SetAside(const std::filesystem::path& dbFile);
     void OpenInMemory();
