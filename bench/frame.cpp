@@ -105,22 +105,10 @@ private:
     bool ok_ = true;
 };
 
-bool Shows(engine::Ref<engine::Canvas> GameplayManager::*screen) {
-    const GameplayManager* race = Journey::Race();
-    return race && Journey::Showing(race->*screen);
-}
-
-bool MediumRectangleShows() {
-    if (!engine::Services::Has<engine::AdNetworks>()) return false;
-    for (const auto& banner : engine::Services::Get<engine::AdNetworks>().Screen().banners)
-        if (banner.size == engine::AdSize::MediumRectangle()) return true;
-    return false;
-}
-
 /// The interstitial a screen asks for comes and goes, and the banners come back.
 void AfterTheAd(Journey& journey) {
     journey.RunUntil(Journey::AdShowing, kStepSeconds);
-    journey.RunUntil([] { return !Journey::AdShowing() && MediumRectangleShows(); }, kStepSeconds);
+    journey.RunUntil([] { return !Journey::AdShowing() && Journey::MediumRectangleShows(); }, kStepSeconds);
 }
 
 bool Tap(engine::Ref<engine::Canvas> GameplayManager::*screen, const char* path) {
@@ -159,7 +147,7 @@ bool ToRevivePanel(Journey& journey, FrameTimer* countdown) {
         return false;
     journey.Run(1.5);
     return Journey::Crash() &&
-           journey.RunUntil([] { return Shows(&GameplayManager::revivePanel); }, kStepSeconds);
+           journey.RunUntil([] { return Journey::Shows(&GameplayManager::revivePanel); }, kStepSeconds);
 }
 
 void ReviveAndComplete(FrameTimer& timer) {
@@ -168,7 +156,7 @@ void ReviveAndComplete(FrameTimer& timer) {
     if (!ToRevivePanel(journey, &timer)) return timer.Missed("no revive panel after two crashes");
     timer.Time("revive");
     if (!Tap(&GameplayManager::revivePanel, "Box/Revive") || !journey.RunUntilNewBike(kStepSeconds) ||
-        !journey.RunUntil([] { return Shows(&GameplayManager::levelComplete); }, kStepSeconds))
+        !journey.RunUntil([] { return Journey::Shows(&GameplayManager::levelComplete); }, kStepSeconds))
         return timer.Missed("the revived bike did not finish");
     journey.RunUntil(
         [] {
@@ -185,7 +173,7 @@ void GiveUp(FrameTimer& timer) {
     const engine::DataFolder data;
     Journey journey(data.Root());
     if (!ToRevivePanel(journey, nullptr) || !Tap(&GameplayManager::revivePanel, "Box/GiveUp") ||
-        !journey.RunUntil([] { return Shows(&GameplayManager::failPanel); }, kStepSeconds))
+        !journey.RunUntil([] { return Journey::Shows(&GameplayManager::failPanel); }, kStepSeconds))
         return timer.Missed("no fail screen after giving up");
     AfterTheAd(journey);
     timer.Time("failed");
@@ -205,7 +193,7 @@ void Pause(FrameTimer& timer) {
     journey.RunUntil([] { return !Journey::AdShowing(); }, kStepSeconds);
     journey.Run(2.0);
     GamePlay::ins->buttonsArgs("Pause");
-    if (!journey.RunUntil(MediumRectangleShows, kStepSeconds))
+    if (!journey.RunUntil(Journey::MediumRectangleShows, kStepSeconds))
         return timer.Missed("no medium rectangle on pause");
     timer.Time("pause");
 }

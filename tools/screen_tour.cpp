@@ -91,23 +91,10 @@ bool Snap(const fs::path& file) {
     return true;
 }
 
-/// Whether the race controller's `screen` (&GameplayManager::revivePanel, ...) is up.
-bool Shows(engine::Ref<engine::Canvas> GameplayManager::*screen) {
-    const GameplayManager* race = Journey::Race();
-    return race && Journey::Showing(race->*screen);
-}
-
-bool MediumRectangleShows() {
-    if (!engine::Services::Has<engine::AdNetworks>()) return false;
-    for (const auto& banner : engine::Services::Get<engine::AdNetworks>().Screen().banners)
-        if (banner.size == engine::AdSize::MediumRectangle()) return true;
-    return false;
-}
-
 /// Lets the full-screen ad the screen asked for come and go, and the banners come back.
 void AfterTheAd(Journey& journey) {
     journey.RunUntil(Journey::AdShowing, kAdSeconds);
-    journey.RunUntil([] { return !Journey::AdShowing() && MediumRectangleShows(); }, kAdSeconds);
+    journey.RunUntil([] { return !Journey::AdShowing() && Journey::MediumRectangleShows(); }, kAdSeconds);
 }
 
 /// Pauses twice a little into the race (a third run): the first pause's interstitial lands after
@@ -124,7 +111,7 @@ bool PauseRun(const fs::path& out, uint64_t seed) {
     journey.RunUntil([] { return !Journey::AdShowing(); }, kAdSeconds);
     journey.Run(kPauseCooldownSeconds);
     GamePlay::ins->buttonsArgs("Pause");
-    journey.RunUntil(MediumRectangleShows, kScreenSeconds);
+    journey.RunUntil(Journey::MediumRectangleShows, kScreenSeconds);
     return Snap(out / "pause-menu.png");
 }
 
@@ -151,8 +138,9 @@ bool ToRevivePanel(Journey& journey, const fs::path& pictures) {
     if (!pictures.empty() && !Snap(pictures / "respawn.png")) return false;
     journey.Run(kRideSeconds);
     if (!Step(Journey::Crash(), "the second crash did not happen")) return false;
-    return Step(journey.RunUntil([] { return Shows(&GameplayManager::revivePanel); }, kVerdictSeconds),
-                "no revive panel after the second crash");
+    return Step(
+        journey.RunUntil([] { return Journey::Shows(&GameplayManager::revivePanel); }, kVerdictSeconds),
+        "no revive panel after the second crash");
 }
 
 /// Revive with the video, on to the finish and the counted-up level-complete screen.
@@ -163,7 +151,8 @@ bool ReviveRun(const fs::path& out, uint64_t seed) {
     if (!TapOn(&GameplayManager::revivePanel, "Box/Revive")) return false;
     if (!Step(journey.RunUntilNewBike(kAdSeconds).has_value(), "the video did not revive the bike"))
         return false;
-    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::levelComplete); }, kToFinishSeconds),
+    if (!Step(journey.RunUntil([] { return Journey::Shows(&GameplayManager::levelComplete); },
+                               kToFinishSeconds),
               "the bot did not finish"))
         return false;
     // Counted up, and the entry has ended with Next showing.
@@ -181,7 +170,7 @@ bool GiveUpRun(const fs::path& out, uint64_t seed) {
     const engine::DataFolder data;
     Journey journey(data.Root(), seed);
     if (!ToRevivePanel(journey, {}) || !TapOn(&GameplayManager::revivePanel, "Box/GiveUp")) return false;
-    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::failPanel); }, kAdSeconds),
+    if (!Step(journey.RunUntil([] { return Journey::Shows(&GameplayManager::failPanel); }, kAdSeconds),
               "no fail screen after giving up"))
         return false;
     AfterTheAd(journey);
@@ -201,7 +190,7 @@ bool PauseByKeysRun(const fs::path& out, uint64_t seed) {
         input.Handle(press);
         journey.Frame();
     }
-    if (!Step(Shows(&GameplayManager::pausePanel), "Esc did not pause")) return false;
+    if (!Step(Journey::Shows(&GameplayManager::pausePanel), "Esc did not pause")) return false;
     journey.Run(kSettleSeconds);
     return Snap(out / "pause-focus.png");
 }

@@ -9,6 +9,7 @@
 #include "physics/BoxCollider2D.h"
 #include "race/Checkpoint.h"
 #include "race/GameplayManager.h"
+#include "sdk/AdNetworks.h"
 #include "state/Tags.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -94,6 +95,18 @@ bool Journey::Crash() {
     if (!rider || rider->OneTimeFail) return false;
     rider->failOnCollision();
     return rider->OneTimeFail;
+}
+
+bool Journey::Shows(engine::Ref<engine::Canvas> GameplayManager::*screen) {
+    const GameplayManager* race = Race();
+    return race && Showing(race->*screen);
+}
+
+bool Journey::MediumRectangleShows() {
+    if (!engine::Services::Has<engine::AdNetworks>()) return false;
+    for (const auto& banner : engine::Services::Get<engine::AdNetworks>().Screen().banners)
+        if (banner.size == engine::AdSize::MediumRectangle()) return true;
+    return false;
 }
 
 }  // namespace app

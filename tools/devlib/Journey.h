@@ -71,6 +71,10 @@ public:
     static engine::Vector3 RespawnPoint(const engine::GameObject& gate);
     /// A full-screen ad is on the screen, or the count-down before one runs.
     static bool AdShowing() { return MenuScript::AdShowing(); }
+    /// The race controller's `screen` (&GameplayManager::revivePanel, ...) is up.
+    static bool Shows(engine::Ref<engine::Canvas> GameplayManager::*screen);
+    /// A medium-rectangle banner is on the screen.
+    static bool MediumRectangleShows();
     /// The button at `path` ("Box/Revive") under `screen`'s object; nullptr when there is none.
     static engine::Button* FindButton(const engine::Ref<engine::Canvas>& screen, std::string_view path);
 
