@@ -72,7 +72,7 @@ public:
 
     /// Draws what the current Runtime shows now, again and again, and keeps the figure as `screen`.
     void Time(const std::string& screen) {
-        app::Renderer renderer(software_.get());
+        app::Renderer renderer(software_.get(), app::Looks::Default(), surface_.get());
         const auto draw = [&] {
             const auto start = Clock::now();
             renderer.DrawFrame();

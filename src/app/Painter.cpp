@@ -1,7 +1,10 @@
 #include "app/Painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 namespace app {
 
@@ -15,7 +18,7 @@ SDL_Color ToSdl(Rgba c) {
 
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+Painter::Painter(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(renderer), target_(target) {
     RefreshSize();
     batch_.reserve(8192);
 }
@@ -51,10 +54,8 @@ void Painter::VerticalGradient(float y0, float y1, Rgba top, Rgba bottom, int ba
 
 void Painter::FillRect(float x, float y, float w, float h, Rgba colour) {
     Flush();
-    SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    const SDL_FRect rect{x, y, w, h};
-    SDL_RenderFillRectF(renderer_, &rect);
+    rects_.push_back({x, y, w, h});
+    FlushRects(colour);
 }
 
 void Painter::Columns(std::span<const Column> columns, Rgba colour) {
@@ -197,10 +198,62 @@ void Painter::Outline(std::span<const Vector2> points, float width, Rgba colour)
 
 void Painter::FlushRects(Rgba colour) {
     if (rects_.empty()) return;
+    if (colour.a != 255 && CanBlendIntoTarget()) {
+        SDL_RenderFlush(renderer_);  // what was asked for before lands first
+        if (SDL_LockSurface(target_) == 0) {
+            for (const SDL_FRect& rect : rects_) BlendIntoTarget(rect, colour);
+            SDL_UnlockSurface(target_);
+            rects_.clear();
+            return;
+        }
+    }
     SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
     rects_.clear();
+}
+
+bool Painter::CanBlendIntoTarget() const {
+    if (!target_ || target_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_RenderIsClipEnabled(renderer_))
+        return false;
+    float scaleX = 0.0f, scaleY = 0.0f;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0;
+}
+
+void Painter::BlendIntoTarget(const SDL_FRect& rect, Rgba colour) {
+    // Whole pixels as SDL's software renderer takes a rectangle: truncated, at least one pixel.
+    const int x0 = std::max(0, static_cast<int>(rect.x)), y0 = std::max(0, static_cast<int>(rect.y));
+    const int x1 = std::min(target_->w, static_cast<int>(rect.x) + std::max(1, static_cast<int>(rect.w)));
+    const int y1 = std::min(target_->h, static_cast<int>(rect.y) + std::max(1, static_cast<int>(rect.h)));
+    if (x1 <= x0 || y1 <= y0) return;
+    // SDL's blend: each channel c becomes c * (255 - a) / 255 + colour * a / 255 (alpha too, with a
+    // itself), in integers. A pixel's bytes lie in memory as B, G, R, A; x / 255 for x up to 255 * 255
+    // is (x + 1 + (x >> 8)) >> 8, which the compiler turns into wide vector steps.
+    const uint16_t keep = static_cast<uint16_t>(255 - colour.a);
+    const auto premultiplied = [&](uint8_t c) { return static_cast<uint8_t>(c * colour.a / 255); };
+    const std::array<uint8_t, 4> pixelAdd = {premultiplied(colour.b), premultiplied(colour.g),
+                                             premultiplied(colour.r), colour.a};
+    constexpr int kChunk = 64;  // bytes: sixteen pixels
+    std::array<uint8_t, kChunk> add{};
+    for (int i = 0; i < kChunk; ++i) add[i] = pixelAdd[i % 4];
+    const auto blend = [keep](uint8_t c, uint8_t plus) {
+        const uint16_t scaled = static_cast<uint16_t>(c * keep);
+        return static_cast<uint8_t>(((scaled + 1 + (scaled >> 8)) >> 8) + plus);
+    };
+    const int bytes = (x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row =
+            static_cast<uint8_t*>(target_->pixels) + static_cast<ptrdiff_t>(y) * target_->pitch + x0 * 4;
+        int at = 0;
+        for (; at + kChunk <= bytes; at += kChunk) {
+            uint8_t* chunk = row + at;
+            for (int i = 0; i < kChunk; ++i) chunk[i] = blend(chunk[i], add[i]);
+        }
+        for (; at < bytes; ++at) row[at] = blend(row[at], pixelAdd[at % 4]);
+    }
 }
 
 void Painter::RoundedRect(float x, float y, float w, float h, float radius, Rgba colour) {

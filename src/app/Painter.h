@@ -3,7 +3,10 @@
 // gathered into one vertex batch and handed to SDL_RenderGeometry in as few calls as possible; the
 // batch is flushed before anything else draws (textures, rectangles) so the order stays as called.
 // Opaque and translucent triangles go in separate calls because SDL's software renderer fills an
-// opaque triangle much faster without blending.
+// opaque triangle much faster without blending. Given the surface a software renderer draws into,
+// translucent rectangles (backdrops, panels) are blended into it directly, to the same pixels SDL's
+// own rectangle blend gives but several times faster: a full-screen backdrop costs a fraction of a
+// millisecond instead of the better part of a frame's budget.
 
 #include <SDL.h>
 
@@ -32,7 +35,9 @@ using PartColour = std::function<Rgba(const LookPart&)>;
 
 class Painter final {
 public:
-    explicit Painter(SDL_Renderer* renderer);
+    /// `target`: the surface `renderer` draws into when it is SDL's software renderer on a surface
+    /// (screenshots, benches); nullptr otherwise.
+    explicit Painter(SDL_Renderer* renderer, SDL_Surface* target = nullptr);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -89,14 +94,21 @@ private:
     void Push(engine::Vector2 p, SDL_Color colour, std::vector<SDL_Vertex>& batch);
     /// A rounded rect filled (`band` 0) or only its outer `band` pixels.
     void RoundedBand(float x, float y, float w, float h, float radius, float band, Rgba colour);
-    /// Draws the rectangles gathered in rects_ in one colour, in one SDL_RenderFillRectsF call.
+    /// Draws the rectangles gathered in rects_ in one colour, in one SDL_RenderFillRectsF call, or
+    /// blended into the target surface.
     void FlushRects(Rgba colour);
+    /// Whether translucent rectangles can be blended straight into target_: an ARGB8888 surface the
+    /// renderer draws into unscaled and unclipped from its top-left corner.
+    bool CanBlendIntoTarget() const;
+    /// Blends `colour` over the target's pixels in `rect` (whole pixels, as SDL's rectangle fill takes it).
+    void BlendIntoTarget(const SDL_FRect& rect, Rgba colour);
     /// The rectangles of touching columns down to `floor`, halving the run each level.
     void QueueColumnRects(std::span<const Column> run, float floor);
     /// Corner count for a circle of `radius` pixels: fewer for small ones.
     static int Segments(float radius);
 
     SDL_Renderer* renderer_;
+    SDL_Surface* target_;
     int width_ = 0;
     int height_ = 0;
     std::vector<SDL_Vertex> batch_;

@@ -17,8 +17,8 @@ Renderer::TtfSession::~TtfSession() {
     TTF_Quit();
 }
 
-Renderer::Renderer(SDL_Renderer* renderer, const Looks& looks)
-    : painter_(renderer),
+Renderer::Renderer(SDL_Renderer* renderer, const Looks& looks, SDL_Surface* target)
+    : painter_(renderer, target),
       text_(renderer),
       scene_(painter_, looks),
       ui_(painter_, text_, looks),

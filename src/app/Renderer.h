@@ -17,8 +17,10 @@ namespace app {
 
 class Renderer final {
 public:
-    /// Initialises SDL_ttf for its lifetime; `renderer` must outlive this object.
-    explicit Renderer(SDL_Renderer* renderer, const Looks& looks = Looks::Default());
+    /// Initialises SDL_ttf for its lifetime; `renderer` must outlive this object. `target`: the surface
+    /// `renderer` draws into when it is SDL's software renderer on a surface (see Painter).
+    explicit Renderer(SDL_Renderer* renderer, const Looks& looks = Looks::Default(),
+                      SDL_Surface* target = nullptr);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;

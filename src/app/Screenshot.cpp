@@ -67,7 +67,7 @@ bool RenderToPng(const std::filesystem::path& file, int width, int height, const
         return false;
     }
     {
-        Renderer renderer(software.get(), looks);
+        Renderer renderer(software.get(), looks, surface.get());
         renderer.DrawFrame();
         SDL_RenderFlush(software.get());
     }

@@ -113,7 +113,7 @@ void UiRenderer::Panel(const ScreenRect& r, Rgba colour, bool raised) {
     const bool backdrop =
         r.w >= painter_.width() * kBackdropShare && r.h >= painter_.height() * kBackdropShare;
     if (backdrop) {
-        painter_.Quad({r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}, colour);
+        painter_.FillRect(r.x, r.y, r.w, r.h, colour);
         return;
     }
     const float radius = std::clamp(std::min(r.w, r.h) * 0.25f, 4.0f, 22.0f);
