@@ -329,6 +329,19 @@ TEST_F(PrefStoreTest, PassingOpenFailureKeepsTheFileAndServesItsValuesFromMemory
     }
 }
 
+TEST_F(PrefStoreTest, ARunOnAReadOnlyDiskStillReadsWhatTheLastRunLeftInTheLog) {
+    // The log is kept between runs with the latest commits in it: a run that can only read the folder
+    // (and so keeps its preferences in memory) must still start from them.
+    PrefStore::OpenFile(DbFile())->SetInt("Mode", 4);
+    ASSERT_TRUE(std::filesystem::exists(DbFile().string() + "-wal"));
+    auto view = testing_support::TestMount::ReadOnlyView(folder.Root());
+    if (!view) GTEST_SKIP() << "cannot bind-mount a read-only view here";
+    LogCapture log;
+    auto store = PrefStore::OpenFile(view->Root() / "prefs.db");
+    EXPECT_TRUE(store->IsInMemory());
+    EXPECT_EQ(store->GetInt("Mode"), 4);
+}
+
 TEST_F(PrefStoreTest, FullOrReadOnlyDiskAtOpenKeepsTheFile) {
     auto disk = testing_support::TestMount::SmallDisk(256 * 1024);
     if (!disk) GTEST_SKIP() << "cannot mount a tmpfs here";

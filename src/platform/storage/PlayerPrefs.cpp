@@ -173,10 +173,13 @@ int PrefStore::UseLog() {
     // durable on return at one fsync each; rollback-journal (DELETE) mode costs several syncs per commit.
     // In-memory databases silently keep their own "memory" mode.
     const int rc = db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
-    // The log is kept when the store closes: a commit that overwrites log pages already on disk syncs
-    // faster than one that grows the file, and without this every run would start with a new log.
+    // The log is kept when the store closes, its commits not copied into the file then: a commit that
+    // overwrites log pages already on disk syncs faster than one that grows the file, and a run that
+    // changed nothing costs no sync at exit. The log is copied in (and restarted) by SQLite's own
+    // checkpoint once it holds a thousand pages; what it holds is durable either way.
     int persistLog = 1;
     sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
+    sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     return rc;
 }
 
