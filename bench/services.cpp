@@ -1,8 +1,8 @@
 // Cost of the platform services the game leans on at save points. Each figure is the median of kRuns
 // runs, printed as `bench NAME VALUE UNIT` with its spread as `bench NAME_min ...` and `bench NAME_max ...`:
 //   atomic_save_vs_plain_ratio: WriteAllTextAtomic (temp file, fsync, rename, folder fsync) over a plain
-//     open-truncate-write of the same two save files, median of interleaved repetitions (goal at most 4,
-//     the price of its two fsyncs).
+//     open-truncate-write of the same two save files, median of interleaved repetitions (no goal of its
+//     own today: watched so that the price of the save's two fsyncs does not grow).
 //   prefs_writes_per_s, prefs_writes_per_s_fresh: preference writes per second, each its own frame's
 //     durable commit (PrefStore::SetInt then Commit, as the frame loop does), on a store a previous run
 //     left behind and on a new file (goal at least 5 000 each). Every commit waits for one disk sync,
