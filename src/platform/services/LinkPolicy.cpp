@@ -1,0 +1,91 @@
+#include "services/LinkPolicy.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace engine {
+
+namespace {
+
+struct UrlDeleter {
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+
+/// The part, or empty when the link has none.
+std::string Part(CURLU* url, CURLUPart part) {
+    char* value = nullptr;
+    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || !value) return {};
+    std::string text(value);
+    curl_free(value);
+    return text;
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& n) { return AsciiLower(n) == name; });
+}
+
+}  // namespace
+
+std::optional<std::string> LinkPolicy::Check(std::string_view link, std::string* reason) const {
+    const auto refuse = [reason](const char* why) -> std::optional<std::string> {
+        if (reason) *reason = why;
+        return std::nullopt;
+    };
+    const bool clean = std::none_of(link.begin(), link.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7f;
+    });
+    if (link.empty() || !clean) return refuse("empty, or holds spaces or control characters");
+
+    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+    if (!url) return refuse("no URL parser");
+    const std::string text(link);
+    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return refuse("not a URL");
+    }
+    if (!Part(url.get(), CURLUPART_USER).empty() || !Part(url.get(), CURLUPART_PASSWORD).empty()) {
+        return refuse("carries credentials");
+    }
+    const std::string scheme = AsciiLower(Part(url.get(), CURLUPART_SCHEME));
+    const std::string host = AsciiLower(Part(url.get(), CURLUPART_HOST));
+    if (scheme == "https") {
+        if (!Contains(httpsHosts, host)) return refuse("host not allowed");
+        if (!Part(url.get(), CURLUPART_PORT).empty()) return refuse("port not allowed");
+    } else if (!Contains(appSchemes, scheme)) {
+        return refuse("scheme not allowed");
+    }
+    std::string assembled = Part(url.get(), CURLUPART_URL);
+    if (assembled.empty()) return refuse("not a URL");
+    return assembled;
+}
+
+std::string AsciiLower(std::string_view text) {
+    std::string lower(text);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower;
+}
+
+std::string UrlHost(std::string_view url) {
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    const std::string text(url);
+    if (!parsed ||
+        curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        return {};
+    }
+    return AsciiLower(Part(parsed.get(), CURLUPART_HOST));
+}
+
+std::string EncodeQueryValue(std::string_view text) {
+    std::string encoded;
+    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    if (escaped) encoded = escaped;
+    curl_free(escaped);
+    return encoded;
+}
+
+}  // namespace engine
