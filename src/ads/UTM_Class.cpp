@@ -186,7 +186,7 @@ engine::Routine UTM_Class::FetchingUTMDataFromServer() {
     const std::optional<std::string> bearer = BearerFor(userAccount, &reason);
     if (server.empty()) reason = "no server set (" + std::string(kServerKey) + ")";
     if (server.empty() || !bearer) {
-        engine::Log::Error("cross-promotion: no request sent: {}", reason);
+        engine::Log::Info("cross-promotion: no request sent: {}", reason);
         refrence_FetchingUTMDataFromServer = 0;
         co_return;
     }
