@@ -206,19 +206,24 @@ void LoopbackServer::Handle(int client) {
     }
 }
 
+std::string EncodePng(SDL_Surface* surface) {
+    const auto file = std::filesystem::temp_directory_path() /
+                      ("rr_picture_" + std::to_string(::getpid()) + "_" + std::to_string(surface->w) + "x" +
+                       std::to_string(surface->h) + ".png");
+    if (IMG_SavePNG(surface, file.string().c_str()) != 0)
+        throw std::runtime_error("cannot write a test picture");
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove(file);
+    return bytes;
+}
+
 std::string PngPicture(int width, int height, unsigned char red, unsigned char green, unsigned char blue) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw std::runtime_error("no surface for a test picture");
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, red, green, blue, 255));
-    const auto file = std::filesystem::temp_directory_path() /
-                      ("rr_picture_" + std::to_string(::getpid()) + "_" + std::to_string(width) + "x" +
-                       std::to_string(height) + ".png");
-    const int saved = IMG_SavePNG(surface, file.string().c_str());
+    std::string bytes = EncodePng(surface);
     SDL_FreeSurface(surface);
-    if (saved != 0) throw std::runtime_error("cannot write a test picture");
-    std::ifstream in(file, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::filesystem::remove(file);
     return bytes;
 }
 

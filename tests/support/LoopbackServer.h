@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+struct SDL_Surface;
+
 namespace testing_support {
 
 class LoopbackServer final {
@@ -71,6 +73,8 @@ private:
     std::thread thread_;
 };
 
+/// `surface` as PNG bytes.
+std::string EncodePng(SDL_Surface* surface);
 /// A `width` x `height` PNG of one colour, as a server would send it.
 std::string PngPicture(int width, int height, unsigned char red, unsigned char green, unsigned char blue);
 /// A small PNG whose header claims `width` x `height`, as a hostile server might send.
