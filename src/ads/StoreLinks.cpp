@@ -15,7 +15,9 @@ engine::LinkPolicy Policy() {
     const auto& settings = engine::Services::Get<engine::Settings>();
     engine::LinkPolicy policy;
     const std::string page = settings.GetString(kAppDetailsPage);
-    if (std::string host = engine::UrlHost(page); !host.empty()) policy.httpsHosts.push_back(std::move(host));
+    if (const auto parsed = engine::ParseUrl(page); parsed && !parsed->host.empty()) {
+        policy.httpsHosts.push_back(parsed->host);
+    }
     if (const std::string scheme = settings.GetString(kAppScheme); !scheme.empty())
         policy.appSchemes.push_back(scheme);
     return policy;

@@ -40,11 +40,11 @@ TEST(LinkPolicyTest, OnlyAllowedHostsAndSchemesPass) {
     }
 }
 
-TEST(LinkPolicyTest, EncodedQueryValueCannotAddParameters) {
+TEST(LinkPolicyTest, EncodedQueryValueCannotAddParametersAndHostsCompareLowerCase) {
     EXPECT_EQ(EncodeQueryValue("Ridge_icon_Main"), "Ridge_icon_Main");
     EXPECT_EQ(EncodeQueryValue("a&b=c#d"), "a%26b%3Dc%23d");
-    EXPECT_EQ(UrlHost("https://Play.Google.com/x"), "play.google.com");
-    EXPECT_EQ(UrlHost("not a url"), "");
+    EXPECT_EQ(ParseUrl("https://Play.Google.com/x")->host, "play.google.com");
+    EXPECT_FALSE(ParseUrl("not a url"));
 }
 
 }  // namespace

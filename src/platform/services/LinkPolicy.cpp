@@ -41,26 +41,16 @@ std::optional<std::string> LinkPolicy::Check(std::string_view link, std::string*
     });
     if (link.empty() || !clean) return refuse("empty, or holds spaces or control characters");
 
-    std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
-    if (!url) return refuse("no URL parser");
-    const std::string text(link);
-    if (curl_url_set(url.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        return refuse("not a URL");
-    }
-    if (!Part(url.get(), CURLUPART_USER).empty() || !Part(url.get(), CURLUPART_PASSWORD).empty()) {
-        return refuse("carries credentials");
-    }
-    const std::string scheme = AsciiLower(Part(url.get(), CURLUPART_SCHEME));
-    const std::string host = AsciiLower(Part(url.get(), CURLUPART_HOST));
-    if (scheme == "https") {
-        if (!Contains(httpsHosts, host)) return refuse("host not allowed");
-        if (!Part(url.get(), CURLUPART_PORT).empty()) return refuse("port not allowed");
-    } else if (!Contains(appSchemes, scheme)) {
+    const std::optional<UrlParts> url = ParseUrl(link);
+    if (!url || url->url.empty()) return refuse("not a URL");
+    if (!url->user.empty() || !url->password.empty()) return refuse("carries credentials");
+    if (url->scheme == "https") {
+        if (!Contains(httpsHosts, url->host)) return refuse("host not allowed");
+        if (!url->port.empty()) return refuse("port not allowed");
+    } else if (!Contains(appSchemes, url->scheme)) {
         return refuse("scheme not allowed");
     }
-    std::string assembled = Part(url.get(), CURLUPART_URL);
-    if (assembled.empty()) return refuse("not a URL");
-    return assembled;
+    return url->url;
 }
 
 std::string AsciiLower(std::string_view text) {
@@ -70,14 +60,21 @@ std::string AsciiLower(std::string_view text) {
     return lower;
 }
 
-std::string UrlHost(std::string_view url) {
+std::optional<UrlParts> ParseUrl(std::string_view url) {
     std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
     const std::string text(url);
     if (!parsed ||
         curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        return {};
+        return std::nullopt;
     }
-    return AsciiLower(Part(parsed.get(), CURLUPART_HOST));
+    const auto part = [&](CURLUPart which) { return Part(parsed.get(), which); };
+    return UrlParts{AsciiLower(part(CURLUPART_SCHEME)),
+                    part(CURLUPART_USER),
+                    part(CURLUPART_PASSWORD),
+                    AsciiLower(part(CURLUPART_HOST)),
+                    part(CURLUPART_PORT),
+                    part(CURLUPART_PATH),
+                    part(CURLUPART_URL)};
 }
 
 std::string EncodeQueryValue(std::string_view text) {

@@ -20,11 +20,17 @@ struct LinkPolicy {
     std::optional<std::string> Check(std::string_view link, std::string* reason = nullptr) const;
 };
 
+/// A URL as libcurl's parser reads it; scheme and host in lower case, absent parts empty.
+struct UrlParts {
+    std::string scheme, user, password, host, port, path;
+    /// The whole URL as the parser puts it back together.
+    std::string url;
+};
+/// `url` parsed (any scheme); nullopt when it does not parse.
+std::optional<UrlParts> ParseUrl(std::string_view url);
+
 /// `text` with ASCII letters lower-cased.
 std::string AsciiLower(std::string_view text);
-
-/// The host of `url` in lower case; empty when it does not parse or has none.
-std::string UrlHost(std::string_view url);
 
 /// `text` percent-encoded for use inside a query value (letters, digits and -._~ stay).
 std::string EncodeQueryValue(std::string_view text);

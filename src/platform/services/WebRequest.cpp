@@ -14,40 +14,12 @@ namespace engine {
 
 namespace {
 
-struct UrlParts {
-    std::string scheme, host, port, path;
-};
-
-/// The parts of `url` libcurl would fetch; nullopt when it does not parse.
-std::optional<UrlParts> Parse(std::string_view url) {
-    CURLU* handle = curl_url();
-    if (!handle) return std::nullopt;
-    std::optional<UrlParts> parts;
-    const std::string text(url);
-    if (curl_url_set(handle, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
-        UrlParts found;
-        const auto read = [&](CURLUPart part, std::string& into) {
-            char* value = nullptr;
-            if (curl_url_get(handle, part, &value, 0) != CURLUE_OK) return;
-            into = value;
-            curl_free(value);
-        };
-        read(CURLUPART_SCHEME, found.scheme);
-        read(CURLUPART_HOST, found.host);
-        read(CURLUPART_PORT, found.port);
-        read(CURLUPART_PATH, found.path);
-        parts = std::move(found);
-    }
-    curl_url_cleanup(handle);
-    return parts;
-}
-
 bool IsLoopbackHost(const std::string& host) {
     return host == "127.0.0.1" || host == "[::1]" || host == "localhost";
 }
 
 bool IsLoopbackHttp(std::string_view url) {
-    const auto parts = Parse(url);
+    const auto parts = ParseUrl(url);
     return parts && parts->scheme == "http" && IsLoopbackHost(parts->host);
 }
 
@@ -85,13 +57,13 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 bool WebClient::IsAllowedUrl(std::string_view url) {
-    const auto parts = Parse(url);
+    const auto parts = ParseUrl(url);
     if (!parts || parts->host.empty()) return false;
     return parts->scheme == "https" || (parts->scheme == "http" && IsLoopbackHost(parts->host));
 }
 
 std::string WebClient::Printable(std::string_view url) {
-    const auto parts = Parse(url);
+    const auto parts = ParseUrl(url);
     if (!parts) return "<unparsable URL>";
     std::string text = parts->scheme + "://" + parts->host;
     if (!parts->port.empty()) text += ":" + parts->port;
