@@ -64,7 +64,7 @@ std::string IconPicture(const Promotion& promotion) {
             SDL_FillRect(surface, &pixel, sun ? colour(promotion.front) : colour({30, 60, 40, 255}));
         }
     }
-    std::string bytes = testing_support::EncodePng(surface);
+    std::string bytes = testing_support::EncodePicture(surface);
     SDL_FreeSurface(surface);
     return bytes;
 }

@@ -206,12 +206,15 @@ void LoopbackServer::Handle(int client) {
     }
 }
 
-std::string EncodePng(SDL_Surface* surface) {
+std::string EncodePicture(SDL_Surface* surface, PictureFormat format) {
     const auto file = std::filesystem::temp_directory_path() /
                       ("rr_picture_" + std::to_string(::getpid()) + "_" + std::to_string(surface->w) + "x" +
-                       std::to_string(surface->h) + ".png");
-    if (IMG_SavePNG(surface, file.string().c_str()) != 0)
-        throw std::runtime_error("cannot write a test picture");
+                       std::to_string(surface->h));
+    const std::string name = file.string();
+    const int saved = format == PictureFormat::Png    ? IMG_SavePNG(surface, name.c_str())
+                      : format == PictureFormat::Jpeg ? IMG_SaveJPG(surface, name.c_str(), 90)
+                                                      : SDL_SaveBMP(surface, name.c_str());
+    if (saved != 0) throw std::runtime_error("cannot write a test picture");
     std::ifstream in(file, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove(file);
@@ -222,7 +225,7 @@ std::string PngPicture(int width, int height, unsigned char red, unsigned char g
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) throw std::runtime_error("no surface for a test picture");
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, red, green, blue, 255));
-    std::string bytes = EncodePng(surface);
+    std::string bytes = EncodePicture(surface);
     SDL_FreeSurface(surface);
     return bytes;
 }

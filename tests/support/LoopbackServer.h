@@ -73,8 +73,9 @@ private:
     std::thread thread_;
 };
 
-/// `surface` as PNG bytes.
-std::string EncodePng(SDL_Surface* surface);
+enum class PictureFormat { Png, Jpeg, Bmp };
+/// `surface` as the bytes of a `format` file.
+std::string EncodePicture(SDL_Surface* surface, PictureFormat format = PictureFormat::Png);
 /// A `width` x `height` PNG of one colour, as a server would send it.
 std::string PngPicture(int width, int height, unsigned char red, unsigned char green, unsigned char blue);
 /// A small PNG whose header claims `width` x `height`, as a hostile server might send.

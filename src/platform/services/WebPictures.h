@@ -1,7 +1,8 @@
 #pragma once
 // Pictures downloaded from the web, decoded with SDL_image and kept as RGBA pixels under a sprite
-// name the renderer looks up. Outside bytes are refused above a byte size and a pixel count (a PNG's
-// declared size is checked before it is decoded, so a small file cannot claim a huge picture).
+// name the renderer looks up. Only PNG and JPEG are taken, refused above a byte size and a pixel
+// count; the size their header declares is checked before decoding, so a small file cannot claim a
+// huge picture.
 // Reached as `Services::Get<engine::WebPictures>()`. Main thread only.
 
 #include <cstddef>
