@@ -139,6 +139,9 @@ void WebClient::Pump() {
         due.swap(finished_);
     }
     for (auto& finished : due) {
+        if (finished.outcome.result != WebRequest::Result::Success) {
+            Log::Error("web: {} failed: {}", finished.printableUrl, Excerpt(finished.outcome.error, 120));
+        }
         if (auto request = finished.owner.lock()) *request = std::move(finished.outcome);
     }
 }
@@ -157,7 +160,7 @@ void WebClient::Work() {
         if (job.owner.expired()) continue;
         WebRequest outcome = Transfer(job);
         std::lock_guard lock(mutex_);
-        finished_.push_back({job.owner, std::move(outcome)});
+        finished_.push_back({job.owner, Printable(job.url), std::move(outcome)});
     }
 }
 

@@ -66,8 +66,9 @@ public:
     /// GETs `url`, its body capped at `maxBytes` (0: limits.maxBodyBytes).
     std::shared_ptr<WebRequest> Get(std::string url, std::size_t maxBytes = 0);
 
-    /// Hands finished transfers to their requests (main thread). A request whose owner let it go
-    /// completes into nothing. The current Runtime pumps the client every frame once it has sent.
+    /// Hands finished transfers to their requests (main thread), logging each failure. A request whose
+    /// owner let it go completes into nothing. The current Runtime pumps the client every frame once it has
+    /// sent.
     void Pump();
 
     /// Applies to requests sent after the change.
@@ -91,6 +92,7 @@ private:
     };
     struct Finished {
         std::weak_ptr<WebRequest> owner;
+        std::string printableUrl;
         WebRequest outcome;
     };
 
