@@ -82,7 +82,7 @@ std::optional<int> FinishingPlace(const engine::GameObject& cup) {
 }  // namespace
 
 UiRenderer::UiRenderer(Painter& painter, TextCache& text, const Looks& looks)
-    : painter_(painter), text_(text), looks_(looks) {}
+    : painter_(painter), text_(text), looks_(looks), webPictures_(painter.sdl()) {}
 
 UiRenderer::ScreenRect UiRenderer::ToScreen(const engine::Rect& rect, float scale) const {
     return {rect.x * scale, static_cast<float>(painter_.height()) - (rect.y + rect.height) * scale,
@@ -173,6 +173,12 @@ void UiRenderer::DrawImage(const engine::Image& image, float scale) {
         return PictureFrame{centre - ax * 0.5f - ay * 0.5f, ax, ay};
     };
     if (SceneRenderer::DrawLookPart(painter_, looks_, image.sprite.name, unitBox(), kPartRim * scale)) return;
+    if (!image.sprite.empty() && webPictures_.Has(image.sprite.name)) {
+        painter_.Flush();  // the picture is a texture: the shapes batched before it go first
+        // A downloaded picture keeps its own colours: the image's colour is the empty slot's.
+        webPictures_.Draw(image.sprite.name, {r.x, r.y, r.w, r.h}, {255, 255, 255, colour.a});
+        return;
+    }
     const Picture* picture = nullptr;
     if (!image.sprite.empty()) {
         picture = looks_.Sprite(image.sprite.name);

@@ -12,6 +12,7 @@
 #include "app/Looks.h"
 #include "app/Painter.h"
 #include "app/TextCache.h"
+#include "app/WebPictureTextures.h"
 #include "ui/RichText.h"
 #include "ui/Text.h"
 
@@ -90,6 +91,7 @@ private:
     std::map<std::string, Layout, std::less<>> layouts_;
     long frame_ = 0;
     std::map<std::string, bool, std::less<>> reportedSprites_;
+    WebPictureTextures webPictures_;
 };
 
 }  // namespace app

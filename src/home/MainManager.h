@@ -28,6 +28,9 @@ class Image;
 class Slider;
 class Text;
 }  // namespace engine
+namespace UTM {
+class CrossPromitionAD;
+}
 
 class MainManager final : public engine::Behaviour {
 public:
@@ -258,6 +261,8 @@ public:
     engine::Ref<engine::Canvas> SettingPanelCanvas;
     engine::Ref<engine::GameObject> rushToFortune;
     engine::Ref<engine::GameObject> mediumBanner, smallBanner;
+    /// The main menu's promotion slot.
+    engine::Ref<UTM::CrossPromitionAD> utm;
     engine::Ref<engine::GameObject> BikeDummyMenu, bikeAnimated;
     engine::Ref<engine::GameObject> tutorial;
     engine::Ref<engine::GameObject> ImageOnFun;

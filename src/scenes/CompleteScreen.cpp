@@ -5,6 +5,7 @@
 #include "animation/Animation.h"
 #include "core/GameObject.h"
 #include "race/LevelCompleteScript.h"
+#include "scenes/PromoSlots.h"
 #include "scenes/ScorePanel.h"
 #include "scenes/UiKit.h"
 #include "ui/Button.h"
@@ -106,6 +107,7 @@ engine::Canvas& BuildCompleteScreen(GameObject& root, bool pvp) {
     screen.NextBtn = &next;
     WireScore(screen, parts);
     screen.canvasReference = &canvas;
+    ResultScreenPromotion(layer, UTM::Screen_Name::CompletePanel);
     return canvas;
 }
 

@@ -6,6 +6,7 @@
 #include "ads/AdsController.h"
 #include "core/GameObject.h"
 #include "race/LevelFailScript.h"
+#include "scenes/PromoSlots.h"
 #include "scenes/UiKit.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -60,6 +61,7 @@ engine::Canvas& BuildFailScreen(GameObject& root) {
         if (ref) ref->HomeButtonClick();
     });
     engine::MakeMenu(layer, &levels);
+    ResultScreenPromotion(layer, UTM::Screen_Name::FailPanel);
     return canvas;
 }
 

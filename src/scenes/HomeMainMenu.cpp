@@ -4,6 +4,7 @@
 #include "core/GameObject.h"
 #include "home/MainManager.h"
 #include "scenes/HomeKit.h"
+#include "scenes/PromoSlots.h"
 #include "scenes/SelectedBikeImage.h"
 #include "ui/FocusScope.h"
 #include "ui/Image.h"
@@ -169,6 +170,7 @@ void BuildMainMenu(GameObject& root, MainManager& manager) {
     auto* menu = raycast.GetComponent<engine::FocusScope>();
     menu->backButton = &quit;
     menu->defaultButton = &play;
+    MainMenuPromotion(raycast, manager);
 }
 
 }  // namespace content

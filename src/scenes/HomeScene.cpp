@@ -13,6 +13,7 @@
 #include "scenes/HomeShop.h"
 #include "scenes/LoadingPanel.h"
 #include "scenes/ModeScreens.h"
+#include "scenes/PromoSlots.h"
 #include "ui/RectTransform.h"
 
 namespace content {
@@ -76,6 +77,7 @@ void BuildHomeScene() {
     BuildCardGameScreen(root, manager);
     BannerFrames(root, manager);
     BuildPopUps(root, manager);
+    BuildPromotions();
     manager.mainMenuPanel->gameObject().AddComponent<MainMenuEnabledFirstTime>().ADCanvas =
         &FirstEntryAdCover(root);
     engine::Canvas& loading = MakeLoadingCover(root).canvas;

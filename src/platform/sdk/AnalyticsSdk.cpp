@@ -127,9 +127,15 @@ void AnalyticsSdk::CheckAndFixDependenciesAsync(std::function<void(DependencySta
 }
 
 void AnalyticsSdk::LogEvent(std::string_view name) {
+    LogEvent(name, {});
+}
+
+void AnalyticsSdk::LogEvent(std::string_view name, const std::map<std::string, std::string>& parameters) {
     if (throwOnLog) throw std::runtime_error("analytics sdk: LogEvent failed (test switch)");
     if (!collectionEnabled) return;
-    Services::Get<AnalyticsSink>().Record(kServiceName, name, OrderedJson::object());
+    OrderedJson params = OrderedJson::object();
+    for (const auto& [key, value] : parameters) params[key] = value;
+    Services::Get<AnalyticsSink>().Record(kServiceName, name, params);
 }
 
 void EngineAnalytics::CustomEvent(std::string_view name) {

@@ -96,6 +96,8 @@ public:
     /// Records `name` in the sink under kServiceName. Main thread only.
     /// Throws std::runtime_error when throwOnLog is set (to test callers' handling of SDK failures).
     void LogEvent(std::string_view name);
+    /// As above, with string parameters (stored as a JSON object of strings).
+    void LogEvent(std::string_view name, const std::map<std::string, std::string>& parameters);
 
     std::atomic<bool> collectionEnabled{true};
     DependencyStatus simulatedStatus = DependencyStatus::Available;
