@@ -51,7 +51,7 @@ public:
     /// Card types of SetCardData.
     enum CardType : int { kCoinCard = 0, kGemCard = 1, kUnlockedBikeCard = 2, kLockedBikeCard = 3 };
     /// Steps of the tap sequence.
-    enum TapStep : int { kChestClosed = 0, kChestOpen = 1, kCardShown = 2 };
+    enum TapStep : int { kStepChestClosed = 0, kStepChestOpen = 1, kStepCardShown = 2 };
 
     /// Names of the clips on `chestBodyAnimation`.
     static constexpr std::string_view kChestIntro = "ChestIntro";
@@ -119,7 +119,7 @@ public:
     int _tempBikeIdentifier = 0;
     std::vector<SeralizedBikes> _lockedBikes, _unlockedBikes;
     int _lockedCardsQuantity = 0, _unlockedCardsQuantity = 0;
-    int _screenClickIndex = kChestClosed;
+    int _screenClickIndex = kStepChestClosed;
 
 private:
     void SetChestData(int chestID);
