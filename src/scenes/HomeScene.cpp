@@ -5,6 +5,7 @@
 #include "home/MainManager.h"
 #include "home/MainMenuEnabledFirstTime.h"
 #include "home/TextChanger.h"
+#include "scenes/CardGameScreen.h"
 #include "scenes/HomeKit.h"
 #include "scenes/HomeMainMenu.h"
 #include "scenes/HomePopUps.h"

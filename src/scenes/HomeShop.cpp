@@ -48,25 +48,4 @@ void BuildShopPanel(GameObject& root, MainManager& manager) {
     manager.shopPanel = &canvas;
 }
 
-void BuildCardGameScreen(GameObject& root, MainManager& manager) {
-    const engine::Ref<MainManager> ref(&manager);
-    engine::Canvas& canvas = MenuCanvas("RushToFortune", root, HomeOrder::Shop);
-    const engine::Ref<GameObject> screen(&canvas.gameObject());
-    // The controller's back move does not close this screen: it closes once the move is made.
-    GameObject& layer = CoverScreen(canvas, "CARD GAME", [ref, screen] {
-        if (!ref) return;
-        ref->backButtonClick();
-        if (MainManager::CurrentSelect != MainManager::Selection::RushToFortune)
-            engine::SetActive(screen, false);
-    });
-    GameObject& table = Panel("Table", layer, Centre({0.0f, -20.0f}, {900.0f, 360.0f}));
-    Icon(table, "Icon", Top(0.0f, -kMargin, {96.0f, 96.0f}), "icon_star", kGold);
-    Label(table, "Soon", Top(0.0f, -150.0f, {820.0f, 56.0f}), "The card game opens here soon", kTitleSize,
-          kText);
-    Label(table, "Detail", Top(0.0f, -222.0f, {820.0f, 40.0f}),
-          "Turn the cards to win coins, gems and chests.", kCaptionSize, kSoftText);
-    layer.SetActive(false);
-    manager.rushToFortune = &layer;
-}
-
 }  // namespace content

@@ -1,6 +1,6 @@
 #pragma once
-// The shop panel and the card-game screen. Their contents come with the shop and the card game;
-// until then each says so plainly and leads back where the player came from.
+// The shop panel. Its contents come with the shop; until then it says so plainly and leads back
+// where the player came from.
 
 class MainManager;
 
@@ -12,7 +12,5 @@ namespace content {
 
 /// Builds the shop panel (hidden) and fills `manager.shopPanel`.
 void BuildShopPanel(engine::GameObject& root, MainManager& manager);
-/// Builds the card-game screen (inactive) and fills `manager.rushToFortune`.
-void BuildCardGameScreen(engine::GameObject& root, MainManager& manager);
 
 }  // namespace content
