@@ -1,6 +1,6 @@
 #pragma once
-// The shop panel and the card-game screen. Their contents come with the shop and the card game;
-// until then each says so plainly and leads back where the player came from.
+// The shop panel (Shop: coin offers, gem offers, chests, more games under their tabs) and the
+// card-game screen.
 
 class MainManager;
 
