@@ -69,8 +69,11 @@ public:
 
     /// Counts one more chest of kind `chestId` waiting to be opened (ids outside 0–5 are logged).
     void GiveChest(int chestId);
-    /// Shows the screen and starts opening the waiting chests, lowest id first.
+    /// Shows the screen and starts opening the waiting chests, lowest id first. While a sequence
+    /// runs it does nothing: the chests counted meanwhile open after the current one.
     void ShowChest();
+    /// GiveChest and ShowChest on `Instance`; false (logged) when this scene has no chest screen.
+    static bool GiveAndShow(int chestId);
     /// The screen's tap: advances the sequence (also called by name after each animation).
     void ScreenClick();
     void ScreenClickOn();

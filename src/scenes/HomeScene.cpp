@@ -6,6 +6,7 @@
 #include "home/MainMenuEnabledFirstTime.h"
 #include "home/TextChanger.h"
 #include "scenes/CardGameScreen.h"
+#include "scenes/ChestScreen.h"
 #include "scenes/HomeKit.h"
 #include "scenes/HomeMainMenu.h"
 #include "scenes/HomePopUps.h"
@@ -77,6 +78,7 @@ void BuildHomeScene() {
     BuildCardGameScreen(root, manager);
     BannerFrames(root, manager);
     BuildPopUps(root, manager);
+    BuildChestScreen(root, static_cast<int>(HomeOrder::Chest));
     manager.mainMenuPanel->gameObject().AddComponent<MainMenuEnabledFirstTime>().ADCanvas =
         &FirstEntryAdCover(root);
     engine::Canvas& loading = MakeLoadingCover(root).canvas;

@@ -1,6 +1,5 @@
 #pragma once
-// The shop panel. Its contents come with the shop; until then it says so plainly and leads back
-// where the player came from.
+// The shop panel (Shop: coin offers, gem offers, chests, more games under their tabs).
 
 class MainManager;
 
