@@ -49,6 +49,7 @@
 #include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
+#include "rewards/RTF.h"
 #include "scenes/GarageBike.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
@@ -308,10 +309,34 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         return home && app::MenuScript::Showing(home->multiplayerPanel) &&
                home->IsRunning(MainManager::kAllowLoadAfterWait);
     };
+    // The card game once its cards take taps.
     const auto cardGame = [] {
-        const MainManager* home = MainManager::instance.ptr();
-        return home && home->rushToFortune && home->rushToFortune->activeInHierarchy();
+        const RTF* game = RTF::Instance.ptr();
+        return game && game->gameObject().activeInHierarchy() && RTF::_playAble &&
+               !game->popUpPannel->activeSelf() && !game->screenClick->activeSelf();
     };
+    const auto cardGameShows = [](engine::Ref<engine::GameObject> RTF::*part) {
+        return [part] {
+            const RTF* game = RTF::Instance.ptr();
+            return game && game->*part && (game->*part)->activeInHierarchy();
+        };
+    };
+    // Level 6's bomb turned over as soon as its cards take taps, then its continue offer.
+    const auto bombOffer = [cardGame, cardGameShows] {
+        RTF* game = RTF::Instance.ptr();
+        if (game && cardGame() && RTF::_level >= 6)
+            for (std::size_t card = 0; card < game->rewardOnCards.size(); ++card)
+                if (game->rewardOnCards[card].itemId == RTF::kBomb)
+                    app::MenuScript::Tap(*game->cards[card]->GetComponent<engine::Button>());
+        return cardGameShows(&RTF::FailScreen)();
+    };
+    const auto collection = [] {
+        const RTF* game = RTF::Instance.ptr();
+        return game && game->popUpPannel->activeInHierarchy() &&
+               game->popUpPannel->transform().GetChild(RTF::kCollectionPanel).gameObject().activeSelf();
+    };
+    constexpr std::string_view kFirstCard = "RushToFortune/Cards/Card0";
+    constexpr std::string_view kSecondCard = "RushToFortune/Cards/Card1";
     // The garage on bike `bike`, its change over.
     const auto garageOn = [](int bike) {
         return [bike] {
@@ -383,7 +408,16 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
         {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp(Rtf)},
-        {"home-card-game.png", {"CARD GAME", "PLAY"}, {}, cardGame},
+        {"home-card-game.png", {"CARD GAME", "PLAY", kFirstCard, kSecondCard}, {}, cardGame},
+        {"home-card-game-collection.png",
+         {"CARD GAME", "PLAY", kFirstCard, kSecondCard, kFirstCard, "RushToFortune/Back",
+          "RushToFortune/PopUp/Question/Continue"},
+         {},
+         collection},
+        {"home-card-game-bomb.png",
+         {"CARD GAME", "PLAY", kFirstCard, kSecondCard, kFirstCard, kSecondCard, kFirstCard},
+         {},
+         bombOffer},
         {"home-victory-chest.png", {"OPEN"}, {}, popUp(AcknowledgementPanel)},
         {"home-quit.png", {}, {SDLK_ESCAPE}, popUp(QuitPanel)},
         // A level of the grid loads its race 2 s after the press, under the loading cover.

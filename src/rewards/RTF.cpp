@@ -96,8 +96,13 @@ std::string RTF::KindName(int kind) {
         case kBomb:
             return "";
         default:
-            return "CHEST";
+            break;
     }
+    const ChestRewards* chests = ChestRewards::Instance.ptr();
+    const auto chestId = static_cast<std::size_t>(kind - kFirstChest);
+    if (chests && kind >= kFirstChest && chestId < kChests && !chests->chest[chestId].chestName.empty())
+        return chests->chest[chestId].chestName;
+    return "CHEST";
 }
 
 int RTF::ContinueCost(int failCount) {

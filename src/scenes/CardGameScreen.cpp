@@ -108,7 +108,9 @@ void Track(GameObject& layer, RTF& game) {
     GameObject& markers = Node("Markers", track, Centre({}, {kMarkerStep * RTF::kLevelMarkers, 100.0f}));
     for (int i = 0; i < RTF::kLevelMarkers; ++i) {
         const float x = kMarkerStep * (static_cast<float>(i) - 2.0f);
-        GameObject& marker = Node("Marker" + std::to_string(i), markers, Centre({x, 0.0f}, kMarkerSize));
+        // The level being played stands out.
+        const engine::Vector2 size = i == 0 ? kMarkerSize * 1.2f : kMarkerSize;
+        GameObject& marker = Node("Marker" + std::to_string(i), markers, Centre({x, 0.0f}, size));
         Picture(marker, "marker_level", true);
         Write(Fill("Number", marker), std::to_string(i + 1), i == 0 ? kTitleSize : kCaptionSize);
     }
@@ -211,14 +213,15 @@ void Tray(GameObject& layer, RTF& game) {
     GameObject& entries = Node("Rewards", tray,
                                Centre({kTrayCaptionWidth * 0.5f, 0.0f},
                                       {kTraySize.x - kTrayCaptionWidth - kMargin, kTraySize.y - 10.0f}));
-    TrayEntries(entries, {104.0f, 40.0f}, kBodySize, true);
+    TrayEntries(entries, {128.0f, 40.0f}, kBodySize, true);
     game.rewardContainer = &entries;
 }
 
 /// A text of a pop-up panel, hung from its top.
 engine::Text& PopUpLine(GameObject& parent, const char* name, float top, std::string text, int size,
                         engine::Color colour) {
-    return Label(parent, name, Top(0.0f, top, {kQuestionSize.x - 2.0f * kMargin, size * 2.0f}),
+    return Label(parent, name,
+                 Top(0.0f, top, {kQuestionSize.x - 2.0f * kMargin, static_cast<float>(size) + kMargin}),
                  std::move(text), size, colour);
 }
 
@@ -263,7 +266,7 @@ GameObject& Collection(GameObject& popUp, RTF& game) {
           kTitleSize, kGold);
     GameObject& entries =
         Node("Rewards", panel, Centre({0.0f, 20.0f}, {kCollectionSize.x - 2.0f * kMargin, 200.0f}));
-    TrayEntries(entries, {160.0f, 56.0f}, kCaptionSize, false);
+    TrayEntries(entries, {180.0f, 56.0f}, kCaptionSize, false);
     game.popUpRewardContainer = &entries;
     const engine::Ref<RTF> ref(&game);
     engine::Button& collect = MenuButton(panel, "Collect", Centre({0.0f, -150.0f}, {320.0f, 72.0f}),

@@ -25,9 +25,11 @@ void TrayLayout::LateUpdate() {
         const int rows = (static_cast<int>(shown.size()) + columns - 1) / columns;
         if (static_cast<float>(rows) * cell.y * scale <= size.y || scale < 0.2f) break;
     }
+    // Centred both ways: a short tray sits in the middle of its area.
     const int used = std::min(columns, static_cast<int>(shown.size()));
+    const int rows = (static_cast<int>(shown.size()) + columns - 1) / columns;
     const float left = -static_cast<float>(used) * cell.x * scale * 0.5f;
-    const float top = size.y * 0.5f;
+    const float top = static_cast<float>(rows) * cell.y * scale * 0.5f;
     for (std::size_t n = 0; n < shown.size(); ++n) {
         auto* rect = shown[n]->GetComponent<engine::RectTransform>();
         if (!rect) continue;

@@ -13,6 +13,7 @@
 #include "HomeSceneFixture.h"
 #include "home/LevelSelection.h"
 #include "home/SettingPanel.h"
+#include "rewards/RTF.h"
 #include "state/PrefKeys.h"
 #include "support/game/ScreenLayout.h"
 #include "ui/FocusNavigator.h"
@@ -130,6 +131,42 @@ bool Events(HomeState& t) {
     return HomeState::On(Selection::Events, t.manager().eventPanel);
 }
 
+// The card game, its first deal at `level`, once its cards take taps.
+std::function<void(HomeState&)> ToCardGame(int level) {
+    return [level](HomeState& t) {
+        t.Forward(MainManager::kCardGameMove);
+        t.popUps().StartRtf();
+        RTF::_level = level - 1;
+        t.Seconds(RTF::kStartDelay + RTF::kCardIntroDelay + RTF::kCardMotionDelay + t.kSettle);
+    };
+}
+/// Three levels won (the first card each time), so the tray holds what they gave.
+void ToCardGameWithATray(HomeState& t) {
+    ToCardGame(1)(t);
+    for (int level = 0; level < 3; ++level) {
+        RTF::Instance->CardClick(0);
+        t.Seconds(RTF::kRevealDelay + RTF::kShowRewardSeconds + RTF::kScreenLeaveSeconds +
+                  RTF::kCardIntroDelay + RTF::kCardMotionDelay + t.kSettle);
+    }
+}
+engine::GameObject* ChildOf(const engine::Ref<engine::GameObject>& object, int index) {
+    return &object->transform().GetChild(index).gameObject();
+}
+bool CardGameShows(const engine::GameObject& part) {
+    return MainManager::CurrentSelect == Selection::RushToFortune && part.activeInHierarchy();
+}
+bool CardGameChoosing(HomeState&) {
+    const RTF* game = RTF::Instance.ptr();
+    return game && CardGameShows(game->gameObject()) && RTF::_playAble && !game->popUpPannel->activeSelf() &&
+           !game->screenClick->activeSelf();
+}
+bool LeaveQuestion(HomeState&) {
+    return RTF::Instance && CardGameShows(*RTF::Instance->LeaveToRewardScreen);
+}
+bool CardGameClosed(HomeState& t) {
+    return MainMenu(t) && !t.manager().rushToFortune->activeSelf();
+}
+
 const std::vector<StateCase> kStates = {
     {"MainMenuFirstVisit", [](HomeState&) {}, MainMenu,
      [](HomeState&) { return HomeState::Open(PopUp::QuitPanel); }},
@@ -144,17 +181,33 @@ const std::vector<StateCase> kStates = {
      [](HomeState& t) { return HomeState::On(Selection::Shop, t.manager().shopPanel); }, MainMenu},
     {"CardGameInvitation", [](HomeState& t) { t.Forward(MainManager::kCardGameMove); },
      [](HomeState&) { return HomeState::Open(PopUp::Rtf); }, MainMenu},
-    {"CardGame",
+    {"CardGame", ToCardGame(1), CardGameChoosing, LeaveQuestion},
+    {"CardGameWithItsTray", ToCardGameWithATray, CardGameChoosing, LeaveQuestion},
+    {"CardGameLeaveQuestion",
      [](HomeState& t) {
-         t.Forward(MainManager::kCardGameMove);
-         t.popUps().StartRtf();
+         ToCardGame(1)(t);
+         RTF::Instance->LeaveBtnClick();
          t.Seconds(t.kSettle);
      },
+     LeaveQuestion, CardGameChoosing},
+    {"CardGameCollection",
      [](HomeState& t) {
-         return MainManager::CurrentSelect == Selection::RushToFortune &&
-                t.manager().rushToFortune->activeSelf();
+         ToCardGameWithATray(t);
+         RTF::Instance->LeaveBtnClick();
+         RTF::Instance->ContinueBtnClick();
+         t.Seconds(t.kSettle);
      },
-     [](HomeState& t) { return MainMenu(t) && !t.manager().rushToFortune->activeSelf(); }},
+     [](HomeState&) { return CardGameShows(*ChildOf(RTF::Instance->popUpPannel, RTF::kCollectionPanel)); },
+     CardGameClosed},
+    {"CardGameBomb",
+     [](HomeState& t) {
+         ToCardGame(6)(t);
+         RTF& game = *RTF::Instance.ptr();
+         for (std::size_t card = 0; card < game.rewardOnCards.size(); ++card)
+             if (game.rewardOnCards[card].itemId == RTF::kBomb) game.CardClick(static_cast<int>(card));
+         t.Seconds(RTF::kRevealDelay + RTF::kDeathPopUpDelay + t.kSettle);
+     },
+     [](HomeState&) { return CardGameShows(*RTF::Instance->FailScreen); }, CardGameClosed},
     {"Quit",
      [](HomeState& t) {
          t.manager().QuitGame();

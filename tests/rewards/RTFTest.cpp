@@ -178,8 +178,9 @@ TEST_F(RTFTest, TheFirstBombOffersAVideoAndEveryLaterOneTwentyGemsMoreAlsoInALat
         EXPECT_EQ(TextOf(game().giveUpBtn, RTF::kButtonCaption), RTF::kGiveUpText);
         engine::GameObject& priceLine = ChildOf(game().FailScreen, RTF::kPriceLine);
         EXPECT_EQ(priceLine.activeSelf(), offer.priceShown);
-        if (offer.priceShown)
+        if (offer.priceShown) {
             EXPECT_EQ(TextOf(engine::Ref<engine::GameObject>(&priceLine), RTF::kPriceText), offer.price);
+        }
         engine::GameObject& icon = ChildOf(game().ContinueBtn, RTF::kContinueIcon);
         EXPECT_TRUE(icon.activeSelf());
         EXPECT_EQ(icon.GetComponent<engine::Image>()->sprite.name, offer.icon);
