@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 #include "home/PopUpHandler.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "race/GameplayManager.h"
+#include "rewards/RTF.h"
 #include "services/Device.h"
 #include "services/Log.h"
 #include "state/DataManager.h"
@@ -333,6 +336,51 @@ TEST_F(HomeJourneyTest, EscOnTheMainMenuOpensTheQuitPopUpAndItsYesQuits) {
     script->Key(SDLK_ESCAPE);
     ASSERT_TRUE(Press("YES"));
     EXPECT_TRUE(engine::Services::Get<engine::Device>().quitRequested) << "yes quits the game";
+}
+
+TEST_F(HomeJourneyTest, TheCardGameIsPlayedToACollectionWithKeysAlone) {
+    const auto choosing = [] {
+        const RTF* game = RTF::Instance.ptr();
+        return game && game->gameObject().activeInHierarchy() && RTF::_playAble &&
+               !game->popUpPannel->activeSelf() && !game->screenClick->activeSelf();
+    };
+    const auto focused = [] {
+        const engine::Button* button = engine::Services::Get<engine::FocusNavigator>().Focused();
+        return button ? button->gameObject().name : std::string("nothing");
+    };
+    ASSERT_TRUE(Press("CARD GAME"));
+    ASSERT_TRUE(Press("PLAY"));
+    ASSERT_TRUE(script->RunUntil(choosing, kPanelSeconds)) << "the first level's cards take taps";
+    RTF& game = *RTF::Instance.ptr();
+
+    // Enter turns the focused card, the arrows move to another.
+    EXPECT_EQ(focused(), "Card0");
+    script->Key(SDLK_RETURN);
+    ASSERT_FALSE(choosing()) << "the card is turning";
+    ASSERT_TRUE(script->RunUntil(choosing, kPanelSeconds)) << "level 2's cards take taps";
+    EXPECT_EQ(RTF::_level.get(), 2);
+    script->Key(SDLK_RIGHT);
+    EXPECT_EQ(focused(), "Card1");
+    script->Key(SDLK_RETURN);
+    ASSERT_TRUE(script->RunUntil(choosing, kPanelSeconds)) << "level 3's cards take taps";
+    const std::array<int, RTF::kTrayKinds> tray = game.indexRewardValue;
+    const Currency before = DataManager::Instance->localCurrency;
+
+    // Esc is the game's leave: it asks, Enter says yes, and Enter collects.
+    script->Key(SDLK_ESCAPE);
+    ASSERT_TRUE(game.LeaveToRewardScreen->activeInHierarchy());
+    EXPECT_EQ(focused(), "Continue");
+    script->Key(SDLK_RETURN);
+    script->Run(0.5);
+    ASSERT_TRUE(game.popUpRewardContainer->activeInHierarchy()) << "the collection panel shows";
+    EXPECT_EQ(focused(), "Collect");
+    script->Key(SDLK_RETURN);
+    EXPECT_TRUE(WaitFor(&MainManager::mainMenuPanel));
+    EXPECT_FALSE(Home()->rushToFortune->activeSelf());
+    EXPECT_EQ(DataManager::Instance->localCurrency.coins, before.coins + tray[RTF::kCoins]);
+    EXPECT_EQ(DataManager::Instance->localCurrency.gems, before.gems + tray[RTF::kGems]);
+    EXPECT_GT(std::count_if(tray.begin(), tray.end(), [](int won) { return won > 0; }), 0)
+        << "two levels won";
 }
 
 }  // namespace

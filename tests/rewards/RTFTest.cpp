@@ -12,6 +12,7 @@
 #include "CardGameFixture.h"
 #include "ads/RewardDispatch.h"
 #include "animation/Animation.h"
+#include "rewards/ChestRewards.h"
 #include "sdk/AnalyticsSdk.h"
 #include "state/BikeData.h"
 #include "ui/Image.h"
@@ -376,6 +377,27 @@ TEST_F(RTFTest, GivingUpAfterABombLosesTheWholeTray) {
         EXPECT_EQ(game().indexRewardValue[static_cast<std::size_t>(kind)], 0);
         EXPECT_FALSE(ChildOf(game().rewardContainer, kind).activeSelf());
     }
+}
+
+TEST_F(RTFTest, WonChestsWaitForTheCollectionAndThenOpenOnTheChestScreen) {
+    Launch();
+    OpenGame(10);  // a jackpot: four of gems, missiles, boosters and chests 0 and 1
+    int card = CardWith(RTF::kFirstChest + ChestRewards::kStarterChest);
+    if (card < 0) card = CardWith(RTF::kFirstChest + ChestRewards::kCoinChest);
+    ASSERT_GE(card, 0) << "one of the two chests is dealt";
+    const int chestId = game().rewardOnCards[static_cast<std::size_t>(card)].itemId - RTF::kFirstChest;
+    WinWith(card);
+    ChestRewards& chests = *ChestRewards::Instance.ptr();
+    EXPECT_FALSE(chests.IsShowing()) << "nothing opens before the collection";
+    EXPECT_EQ(chests.chest[static_cast<std::size_t>(chestId)].amountLeft, 0);
+    game().LeaveBtnClick();
+    game().ContinueBtnClick();
+    Seconds(kSettle);
+    game().GiveReward();
+    Frames(1);
+    EXPECT_FALSE(manager().rushToFortune->activeSelf());
+    EXPECT_TRUE(chests.IsShowing()) << "the chest screen opens the won chest";
+    EXPECT_EQ(chests._tempChestId, chestId);
 }
 
 }  // namespace
