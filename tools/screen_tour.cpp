@@ -27,6 +27,7 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -335,6 +336,16 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         return game && game->popUpPannel->activeInHierarchy() &&
                game->popUpPannel->transform().GetChild(RTF::kCollectionPanel).gameObject().activeSelf();
     };
+    // A card turned face up, its turn over.
+    const auto cardTurned = [] {
+        const RTF* game = RTF::Instance.ptr();
+        if (!game) return false;
+        return std::any_of(
+            game->cards.begin(), game->cards.end(), [](const engine::Ref<engine::GameObject>& card) {
+                return card && card->transform().GetChild(RTF::kCardAmount).gameObject().activeSelf() &&
+                       card->transform().localScale().x >= 1.0f;
+            });
+    };
     constexpr std::string_view kFirstCard = "RushToFortune/Cards/Card0";
     constexpr std::string_view kSecondCard = "RushToFortune/Cards/Card1";
     // The garage on bike `bike`, its change over.
@@ -409,6 +420,12 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
         {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp(Rtf)},
         {"home-card-game.png", {"CARD GAME", "PLAY", kFirstCard, kSecondCard}, {}, cardGame},
+        {"home-card-game-turned.png",
+         {"CARD GAME", "PLAY", kFirstCard, kSecondCard, kFirstCard, kSecondCard},
+         {},
+         cardTurned,
+         [] {},
+         true},
         {"home-card-game-collection.png",
          {"CARD GAME", "PLAY", kFirstCard, kSecondCard, kFirstCard, "RushToFortune/Back",
           "RushToFortune/PopUp/Question/Continue"},
