@@ -33,9 +33,13 @@ int Draw(int low, int high) {
     return engine::Services::Get<engine::Random>().RandomRange(low, high);
 }
 
-engine::GameObject* Child(const engine::Ref<engine::GameObject>& parent, int index) {
+engine::GameObject* Child(engine::GameObject* parent, int index) {
     if (!parent || index < 0 || index >= parent->transform().childCount()) return nullptr;
     return &parent->transform().GetChild(index).gameObject();
+}
+
+engine::GameObject* Child(const engine::Ref<engine::GameObject>& parent, int index) {
+    return Child(parent.get(), index);
 }
 
 void Show(engine::GameObject* object, bool shown) {
@@ -72,9 +76,9 @@ DataManager* Data() {
 }  // namespace
 
 RTF::LevelKind RTF::KindOfLevel(int level) {
-    const int d = level - 5;
-    if (d % 5 != 0) return LevelKind::Ordinary;
-    if (d % 30 != 0) return LevelKind::Jackpot;
+    const int d = level - kFirstSuperJackpot;
+    if (d % kJackpotEvery != 0) return LevelKind::Ordinary;
+    if (d % kSuperJackpotEvery != 0) return LevelKind::Jackpot;
     return LevelKind::SuperJackpot;
 }
 
@@ -139,8 +143,7 @@ void RTF::Awake() {
     for (int k = 0; k < kTrayKinds; ++k)
         for (const engine::Ref<engine::GameObject>* tray : {&rewardContainer, &popUpRewardContainer})
             if (engine::GameObject* entry = Child(*tray, k))
-                SetSprite(Child(engine::Ref<engine::GameObject>(entry), kTrayEntryPicture),
-                          tempItem[static_cast<std::size_t>(k)].itemImage);
+                SetSprite(Child(entry, kTrayEntryPicture), tempItem[static_cast<std::size_t>(k)].itemImage);
 
     RegisterInvokable(kStartNextLevel, [this] { StartNextLevel(); });
     RegisterInvokable(kNextLevelAnimation, [this] { NextLevelAnimation(); });
@@ -188,13 +191,13 @@ void RTF::StartNextLevel() {
 
 void RTF::NextLevelAnimation() {
     if (!levelContainer) return;
-    const engine::Ref<engine::GameObject> markers(&levelContainer->gameObject());
+    engine::GameObject* markers = &levelContainer->gameObject();
     for (int i = 0; i < kLevelMarkers; ++i) {
         engine::GameObject* marker = Child(markers, i);
         if (!marker) continue;
         const int number = _level + i;
-        SetSprite(marker, IconsToReplace[number % 5 == 0 ? kMarkerFifth : kMarkerOrdinary]);
-        SetText(Child(engine::Ref<engine::GameObject>(marker), 0), std::to_string(number));
+        SetSprite(marker, IconsToReplace[number % kJackpotEvery == 0 ? kMarkerFifth : kMarkerOrdinary]);
+        SetText(Child(marker, kMarkerNumber), std::to_string(number));
     }
     if (MilesLeft) MilesLeft->text = std::to_string((kMilesBase - _level) % kMilesCycle);
 }
@@ -298,7 +301,7 @@ void RTF::FillRewardsOnCard(int type) {
         rewardOnCards.push_back(rewardListNormal[pick]);
         rewardListNormal.erase(rewardListNormal.begin() + static_cast<std::ptrdiff_t>(pick));
     }
-    if (type == kDealNormal && _level > 5 && !rewardOnCards.empty())
+    if (type == kDealNormal && _level > kFirstSuperJackpot && !rewardOnCards.empty())
         rewardOnCards[static_cast<std::size_t>(Draw(0, static_cast<int>(rewardOnCards.size())))] =
             tempItem[kBomb];
 }
@@ -373,7 +376,7 @@ void RTF::ShowTrayEntry(int kind, bool shown) {
     for (const engine::Ref<engine::GameObject>* tray : {&rewardContainer, &popUpRewardContainer}) {
         engine::GameObject* entry = Child(*tray, kind);
         if (!entry) continue;
-        SetText(Child(engine::Ref<engine::GameObject>(entry), kTrayEntryText), text);
+        SetText(Child(entry, kTrayEntryText), text);
         entry->SetActive(shown);
     }
 }
@@ -404,7 +407,7 @@ void RTF::OpenDeathPopUp() {
         SetSprite(icon, continueBtnImage[kVideoIcon]);
     } else {
         Show(priceLine, true);
-        SetText(Child(engine::Ref<engine::GameObject>(priceLine), kPriceText), std::to_string(cost));
+        SetText(Child(priceLine, kPriceText), std::to_string(cost));
         SetText(Child(ContinueBtn, kButtonCaption), std::string(kContinueText) + std::to_string(cost));
         SetSprite(icon, continueBtnImage[kGemIcon]);
     }

@@ -103,8 +103,14 @@ public:
     /// Children of `ContinueBtn` and `giveUpBtn`: the caption, and `ContinueBtn`'s icon.
     static constexpr int kButtonCaption = 0;
     static constexpr int kContinueIcon = 1;
-    /// Level markers of `levelContainer`.
+    /// Level markers of `levelContainer`, each with its number in child 0.
     static constexpr int kLevelMarkers = 5;
+    static constexpr int kMarkerNumber = 0;
+    /// Every fifth level from level 5 is a jackpot, every thirtieth from it a super jackpot; an
+    /// ordinary level after the first super jackpot holds a bomb.
+    static constexpr int kFirstSuperJackpot = 5;
+    static constexpr int kJackpotEvery = 5;
+    static constexpr int kSuperJackpotEvery = 30;
 
     /// Gems per bomb after the first: the n-th bomb of the run costs 20 × (n − 1).
     static constexpr int kReviveGemStep = 20;

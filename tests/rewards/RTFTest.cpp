@@ -400,4 +400,28 @@ TEST_F(RTFTest, WonChestsWaitForTheCollectionAndThenOpenOnTheChestScreen) {
     EXPECT_EQ(chests._tempChestId, chestId);
 }
 
+TEST_F(RTFTest, TheTrackShowsTheNextFiveLevelsWithEveryFifthMarkedAndTheCounter) {
+    Launch();
+    OpenGame();
+    const struct Case {
+        int level;
+        const char* counter;
+    } cases[] = {{1, "29"}, {4, "26"}, {30, "0"}, {31, "29"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        Deal(c.level);
+        Seconds(RTF::kMarkersDelay + 0.05);
+        const engine::Ref<engine::GameObject> markers(&game().levelContainer->gameObject());
+        for (int i = 0; i < RTF::kLevelMarkers; ++i) {
+            const int number = c.level + i;
+            const engine::Ref<engine::GameObject> marker(&ChildOf(markers, i));
+            EXPECT_EQ(TextOf(marker, RTF::kMarkerNumber), std::to_string(number));
+            EXPECT_EQ(marker->GetComponent<engine::Image>()->sprite.name,
+                      number % 5 == 0 ? "marker_jackpot" : "marker_level")
+                << "marker of level " << number;
+        }
+        EXPECT_EQ(game().MilesLeft->text, c.counter);
+    }
+}
+
 }  // namespace
