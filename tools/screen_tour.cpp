@@ -16,8 +16,9 @@
 // (home-*.png: the splash, the main menu with its focus ring, the garage (on the starting bike, on
 // a bike for gems, on one won elsewhere, changing bike, levelling up and at the top level), the mode
 // and sub-mode lists, a level grid, the events and their levels, the line-up, settings, profile, the
-// shop, the card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up
-// opened with Esc, the loading cover).
+// shop on its coin, gem and chest panels, a chest bought there and a victory chest opening (their
+// coin, gem and first bike card), the card game's invitation and screen, the victory-chest acknowledgement,
+// the quit pop-up opened with Esc, the loading cover).
 //
 //   screen_tour --out DIR [--seed N] [--home-only]
 //
@@ -49,6 +50,8 @@
 #include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
+#include "rewards/ChestRewards.h"
+#include "rewards/Shop.h"
 #include "scenes/GarageBike.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
@@ -342,6 +345,38 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
             data.Bikes[0].cardAmount = cards;
         };
     };
+    // The chest screen shows its card `number` (1: the coin card), settled and waiting for a tap.
+    const auto chestCard = [](int number) {
+        return [number] {
+            const ChestRewards* chests = ChestRewards::Instance.ptr();
+            return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+                   chests->screenClick->IsInteractable();
+        };
+    };
+    // The chest has just bounced open, before its first card.
+    const auto chestOpen = [] {
+        const ChestRewards* chests = ChestRewards::Instance.ptr();
+        return chests && chests->IsShowing() && chests->_screenClickIndex == ChestRewards::kStepChestOpen &&
+               chests->chestOpenLid->gameObject().activeSelf() && !chests->chestBodyAnimation->isPlaying();
+    };
+    const auto shopPanel = [](Shop::ShopCanvasIndex index) {
+        return [index] { return Shop::Instance && Shop::_index == index; };
+    };
+    const auto richPlayer = [] {
+        DataManager& data = *DataManager::Instance.ptr();
+        data.localCurrency.coins = 25000;
+        data.localCurrency.gems = 300;
+    };
+    const auto tenWins = [] {
+        PrefKeys::VictoryChest.Set(MainManager::kWinsPerVictoryChest);
+        MainManager::_victoryCount = MainManager::kWinsPerVictoryChest;
+    };
+    constexpr std::string_view kTapChest = "ChestCanvas/Content/ScreenClick";
+    const std::vector<std::string_view> buyChest = {"MainMenuPanelRaycast/CoinShop", "CHESTS", "10000"};
+    const auto then = [](std::vector<std::string_view> presses, int taps, std::string_view tap) {
+        presses.insert(presses.end(), static_cast<std::size_t>(taps), tap);
+        return presses;
+    };
     using enum PopUpHandler::PopUpIndex;
     const HomeShot shots[] = {
         {"home-main-menu.png", {}, {SDLK_DOWN}, shows(&MainManager::mainMenuPanel)},
@@ -382,6 +417,21 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         {"home-settings.png", {"SETTINGS"}, {}, shows(&MainManager::settingPanel)},
         {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
+        {"home-shop-gems.png",
+         {"MainMenuPanelRaycast/GemShop"},
+         {},
+         shopPanel(Shop::ShopCanvasIndex::GemDealIndex)},
+        {"home-shop-chests.png",
+         {"MainMenuPanelRaycast/CoinShop", "CHESTS"},
+         {},
+         shopPanel(Shop::ShopCanvasIndex::ChestDealIndex)},
+        {"home-chest-shop-open.png", buyChest, {}, chestOpen, richPlayer, true},
+        {"home-chest-shop-coins.png", buyChest, {}, chestCard(1), richPlayer},
+        {"home-chest-shop-gems.png", then(buyChest, 1, kTapChest), {}, chestCard(2), richPlayer},
+        {"home-chest-shop-bike.png", then(buyChest, 2, kTapChest), {}, chestCard(3), richPlayer},
+        {"home-chest-victory-coins.png", {"OPEN"}, {}, chestCard(1), tenWins},
+        {"home-chest-victory-gems.png", then({"OPEN"}, 1, kTapChest), {}, chestCard(2), tenWins},
+        {"home-chest-victory-bike.png", then({"OPEN"}, 2, kTapChest), {}, chestCard(3), tenWins},
         {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp(Rtf)},
         {"home-card-game.png", {"CARD GAME", "PLAY"}, {}, cardGame},
         {"home-victory-chest.png", {"OPEN"}, {}, popUp(AcknowledgementPanel)},

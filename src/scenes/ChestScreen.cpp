@@ -189,7 +189,8 @@ ChestRewards& BuildChestScreen(GameObject& root, int order) {
     chests.currencyImages[0].name = "icon_coin";
     chests.currencyImages[1].name = "icon_gem";
 
-    engine::MakeMenu(screen, nullptr, &tap);
+    // Esc and the pad's B move on too: the screen has no way back, only forward.
+    engine::MakeMenu(screen, &tap, &tap);
     canvas.SetEnabled(false);
     return chests;
 }
