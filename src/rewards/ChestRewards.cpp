@@ -180,6 +180,8 @@ void ChestRewards::CheckRemainingChest() {
     if (MainManager* home = MainManager::instance.ptr()) {
         home->SetCoinValue();
         home->SetGemValue();
+        // The garage's card bar of the shown bike counts the cards just won.
+        home->SetBikeData();
     }
     if (canvas) canvas->SetEnabled(false);
     showing_ = false;
