@@ -11,6 +11,9 @@
 //   pause-menu.png       the second pause of a third run (the first one's interstitial come and
 //                        gone), with the medium rectangle the pause menu shows
 //   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a fourth run)
+//   level-complete-chest-coins.png, -gems.png, -bike.png
+//                        a race that makes ten wins (a fifth run): the victory chest claimed on the
+//                        level-complete screen, its coin, gem and first bike card
 //
 // and the start-up and every home panel and pop-up, each reached from launch through the menus
 // (home-*.png: the splash, the main menu with its focus ring, the garage (on the starting bike, on
@@ -177,6 +180,44 @@ bool ReviveRun(const fs::path& out, uint64_t seed) {
     if (!Step(journey.RunUntil(countedUp, kScreenSeconds), "the count-up did not finish")) return false;
     AfterTheAd(journey);
     return Snap(out / "level-complete.png");
+}
+
+/// The chest screen shows its card `number` (1: the coin card), settled and waiting for a tap.
+bool ChestCardShows(int number) {
+    const ChestRewards* chests = ChestRewards::Instance.ptr();
+    return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+           chests->screenClick->IsInteractable();
+}
+
+/// A race won with a victory chest to claim (a fifth run): the level-complete screen's claim opens
+/// the chest over it; its coin, gem and first bike card.
+bool VictoryChestRun(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    Journey journey(data.Root(), seed);
+    PrefKeys::VictoryChest.Set(ResultScreen::kVictoriesPerChest - 1);  // this race makes it ten
+    if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
+    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::levelComplete); }, kToFinishSeconds),
+              "the bot did not finish"))
+        return false;
+    const auto claimable = [] {
+        const LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr();
+        return screen && screen->_scoreCalculated && screen->chestClaimButton &&
+               screen->chestClaimButton->activeInHierarchy();
+    };
+    if (!Step(journey.RunUntil(claimable, kScreenSeconds), "no victory chest to claim")) return false;
+    AfterTheAd(journey);
+    if (!TapOn(&GameplayManager::levelComplete, "Panel/ClaimChest")) return false;
+    const char* pictures[] = {"level-complete-chest-coins.png", "level-complete-chest-gems.png",
+                              "level-complete-chest-bike.png"};
+    for (int card = 1; card <= 3; ++card) {
+        if (!Step(journey.RunUntil([card] { return ChestCardShows(card); }, kScreenSeconds),
+                  "a chest card did not show"))
+            return false;
+        if (!Snap(out / pictures[card - 1])) return false;
+        if (!Step(Journey::Tap(*ChestRewards::Instance->screenClick.get()), "the chest screen took no tap"))
+            return false;
+    }
+    return true;
 }
 
 /// Give up on the revive: the fail screen.
@@ -481,7 +522,8 @@ int main(int argc, char** argv) {
     if (!homeOnly) {
         const bool revived = ReviveRun(out, seed);
         const bool gaveUp = GiveUpRun(out, seed);
-        races = revived && gaveUp && PauseRun(out, seed) && PauseByKeysRun(out, seed);
+        races = revived && gaveUp && PauseRun(out, seed) && PauseByKeysRun(out, seed) &&
+                VictoryChestRun(out, seed);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return home && races ? 0 : 1;
