@@ -11,13 +11,17 @@
 //   pause-menu.png       the second pause of a third run (the first one's interstitial come and
 //                        gone), with the medium rectangle the pause menu shows
 //   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a fourth run)
+//   level-complete-chest-coins.png, -gems.png, -bike.png
+//                        a race that makes ten wins (a fifth run): the victory chest claimed on the
+//                        level-complete screen, its coin, gem and first bike card
 //
 // and the start-up and every home panel and pop-up, each reached from launch through the menus
 // (home-*.png: the splash, the main menu with its focus ring, the garage (on the starting bike, on
 // a bike for gems, on one won elsewhere, changing bike, levelling up and at the top level), the mode
 // and sub-mode lists, a level grid, the events and their levels, the line-up, settings, profile, the
-// shop, the card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up
-// opened with Esc, the loading cover).
+// shop on its coin, gem and chest panels, a chest bought there and a victory chest opening (their
+// coin, gem and first bike card), the card game's invitation and screen, the victory-chest acknowledgement,
+// the quit pop-up opened with Esc, the loading cover).
 //
 //   screen_tour --out DIR [--seed N] [--home-only]
 //
@@ -50,7 +54,9 @@
 #include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
+#include "rewards/ChestRewards.h"
 #include "rewards/RTF.h"
+#include "rewards/Shop.h"
 #include "scenes/GarageBike.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
@@ -176,6 +182,44 @@ bool ReviveRun(const fs::path& out, uint64_t seed) {
     if (!Step(journey.RunUntil(countedUp, kScreenSeconds), "the count-up did not finish")) return false;
     AfterTheAd(journey);
     return Snap(out / "level-complete.png");
+}
+
+/// The chest screen shows its card `number` (1: the coin card), settled and waiting for a tap.
+bool ChestCardShows(int number) {
+    const ChestRewards* chests = ChestRewards::Instance.ptr();
+    return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+           chests->screenClick->IsInteractable();
+}
+
+/// A race won with a victory chest to claim (a fifth run): the level-complete screen's claim opens
+/// the chest over it; its coin, gem and first bike card.
+bool VictoryChestRun(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    Journey journey(data.Root(), seed);
+    PrefKeys::VictoryChest.Set(ResultScreen::kVictoriesPerChest - 1);  // this race makes it ten
+    if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
+    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::levelComplete); }, kToFinishSeconds),
+              "the bot did not finish"))
+        return false;
+    const auto claimable = [] {
+        const LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr();
+        return screen && screen->_scoreCalculated && screen->chestClaimButton &&
+               screen->chestClaimButton->activeInHierarchy();
+    };
+    if (!Step(journey.RunUntil(claimable, kScreenSeconds), "no victory chest to claim")) return false;
+    AfterTheAd(journey);
+    if (!TapOn(&GameplayManager::levelComplete, "Panel/ClaimChest")) return false;
+    const char* pictures[] = {"level-complete-chest-coins.png", "level-complete-chest-gems.png",
+                              "level-complete-chest-bike.png"};
+    for (int card = 1; card <= 3; ++card) {
+        if (!Step(journey.RunUntil([card] { return ChestCardShows(card); }, kScreenSeconds),
+                  "a chest card did not show"))
+            return false;
+        if (!Snap(out / pictures[card - 1])) return false;
+        if (!Step(Journey::Tap(*ChestRewards::Instance->screenClick.get()), "the chest screen took no tap"))
+            return false;
+    }
+    return true;
 }
 
 /// Give up on the revive: the fail screen.
@@ -378,6 +422,38 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
             data.Bikes[0].cardAmount = cards;
         };
     };
+    // The chest screen shows its card `number` (1: the coin card), settled and waiting for a tap.
+    const auto chestCard = [](int number) {
+        return [number] {
+            const ChestRewards* chests = ChestRewards::Instance.ptr();
+            return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+                   chests->screenClick->IsInteractable();
+        };
+    };
+    // The chest has just bounced open, before its first card.
+    const auto chestOpen = [] {
+        const ChestRewards* chests = ChestRewards::Instance.ptr();
+        return chests && chests->IsShowing() && chests->_screenClickIndex == ChestRewards::kStepChestOpen &&
+               chests->chestOpenLid->gameObject().activeSelf() && !chests->chestBodyAnimation->isPlaying();
+    };
+    const auto shopPanel = [](Shop::ShopCanvasIndex index) {
+        return [index] { return Shop::Instance && Shop::_index == index; };
+    };
+    const auto richPlayer = [] {
+        DataManager& data = *DataManager::Instance.ptr();
+        data.localCurrency.coins = 25000;
+        data.localCurrency.gems = 300;
+    };
+    const auto tenWins = [] {
+        PrefKeys::VictoryChest.Set(MainManager::kWinsPerVictoryChest);
+        MainManager::_victoryCount = MainManager::kWinsPerVictoryChest;
+    };
+    constexpr std::string_view kTapChest = "ChestCanvas/Content/ScreenClick";
+    const std::vector<std::string_view> buyChest = {"MainMenuPanelRaycast/CoinShop", "CHESTS", "10000"};
+    const auto then = [](std::vector<std::string_view> presses, int taps, std::string_view tap) {
+        presses.insert(presses.end(), static_cast<std::size_t>(taps), tap);
+        return presses;
+    };
     using enum PopUpHandler::PopUpIndex;
     const HomeShot shots[] = {
         {"home-main-menu.png", {}, {SDLK_DOWN}, shows(&MainManager::mainMenuPanel)},
@@ -418,6 +494,21 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         {"home-settings.png", {"SETTINGS"}, {}, shows(&MainManager::settingPanel)},
         {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
+        {"home-shop-gems.png",
+         {"MainMenuPanelRaycast/GemShop"},
+         {},
+         shopPanel(Shop::ShopCanvasIndex::GemDealIndex)},
+        {"home-shop-chests.png",
+         {"MainMenuPanelRaycast/CoinShop", "CHESTS"},
+         {},
+         shopPanel(Shop::ShopCanvasIndex::ChestDealIndex)},
+        {"home-chest-shop-open.png", buyChest, {}, chestOpen, richPlayer, true},
+        {"home-chest-shop-coins.png", buyChest, {}, chestCard(1), richPlayer},
+        {"home-chest-shop-gems.png", then(buyChest, 1, kTapChest), {}, chestCard(2), richPlayer},
+        {"home-chest-shop-bike.png", then(buyChest, 2, kTapChest), {}, chestCard(3), richPlayer},
+        {"home-chest-victory-coins.png", {"OPEN"}, {}, chestCard(1), tenWins},
+        {"home-chest-victory-gems.png", then({"OPEN"}, 1, kTapChest), {}, chestCard(2), tenWins},
+        {"home-chest-victory-bike.png", then({"OPEN"}, 2, kTapChest), {}, chestCard(3), tenWins},
         {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp(Rtf)},
         {"home-card-game.png", {"CARD GAME", "PLAY", kFirstCard, kSecondCard}, {}, cardGame},
         {"home-card-game-turned.png",
@@ -482,7 +573,8 @@ int main(int argc, char** argv) {
     if (!homeOnly) {
         const bool revived = ReviveRun(out, seed);
         const bool gaveUp = GiveUpRun(out, seed);
-        races = revived && gaveUp && PauseRun(out, seed) && PauseByKeysRun(out, seed);
+        races = revived && gaveUp && PauseRun(out, seed) && PauseByKeysRun(out, seed) &&
+                VictoryChestRun(out, seed);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return home && races ? 0 : 1;

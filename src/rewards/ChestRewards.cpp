@@ -36,8 +36,9 @@ constexpr float kCardDelay = 0.5f;
 constexpr float kButtonBackDelay = 0.2f;
 constexpr float kLeaveDelay = 0.25f;
 
-/// Bike cards that go to the locked bikes when both lists have bikes.
-constexpr double kLockedShare = 0.3;
+/// Bike cards that go to the locked bikes when both lists have bikes: 3 in 10, in whole numbers
+/// so that no rounding of 0.3 takes a card away.
+constexpr int kLockedTenths = 3;
 /// Bikes at this level or above get no more cards.
 constexpr int kTopCardLevel = 5;
 
@@ -82,6 +83,47 @@ engine::Color Rgba(int r, int g, int b, int a) {
 const std::array<engine::Color, ChestRewards::kCardKinds> ChestRewards::kKindColors = {
     Rgba(81, 177, 247, 255), Rgba(236, 157, 81, 255), Rgba(8, 235, 160, 255),
     Rgba(168, 95, 255, 255), Rgba(255, 217, 63, 255), Rgba(255, 33, 128, 255)};
+
+ChestRewards::Rolls ChestRewards::Roll(int teir, int chestLevel) {
+    const int L = chestLevel, T = teir;
+    Rolls rolls;
+    rolls.coins = Draw(1000 * L * T, 1200 * L * T);
+    rolls.gems = Draw(5 * L * T + 5, 6 * L * T + 7);
+    rolls.bikeCards = T == 1 ? Draw(L + 5, 2 * L + 6) : Draw(T + L + 3, 2 * (T + L) + 3);
+    return rolls;
+}
+
+ChestRewards::Split ChestRewards::SplitBikeCards(int bikeCards, bool hasUnlocked, bool hasLocked) {
+    Split split;
+    if (hasUnlocked && hasLocked) {
+        split.locked = bikeCards * kLockedTenths / 10;
+        split.unlocked = bikeCards - split.locked;
+    } else if (hasLocked) {
+        split.locked = bikeCards;
+    } else if (hasUnlocked) {
+        split.unlocked = bikeCards;
+    }
+    return split;
+}
+
+std::vector<ChestRewards::Card> ChestRewards::CardSequence(int chestId, Split split, bool hasUnlocked,
+                                                           bool hasLocked) {
+    std::vector<Card> cards = {{kCoinCard, 0}};
+    if (chestId != kStarterChest) cards.push_back({kGemCard, 0});
+    // Only the kinds with a gem card round an empty share of both lists up to one card.
+    const bool roundUp = chestId != kStarterChest && hasUnlocked && hasLocked;
+    const auto pair = [&](CardType type, int share, bool roundFirst) {
+        int first = share / 2;
+        if (roundFirst && share <= 1) first = 1;
+        int second = share - first;
+        if (roundUp && second == 0) second = 1;
+        cards.push_back({type, first});
+        cards.push_back({type, second});
+    };
+    if (hasUnlocked) pair(kUnlockedBikeCard, split.unlocked, false);
+    if (hasLocked) pair(kLockedBikeCard, split.locked, roundUp && hasUnlocked);
+    return cards;
+}
 
 void ChestRewards::Awake() {
     // The newest canvas takes over: each scene that can give a chest builds its own.
@@ -138,6 +180,8 @@ void ChestRewards::CheckRemainingChest() {
     if (MainManager* home = MainManager::instance.ptr()) {
         home->SetCoinValue();
         home->SetGemValue();
+        // The garage's card bar of the shown bike counts the cards just won.
+        home->SetBikeData();
     }
     if (canvas) canvas->SetEnabled(false);
     showing_ = false;
@@ -160,27 +204,22 @@ void ChestRewards::SetChestData(int chestID) {
     const int level = _tempChestLevel = kind.chestLevel;
     const int tier = _tempChestTier = kind.teir;
 
-    _tempCoins = Draw(1000 * level * tier, 1200 * level * tier);
-    _tempGems = Draw(5 * level * tier + 5, 6 * level * tier + 7);
-    _tempBikeCards =
-        tier == 1 ? Draw(level + 5, 2 * level + 6) : Draw(tier + level + 3, 2 * (tier + level) + 3);
+    const Rolls rolls = Roll(tier, level);
+    _tempCoins = rolls.coins;
+    _tempGems = rolls.gems;
+    _tempBikeCards = rolls.bikeCards;
+    // The tap sequence counts one currency card for tier 1 and two otherwise; the catalogue keeps
+    // the tier rule that makes this the length of the card sequence.
     _tempCardLeft = tier == 1 ? 1 : 2;
     _rewardNumber = 0;
 
     BikeListFill();
     const bool locked = !_lockedBikes.empty(), unlocked = !_unlockedBikes.empty();
-    _lockedCardsQuantity = _unlockedCardsQuantity = 0;
-    if (locked && unlocked) {
-        _lockedCardsQuantity = static_cast<int>(_tempBikeCards * kLockedShare);
-        _unlockedCardsQuantity = _tempBikeCards - _lockedCardsQuantity;
-        _tempCardLeft += 4;
-    } else if (locked) {
-        _lockedCardsQuantity = _tempBikeCards;
-        _tempCardLeft += 2;
-    } else if (unlocked) {
-        _unlockedCardsQuantity = _tempBikeCards;
-        _tempCardLeft += 2;
-    }
+    const Split split = SplitBikeCards(_tempBikeCards, unlocked, locked);
+    _unlockedCardsQuantity = split.unlocked;
+    _lockedCardsQuantity = split.locked;
+    _tempCardLeft += (unlocked ? 2 : 0) + (locked ? 2 : 0);
+    cards_ = CardSequence(chestID, split, unlocked, locked);
     engine::SetActive(bikeData, false);
     engine::SetActive(currencyData, false);
     Play(chestBodyAnimation, kChestIntro);
@@ -240,37 +279,10 @@ void ChestRewards::PlayBackgroundAnimation() {
 }
 
 void ChestRewards::GiveReward() {
-    const bool locked = !_lockedBikes.empty(), unlocked = !_unlockedBikes.empty();
-    const bool both = locked && unlocked;
-    const int U = _unlockedCardsQuantity, K = _lockedCardsQuantity;
-    int& R = _tempRewardLeft;
-    // Chest 0 has no gem card, so its bike cards start one place earlier; only the other kinds
-    // round an empty share of both lists up to one card.
-    const bool starter = _tempChestId == kStarterChest;
-    const int currencyCards = starter ? 1 : 2;
-    const int n = _rewardNumber;
-    int type = -1;
-    if (n == 0) {
-        type = kCoinCard;
-    } else if (n < currencyCards) {
-        type = kGemCard;
-    } else {
-        const int bikeCard = n - currencyCards;
-        const bool toUnlocked = bikeCard < 2 && unlocked;
-        const bool toLocked = bikeCard < 2 ? !unlocked && locked : both && bikeCard < 4;
-        const bool firstOfList = bikeCard % 2 == 0;
-        const int share = toUnlocked ? U : K;
-        if (toUnlocked || toLocked) {
-            type = toUnlocked ? kUnlockedBikeCard : kLockedBikeCard;
-            R = firstOfList ? share / 2 : share - R;
-            if (both && !starter) {
-                if (bikeCard == 2 && K >= -1 && K <= 1) R = 1;
-                if (!firstOfList && R == 0) R = 1;
-            }
-        }
-    }
-    if (type < 0) return;
-    SetCardData(type);
+    if (_rewardNumber < 0 || static_cast<std::size_t>(_rewardNumber) >= cards_.size()) return;
+    const Card& card = cards_[static_cast<std::size_t>(_rewardNumber)];
+    _tempRewardLeft = card.bikeCards;
+    SetCardData(card.type);
     _rewardNumber += 1;
 }
 
@@ -292,7 +304,8 @@ void ChestRewards::SetCardData(int type) {
             int32_t& balance = coins ? data->localCurrency.coins : data->localCurrency.gems;
             engine::AddSaturating(balance, coins ? _tempCoins : _tempGems);
             data->SaveCurrency();
-            SetText(currencyQuantity, (coins ? "" : "+") + std::to_string(balance));
+            // The new balance, digits only for both kinds (a "+" would read as an amount won).
+            SetText(currencyQuantity, std::to_string(balance));
         }
         ChangeImageColor(0);
     } else {

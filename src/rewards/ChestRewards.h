@@ -67,6 +67,39 @@ public:
         "Currency", "Common Bike", "Rare Bike", "Epic Bike", "Legendary Bike", ""};
     static const std::array<engine::Color, kCardKinds> kKindColors;
 
+    /// What one chest rolls: coins, gems (shown only when the kind has a gem card) and bike cards.
+    struct Rolls {
+        int coins = 0;
+        int gems = 0;
+        int bikeCards = 0;
+    };
+    /// Draws the rolls of a chest of tier `teir` and level `chestLevel` from the game's random source
+    /// (upper bounds excluded): coins in [1000·L·T, 1200·L·T), gems in [5·L·T + 5, 6·L·T + 7), bike
+    /// cards in [L + 5, 2·L + 6) for tier 1 and [T + L + 3, 2·(T + L) + 3) otherwise.
+    static Rolls Roll(int teir, int chestLevel);
+
+    /// How a chest's bike cards are shared between the bikes the player owns and the others.
+    struct Split {
+        int unlocked = 0;
+        int locked = 0;
+    };
+    /// With bikes of both kinds in the pool the locked ones get 30 % (truncated), the rest the
+    /// others; with one kind it gets them all; with none nobody does.
+    static Split SplitBikeCards(int bikeCards, bool hasUnlocked, bool hasLocked);
+
+    /// One card of a chest: its type and, for a bike card, the cards it gives.
+    struct Card {
+        CardType type = kCoinCard;
+        int bikeCards = 0;
+        bool operator==(const Card&) const = default;
+    };
+    /// The cards of a chest of kind `chestId` in the order they are shown: the coin card, the gem
+    /// card (every kind but 0), then two cards for the owned bikes' share and two for the others'.
+    /// Each list's share goes half (rounded down) on its first card and the rest on its second; kinds
+    /// 1–5 with both lists give at least one card on a list's second card, and the locked list's
+    /// first card gives one when its share is below two.
+    static std::vector<Card> CardSequence(int chestId, Split split, bool hasUnlocked, bool hasLocked);
+
     /// Counts one more chest of kind `chestId` waiting to be opened (ids outside 0–5 are logged).
     void GiveChest(int chestId);
     /// Shows the screen and starts opening the waiting chests, lowest id first. While a sequence
@@ -131,4 +164,6 @@ private:
     void SetCardData(int type);
 
     bool showing_ = false;
+    /// The cards of the chest being opened (CardSequence).
+    std::vector<Card> cards_;
 };

@@ -98,13 +98,14 @@ GameObject& Card(GameObject& stage, ChestRewards& chests) {
     chests.currency = &Picture(card, "Currency", Top(0.0f, -138.0f, {150.0f, 150.0f}));
     chests.rewardQuantity = &Label(card, "Reward", Top(0.0f, -316.0f, {inner, 56.0f}), "", kTitleSize, kGold);
 
-    GameObject& currencyData = Node("CurrencyData", card, Top(0.0f, -392.0f, {inner - 40.0f, 64.0f}));
+    // The balance row: its caption, the currency icon (child 1) and the new balance.
+    GameObject& currencyData = Node("CurrencyData", card, Top(0.0f, -392.0f, {inner - 16.0f, 64.0f}));
     Paint(currencyData, kRow, false);
-    GameObject& balanceCaption = Node("Caption", currencyData, TopLeft(16.0f, -8.0f, {120.0f, 48.0f}));
+    GameObject& balanceCaption = Node("Caption", currencyData, TopLeft(12.0f, -8.0f, {100.0f, 48.0f}));
     Write(balanceCaption, "BALANCE", kBodySize, kSoftText, engine::TextAnchor::MiddleLeft);
-    chests.currencyDataIcon = &Picture(currencyData, "Icon", TopRight(16.0f, -10.0f, {44.0f, 44.0f}));
-    chests.currencyQuantity = &Label(currencyData, "Balance", TopRight(68.0f, -8.0f, {150.0f, 48.0f}), "",
-                                     kCaptionSize, kText, engine::TextAnchor::MiddleRight);
+    chests.currencyDataIcon = &Picture(currencyData, "Icon", TopRight(10.0f, -12.0f, {40.0f, 40.0f}));
+    chests.currencyQuantity = &Label(currencyData, "Balance", TopRight(56.0f, -8.0f, {138.0f, 48.0f}), "",
+                                     kBodySize, kText, engine::TextAnchor::MiddleRight);
 
     GameObject& bikeData = Node("BikeData", card, Top(0.0f, -392.0f, {inner - 40.0f, 64.0f}));
     GameObject& bar = Node("Cards", bikeData, Top(0.0f, 0.0f, {inner - 40.0f, 30.0f}));
@@ -189,7 +190,8 @@ ChestRewards& BuildChestScreen(GameObject& root, int order) {
     chests.currencyImages[0].name = "icon_coin";
     chests.currencyImages[1].name = "icon_gem";
 
-    engine::MakeMenu(screen, nullptr, &tap);
+    // Esc and the pad's B move on too: the screen has no way back, only forward.
+    engine::MakeMenu(screen, &tap, &tap);
     canvas.SetEnabled(false);
     return chests;
 }

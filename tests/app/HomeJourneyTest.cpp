@@ -23,6 +23,7 @@
 #include "home/PopUpHandler.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "race/GameplayManager.h"
+#include "rewards/ChestRewards.h"
 #include "rewards/RTF.h"
 #include "services/Device.h"
 #include "services/Log.h"
@@ -423,4 +424,54 @@ TEST_F(HomeJourneyTest, TheGarageSellsUnlocksAndUpgradesBikesAndTheRaceIsRiddenO
     EXPECT_EQ(PrefKeys::BikeNo.Get(), 2);
     EXPECT_EQ(progress.bikeUiReferencer.bikeBody, BikeSelection::LoadLook(2).bikeBody)
         << "the race wears bike 2";
+}
+
+// The shop worked by keys alone: Tab to the chests and to a chest's price, Enter buys it, Enter
+// deals every card, and the cards are on the chest's bikes when the screen closes.
+TEST_F(HomeJourneyTest, AChestIsBoughtAndOpenedWithTheKeysAndItsCardsGoToItsBikes) {
+    DataManager& progress = *DataManager::Instance.ptr();
+    progress.localCurrency.coins = 2000;
+    const std::vector<int32_t> cardsBefore = progress.bikeData.bikeCards;
+    auto& focus = engine::Services::Get<engine::FocusNavigator>();
+    const auto focusOn = [&](std::string_view caption) {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            const engine::Button* focused = focus.Focused();
+            if (focused && focused == MenuScript::ButtonCaptioned(caption)) return true;
+            script->Key(SDLK_TAB);
+        }
+        return false;
+    };
+    ASSERT_TRUE(script->Press("MainMenuPanelRaycast/CoinShop"));
+    ASSERT_TRUE(WaitFor(&MainManager::shopPanel));
+    ASSERT_TRUE(focusOn("CHESTS"));
+    script->Key(SDLK_RETURN);
+    ASSERT_TRUE(focusOn("2000"));
+    script->Key(SDLK_RETURN);
+    EXPECT_EQ(progress.localCurrency.coins, 0);
+
+    const ChestRewards& chests = *ChestRewards::Instance.ptr();
+    ASSERT_TRUE(chests.IsShowing());
+    int cards = 0;
+    while (chests.IsShowing() && cards < 10) {
+        ASSERT_TRUE(script->RunUntil(
+            [&] { return !chests.IsShowing() || chests.screenClick->IsInteractable(); }, kPanelSeconds));
+        if (!chests.IsShowing()) break;
+        ASSERT_EQ(focus.Focused(), chests.screenClick.get()) << "the keys are on the chest screen";
+        script->Key(SDLK_RETURN);
+        ++cards;
+    }
+    script->Run(1.0);
+    EXPECT_FALSE(chests.IsShowing());
+    EXPECT_EQ(cards, 5)
+        << "the wooden chest: its coins, two cards for the owned starter bike, two for the others";
+    EXPECT_GT(progress.localCurrency.coins, 0);
+    int added = 0;
+    for (std::size_t bike = 0; bike < cardsBefore.size(); ++bike) {
+        const int gained = progress.bikeData.bikeCards[bike] - cardsBefore[bike];
+        EXPECT_TRUE(bike <= 5 || gained == 0) << "bike " << bike << " is not in the wooden chest's pool";
+        added += gained;
+    }
+    EXPECT_GE(added, 6);
+    script->Key(SDLK_ESCAPE);
+    EXPECT_TRUE(WaitFor(&MainManager::mainMenuPanel)) << "Esc leaves the shop";
 }

@@ -13,7 +13,9 @@
 #include "HomeSceneFixture.h"
 #include "home/LevelSelection.h"
 #include "home/SettingPanel.h"
+#include "rewards/ChestRewards.h"
 #include "rewards/RTF.h"
+#include "rewards/Shop.h"
 #include "state/PrefKeys.h"
 #include "support/game/ScreenLayout.h"
 #include "ui/FocusNavigator.h"
@@ -129,6 +131,39 @@ bool Grid(HomeState& t) {
 }
 bool Events(HomeState& t) {
     return HomeState::On(Selection::Events, t.manager().eventPanel);
+}
+/// The shop on its chest panel, with the coins and gems to buy any chest.
+void ToShopChests(HomeState& t) {
+    t.Forward(MainManager::kCoinShopMove);
+    DataManager::Instance->localCurrency = {50000, 500};
+    Shop::Instance->OpenChestDeals();
+    t.Seconds(t.kSettle);
+}
+bool ShopChests(HomeState& t) {
+    return HomeState::On(Selection::Shop, t.manager().shopPanel) &&
+           Shop::_index == Shop::ShopCanvasIndex::ChestDealIndex;
+}
+/// Longest wait for the chest screen to take a tap again (a chest rising, opening and dealing).
+constexpr double kChestStepSeconds = 2.0;
+/// The chest bought from the shop, `taps` cards past its coin card.
+std::function<void(HomeState&)> ToChestCard(int taps) {
+    return [taps](HomeState& t) {
+        ToShopChests(t);
+        Shop::Instance->OpenChest(ChestRewards::kCoinChest);
+        t.Seconds(kChestStepSeconds);
+        for (int i = 0; i < taps; ++i) {
+            ChestRewards::Instance->screenClick->Press();
+            t.Seconds(kChestStepSeconds);
+        }
+    };
+}
+/// The chest screen showing its card `number` (1: the coin card), waiting for a tap.
+std::function<bool(HomeState&)> ChestCard(int number) {
+    return [number](HomeState&) {
+        const ChestRewards* chests = ChestRewards::Instance.ptr();
+        return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+               chests->screenClick->IsInteractable();
+    };
 }
 
 // The card game, its first deal at `level`, once its cards take taps.
@@ -266,6 +301,17 @@ const std::vector<StateCase> kStates = {
      },
      Grid, ModeList},
     {"Events", ToEvents, Events, MainMenu},
+    {"ShopChests", ToShopChests, ShopChests, MainMenu},
+    // The chest screen hides the banners; Esc deals the next card.
+    {"ChestCoinCard", ToChestCard(0), ChestCard(1), ChestCard(2), false, false},
+    {"ChestBikeCard", ToChestCard(2), ChestCard(3), ChestCard(4), false, false},
+    {"VictoryChestOpening",
+     [](HomeState& t) {
+         MainManager::_victoryCount = MainManager::kWinsPerVictoryChest;
+         t.manager().CheckVictoryChest();
+         t.Seconds(kChestStepSeconds);
+     },
+     ChestCard(1), ChestCard(2), false, false},
     {"EventLevels",
      [](HomeState& t) {
          ToEvents(t);
