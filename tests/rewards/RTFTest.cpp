@@ -424,4 +424,15 @@ TEST_F(RTFTest, TheTrackShowsTheNextFiveLevelsWithEveryFifthMarkedAndTheCounter)
     }
 }
 
+TEST_F(RTFTest, TheVideoReviveOutsideTheHomeSceneIsKeptNotLost) {
+    Launch();
+    OpenGame();
+    runtime().LoadSceneImmediately(scene::Campaign);  // the card game goes with the home scene
+    Frames(1);
+    ASSERT_FALSE(RTF::Instance);
+    MainManager::RewardNo = RTF::kVideoReviveReward;
+    EXPECT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Failed);
+    EXPECT_EQ(MainManager::RewardNo.get(), RTF::kVideoReviveReward);
+}
+
 }  // namespace
