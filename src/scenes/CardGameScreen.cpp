@@ -102,6 +102,14 @@ void TrayEntries(GameObject& tray, engine::Vector2 cell, int textSize, bool anim
     }
 }
 
+/// The picture of the player's chosen bike (the first bike's before the catalogue is loaded).
+std::string PlayerBikeSprite() {
+    const DataManager* data = DataManager::Instance.ptr();
+    const int chosen = PrefKeys::BikeNo.Get();
+    if (!data || chosen < 0 || static_cast<std::size_t>(chosen) >= data->Bikes.size()) return "bike_00";
+    return data->Bikes[static_cast<std::size_t>(chosen)].bikeImage;
+}
+
 /// The rider, the level markers and the level kind's badge with the counter.
 void Track(GameObject& layer, RTF& game) {
     GameObject& track = Node("Track", layer, Centre({0.0f, kTrackY}, {1200.0f, 100.0f}));
@@ -123,12 +131,7 @@ void Track(GameObject& layer, RTF& game) {
 
     // The player's bike rides up to the first marker and bumps into it.
     GameObject& rider = Node("Rider", track, Centre({kRiderX, 0.0f}, kRiderSize));
-    Picture(rider,
-            DataManager::Instance && PrefKeys::BikeNo.Get() >= 0 &&
-                    static_cast<std::size_t>(PrefKeys::BikeNo.Get()) < DataManager::Instance->Bikes.size()
-                ? DataManager::Instance->Bikes[static_cast<std::size_t>(PrefKeys::BikeNo.Get())].bikeImage
-                : "bike_00",
-            false);
+    Picture(rider, PlayerBikeSprite(), false);
     engine::Animation& ride = Animated(rider);
     ride.AddClip(
         {std::string(RTF::kBikeHitGiftClip),
