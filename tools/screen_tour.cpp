@@ -11,13 +11,17 @@
 //   pause-menu.png       the second pause of a third run (the first one's interstitial come and
 //                        gone), with the medium rectangle the pause menu shows
 //   pause-focus.png      the pause menu opened with Esc, its focus moved down by a key (a fourth run)
+//   level-complete-chest-coins.png, -gems.png, -bike.png
+//                        a race that makes ten wins (a fifth run): the victory chest claimed on the
+//                        level-complete screen, its coin, gem and first bike card
 //
 // and the start-up and every home panel and pop-up, each reached from launch through the menus
 // (home-*.png: the splash, the main menu with its focus ring, the garage (on the starting bike, on
 // a bike for gems, on one won elsewhere, changing bike, levelling up and at the top level), the mode
 // and sub-mode lists, a level grid, the events and their levels, the line-up, settings, profile, the
-// shop, the card game's invitation and screen, the victory-chest acknowledgement, the quit pop-up
-// opened with Esc, the loading cover).
+// shop on its coin, gem and chest panels, a chest bought there and a victory chest opening (their
+// coin, gem and first bike card), the card game's invitation and screen, the victory-chest acknowledgement,
+// the quit pop-up opened with Esc, the loading cover).
 //
 //   screen_tour --out DIR [--seed N] [--home-only]
 //
@@ -27,6 +31,7 @@
 #include <SDL.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -49,6 +54,9 @@
 #include "home/PopUpHandler.h"
 #include "race/GameplayManager.h"
 #include "race/LevelCompleteScript.h"
+#include "rewards/ChestRewards.h"
+#include "rewards/RTF.h"
+#include "rewards/Shop.h"
 #include "scenes/GarageBike.h"
 #include "sdk/AdNetworks.h"
 #include "services/Log.h"
@@ -163,6 +171,44 @@ bool ReviveRun(const fs::path& out, uint64_t seed) {
     if (!Step(journey.RunUntil(countedUp, kScreenSeconds), "the count-up did not finish")) return false;
     AfterTheAd(journey);
     return Snap(out / "level-complete.png");
+}
+
+/// The chest screen shows its card `number` (1: the coin card), settled and waiting for a tap.
+bool ChestCardShows(int number) {
+    const ChestRewards* chests = ChestRewards::Instance.ptr();
+    return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+           chests->screenClick->IsInteractable();
+}
+
+/// A race won with a victory chest to claim (a fifth run): the level-complete screen's claim opens
+/// the chest over it; its coin, gem and first bike card.
+bool VictoryChestRun(const fs::path& out, uint64_t seed) {
+    const engine::DataFolder data;
+    Journey journey(data.Root(), seed);
+    PrefKeys::VictoryChest.Set(ResultScreen::kVictoriesPerChest - 1);  // this race makes it ten
+    if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
+    if (!Step(journey.RunUntil([] { return Shows(&GameplayManager::levelComplete); }, kToFinishSeconds),
+              "the bot did not finish"))
+        return false;
+    const auto claimable = [] {
+        const LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr();
+        return screen && screen->_scoreCalculated && screen->chestClaimButton &&
+               screen->chestClaimButton->activeInHierarchy();
+    };
+    if (!Step(journey.RunUntil(claimable, kScreenSeconds), "no victory chest to claim")) return false;
+    AfterTheAd(journey);
+    if (!TapOn(&GameplayManager::levelComplete, "Panel/ClaimChest")) return false;
+    const char* pictures[] = {"level-complete-chest-coins.png", "level-complete-chest-gems.png",
+                              "level-complete-chest-bike.png"};
+    for (int card = 1; card <= 3; ++card) {
+        if (!Step(journey.RunUntil([card] { return ChestCardShows(card); }, kScreenSeconds),
+                  "a chest card did not show"))
+            return false;
+        if (!Snap(out / pictures[card - 1])) return false;
+        if (!Step(Journey::Tap(*ChestRewards::Instance->screenClick.get()), "the chest screen took no tap"))
+            return false;
+    }
+    return true;
 }
 
 /// Give up on the revive: the fail screen.
@@ -297,10 +343,44 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         return home && app::MenuScript::Showing(home->multiplayerPanel) &&
                home->IsRunning(MainManager::kAllowLoadAfterWait);
     };
+    // The card game once its cards take taps.
     const auto cardGame = [] {
-        const MainManager* home = MainManager::instance.ptr();
-        return home && home->rushToFortune && home->rushToFortune->activeInHierarchy();
+        const RTF* game = RTF::Instance.ptr();
+        return game && game->gameObject().activeInHierarchy() && RTF::_playAble &&
+               !game->popUpPannel->activeSelf() && !game->screenClick->activeSelf();
     };
+    const auto cardGameShows = [](engine::Ref<engine::GameObject> RTF::*part) {
+        return [part] {
+            const RTF* game = RTF::Instance.ptr();
+            return game && game->*part && (game->*part)->activeInHierarchy();
+        };
+    };
+    // Level 6's bomb turned over as soon as its cards take taps, then its continue offer.
+    const auto bombOffer = [cardGame, cardGameShows] {
+        RTF* game = RTF::Instance.ptr();
+        if (game && cardGame() && RTF::_level >= 6)
+            for (std::size_t card = 0; card < game->rewardOnCards.size(); ++card)
+                if (game->rewardOnCards[card].itemId == RTF::kBomb)
+                    app::MenuScript::Tap(*game->cards[card]->GetComponent<engine::Button>());
+        return cardGameShows(&RTF::FailScreen)();
+    };
+    const auto collection = [] {
+        const RTF* game = RTF::Instance.ptr();
+        return game && game->popUpPannel->activeInHierarchy() &&
+               game->popUpPannel->transform().GetChild(RTF::kCollectionPanel).gameObject().activeSelf();
+    };
+    // A card turned face up, its turn over.
+    const auto cardTurned = [] {
+        const RTF* game = RTF::Instance.ptr();
+        if (!game) return false;
+        return std::any_of(
+            game->cards.begin(), game->cards.end(), [](const engine::Ref<engine::GameObject>& card) {
+                return card && card->transform().GetChild(RTF::kCardAmount).gameObject().activeSelf() &&
+                       card->transform().localScale().x >= 1.0f;
+            });
+    };
+    constexpr std::string_view kFirstCard = "RushToFortune/Cards/Card0";
+    constexpr std::string_view kSecondCard = "RushToFortune/Cards/Card1";
     // The garage on bike `bike`, its change over.
     const auto garageOn = [](int bike) {
         return [bike] {
@@ -330,6 +410,38 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
             data.bikeData.bikeCards[0] = cards;
             data.Bikes[0].cardAmount = cards;
         };
+    };
+    // The chest screen shows its card `number` (1: the coin card), settled and waiting for a tap.
+    const auto chestCard = [](int number) {
+        return [number] {
+            const ChestRewards* chests = ChestRewards::Instance.ptr();
+            return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+                   chests->screenClick->IsInteractable();
+        };
+    };
+    // The chest has just bounced open, before its first card.
+    const auto chestOpen = [] {
+        const ChestRewards* chests = ChestRewards::Instance.ptr();
+        return chests && chests->IsShowing() && chests->_screenClickIndex == ChestRewards::kStepChestOpen &&
+               chests->chestOpenLid->gameObject().activeSelf() && !chests->chestBodyAnimation->isPlaying();
+    };
+    const auto shopPanel = [](Shop::ShopCanvasIndex index) {
+        return [index] { return Shop::Instance && Shop::_index == index; };
+    };
+    const auto richPlayer = [] {
+        DataManager& data = *DataManager::Instance.ptr();
+        data.localCurrency.coins = 25000;
+        data.localCurrency.gems = 300;
+    };
+    const auto tenWins = [] {
+        PrefKeys::VictoryChest.Set(MainManager::kWinsPerVictoryChest);
+        MainManager::_victoryCount = MainManager::kWinsPerVictoryChest;
+    };
+    constexpr std::string_view kTapChest = "ChestCanvas/Content/ScreenClick";
+    const std::vector<std::string_view> buyChest = {"MainMenuPanelRaycast/CoinShop", "CHESTS", "10000"};
+    const auto then = [](std::vector<std::string_view> presses, int taps, std::string_view tap) {
+        presses.insert(presses.end(), static_cast<std::size_t>(taps), tap);
+        return presses;
     };
     using enum PopUpHandler::PopUpIndex;
     const HomeShot shots[] = {
@@ -371,8 +483,38 @@ bool HomeTour(const fs::path& out, uint64_t seed) {
         {"home-settings.png", {"SETTINGS"}, {}, shows(&MainManager::settingPanel)},
         {"home-profile.png", {"GUEST"}, {}, shows(&MainManager::profilePanel)},
         {"home-shop.png", {"MainMenuPanelRaycast/CoinShop"}, {}, shows(&MainManager::shopPanel)},
+        {"home-shop-gems.png",
+         {"MainMenuPanelRaycast/GemShop"},
+         {},
+         shopPanel(Shop::ShopCanvasIndex::GemDealIndex)},
+        {"home-shop-chests.png",
+         {"MainMenuPanelRaycast/CoinShop", "CHESTS"},
+         {},
+         shopPanel(Shop::ShopCanvasIndex::ChestDealIndex)},
+        {"home-chest-shop-open.png", buyChest, {}, chestOpen, richPlayer, true},
+        {"home-chest-shop-coins.png", buyChest, {}, chestCard(1), richPlayer},
+        {"home-chest-shop-gems.png", then(buyChest, 1, kTapChest), {}, chestCard(2), richPlayer},
+        {"home-chest-shop-bike.png", then(buyChest, 2, kTapChest), {}, chestCard(3), richPlayer},
+        {"home-chest-victory-coins.png", {"OPEN"}, {}, chestCard(1), tenWins},
+        {"home-chest-victory-gems.png", then({"OPEN"}, 1, kTapChest), {}, chestCard(2), tenWins},
+        {"home-chest-victory-bike.png", then({"OPEN"}, 2, kTapChest), {}, chestCard(3), tenWins},
         {"home-card-game-invitation.png", {"CARD GAME"}, {}, popUp(Rtf)},
-        {"home-card-game.png", {"CARD GAME", "PLAY"}, {}, cardGame},
+        {"home-card-game.png", {"CARD GAME", "PLAY", kFirstCard, kSecondCard}, {}, cardGame},
+        {"home-card-game-turned.png",
+         {"CARD GAME", "PLAY", kFirstCard, kSecondCard, kFirstCard, kSecondCard},
+         {},
+         cardTurned,
+         [] {},
+         true},
+        {"home-card-game-collection.png",
+         {"CARD GAME", "PLAY", kFirstCard, kSecondCard, kFirstCard, "RushToFortune/Back",
+          "RushToFortune/PopUp/Question/Continue"},
+         {},
+         collection},
+        {"home-card-game-bomb.png",
+         {"CARD GAME", "PLAY", kFirstCard, kSecondCard, kFirstCard, kSecondCard, kFirstCard},
+         {},
+         bombOffer},
         {"home-victory-chest.png", {"OPEN"}, {}, popUp(AcknowledgementPanel)},
         {"home-quit.png", {}, {SDLK_ESCAPE}, popUp(QuitPanel)},
         // A level of the grid loads its race 2 s after the press, under the loading cover.
@@ -420,7 +562,8 @@ int main(int argc, char** argv) {
     if (!homeOnly) {
         const bool revived = ReviveRun(out, seed);
         const bool gaveUp = GiveUpRun(out, seed);
-        races = revived && gaveUp && PauseRun(out, seed) && PauseByKeysRun(out, seed);
+        races = revived && gaveUp && PauseRun(out, seed) && PauseByKeysRun(out, seed) &&
+                VictoryChestRun(out, seed);
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return home && races ? 0 : 1;

@@ -25,6 +25,8 @@
 #include "home/WebLinks.h"
 #include "race/AudioManager.h"
 #include "race/GameplayManager.h"
+#include "rewards/ChestRewards.h"
+#include "rewards/Shop.h"
 #include "services/Device.h"
 #include "services/Log.h"
 #include "state/DataManager.h"
@@ -192,7 +194,7 @@ bool MainManager::MainMenuForward(int move) {
         case kGemShopMove:
             engine::SetActive(tutorial, false);
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
-            OpenShop();
+            OpenShop(move == kGemShopMove ? ShopOffers::Gems : ShopOffers::Coins);
             return true;
         default:
             return false;
@@ -204,13 +206,13 @@ bool MainManager::GarageForward(int move) {
         case kGarageCoinShop:
             LevelOfTraversing = 2;
             ShowPair(garagePanel, garagePanelRaycast, false);
-            OpenShop();
+            OpenShop(ShopOffers::Coins);
             return true;
         case kGarageGemShop:
             // The gem offers open over the garage, which stays drawn underneath.
             LevelOfTraversing = 2;
             ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
-            OpenShop();
+            OpenShop(ShopOffers::Gems);
             return true;
         case kGaragePlay:
             if (_isBikeLocked) {
@@ -256,7 +258,7 @@ bool MainManager::ModeForward(int move) {
         case kModeGemShop:
             LevelOfTraversing = kSubModeListDepth;
             ShowCanvas(modeSelectionPanel, false);
-            OpenShop();
+            OpenShop(move == kModeGemShop ? ShopOffers::Gems : ShopOffers::Coins);
             return true;
         default:
             return false;
@@ -302,11 +304,17 @@ bool MainManager::SubModeForward(int move) {
     return false;
 }
 
-void MainManager::OpenShop() {
+void MainManager::OpenShop(ShopOffers offers) {
     CurrentSelect = Selection::Shop;
     AudioManager::PlayIfPresent(MenuSounds::NextPrevClick);
     ShowCanvas(shopPanel, true);
     _stopClick = false;
+    if (Shop* shop = Shop::Instance.ptr()) {
+        if (offers == ShopOffers::Gems)
+            shop->OpenGemDeals();
+        else
+            shop->OpenCoinDeals();
+    }
     AudioManager::PlayIfPresent(MenuSounds::PopUPOpen);
     SendEvent("Shop_Open");
 }
@@ -522,8 +530,7 @@ void MainManager::CheckVictoryChest() {
 
 void MainManager::LoadChest(int chestId) {
     _stopClick = false;
-    // The chest screen that opens it is not in the game yet: the claim is kept in the log.
-    Log::Info("MainManager: chest {} claimed; the chest screen is not built yet", chestId);
+    ChestRewards::GiveAndShow(chestId);
 }
 
 void MainManager::QuitGame() {
@@ -652,6 +659,8 @@ void MainManager::Awake() {
     RewardDispatch::Register(SettingPanel::kFreeCoinsReward, [] { LiveManager().RewardedVideoDone(); });
     RewardDispatch::Register(kUnlockBikeReward, [] { LiveManager().UnlockBikeRewarded(); });
     RewardDispatch::Register(kUpgradeBikeReward, [] { LiveManager().UpgradeBikeRewarded(); });
+    RewardDispatch::Register(Shop::kFreeGemsReward, [] { LiveManager().GiveGemsRewarded(); });
+    RewardDispatch::Register(Shop::kFreeCoinsReward, [] { LiveManager().GiveFromShopCoin1(); });
     StartCoroutine(kShake, Shake());
     // The tween library installs itself in the runtime with its first tween: nothing to start here.
 }

@@ -222,6 +222,8 @@ public:
     void BikeLocksSet();
     /// Cards per level for the shown bike's tier (5, 7, 9, 11; 1 for any other tier).
     int ReturnBaseCards();
+    /// Cards per level of a bike of tier `teir` (5, 7, 9, 11; 1 for any other tier).
+    static int BaseCardsOfTier(int teir);
     /// With the cards for it: spend them and level up. Otherwise ask for the upgrade video.
     void UpgradeBike();
     /// The level-up itself (also the upgrade video's reward).
@@ -342,8 +344,10 @@ private:
     bool ModeForward(int move);
     bool SubModeForward(int move);
     static void SwitchCanvas(engine::GameObject& canvasObject, bool on);
-    /// Shop steps common to every panel it opens from (the caller hides its own panel).
-    void OpenShop();
+    /// Shop steps common to every panel it opens from (the caller hides its own panel), opening on
+    /// the gem offers or the coin offers.
+    enum class ShopOffers { Coins, Gems };
+    void OpenShop(ShopOffers offers);
     /// "Main menu shown": the still bike instead of the animated one, and the main menu pair.
     void ShowMainMenu();
     /// "Main menu entered": one more return to the main menu (every second one an interstitial).

@@ -228,8 +228,11 @@ void MainManager::BikeLocksSet() {
 
 int MainManager::ReturnBaseCards() {
     const std::optional<Bike> bike = BikeAt(BikeSelect);
-    if (!bike) return 1;
-    switch (bike->record.teir) {
+    return bike ? BaseCardsOfTier(bike->record.teir) : 1;
+}
+
+int MainManager::BaseCardsOfTier(int teir) {
+    switch (teir) {
         case 1:
             return 5;
         case 2:
@@ -306,7 +309,7 @@ void MainManager::UnlockBike() {
     if (balance.gems < bike->record.priceGems) {
         LevelOfTraversing = 2;
         ShowCanvas(modeSelectionPanel, false);
-        OpenShop();
+        OpenShop(ShopOffers::Gems);
         return;
     }
     balance.gems -= bike->record.priceGems;

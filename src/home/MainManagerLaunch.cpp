@@ -14,6 +14,7 @@
 #include "home/SubModeSelectionScript.h"
 #include "race/AudioManager.h"
 #include "race/LevelProgress.h"
+#include "rewards/RTF.h"
 #include "services/Log.h"
 #include "state/GameModes.h"
 #include "state/PrefKeys.h"
@@ -138,6 +139,7 @@ void MainManager::LoadFeatureLevels(int levels) {
 void MainManager::StartRtf() {
     ShowPair(mainMenuPanel, mainMenuPanelRaycast, false);
     engine::SetActive(rushToFortune, true);
+    if (RTF* game = RTF::Instance.ptr()) game->StartRushToFortune();
     CurrentSelect = Selection::RushToFortune;
     SendEvent("RTF_Play_Button_Click");
 }

@@ -22,6 +22,7 @@
 #include "race/GamePlayAudioManager.h"
 #include "race/GameplayManager.h"
 #include "race/LeaderBoardComplete.h"
+#include "rewards/ChestRewards.h"
 #include "services/Log.h"
 #include "services/Random.h"
 #include "state/DataManager.h"
@@ -270,11 +271,7 @@ void LevelCompleteScript::SetOwnCanvas(bool enabled) {
 namespace ResultScreen {
 
 void Links::GiveAndShowChest(int chestId) {
-    if (!giveAndShowChest.get()) {
-        Log::Info("Result screen: no chest screen in this scene; chest {} is not shown", chestId);
-        return;
-    }
-    giveAndShowChest.get()(chestId);
+    ChestRewards::GiveAndShow(chestId);
 }
 
 void Links::LineUpSetData() {

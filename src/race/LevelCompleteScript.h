@@ -164,14 +164,13 @@ inline constexpr int kVictoryChestId = 5;
 inline constexpr std::string_view kDoubledText = "YOU HAVE \"DOUBLED YOUR COINS\" SUCCESSFULLY";
 inline constexpr std::string_view kSkippedText = "YOU HAVE \"SKIPPED LEVEL\" SUCCESSFULLY";
 
-/// Entry points of the chest screen and the line-up screen, which arrive with later work: each
-/// sets its hook when it is created. While a hook is empty the call logs and does nothing.
+/// Entry points of the chest screen and the line-up screen. The line-up screen sets its hook when
+/// it is created; while it is empty the call logs and does nothing.
 struct Links final {
-    /// ChestRewards.Instance.GiveChest(id), then ShowChest().
-    static inline engine::Static<std::function<void(int chestId)>> giveAndShowChest;
     /// MultiplayerSeletionScreen.Instance.SetData().
     static inline engine::Static<std::function<void()>> lineUpSetData;
 
+    /// ChestRewards.Instance.GiveChest(id), then ShowChest(); logged when the scene has no chest screen.
     static void GiveAndShowChest(int chestId);
     static void LineUpSetData();
 };

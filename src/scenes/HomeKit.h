@@ -22,7 +22,8 @@ enum class HomeOrder : int {
     Shop = 4,      // the shop opens over the panel it was opened from
     Banner = 6,    // the banner frames, over every panel
     PopUp = 8,     // the pop-ups, over the panels and the frames they dim
-    AdCover = 10,  // the first entry's ad cover; the loading cover is drawn over everything
+    Chest = 10,    // the chest screen, over whatever gave the chest
+    AdCover = 12,  // the first entry's ad cover; the loading cover is drawn over everything
 };
 
 /// The home screens show the small banner at the bottom centre (banner position 0), in a frame of

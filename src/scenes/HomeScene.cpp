@@ -5,6 +5,8 @@
 #include "home/MainManager.h"
 #include "home/MainMenuEnabledFirstTime.h"
 #include "home/TextChanger.h"
+#include "scenes/CardGameScreen.h"
+#include "scenes/ChestScreen.h"
 #include "scenes/HomeKit.h"
 #include "scenes/HomeMainMenu.h"
 #include "scenes/HomePopUps.h"
@@ -78,6 +80,7 @@ void BuildHomeScene() {
     BannerFrames(root, manager);
     BuildPopUps(root, manager);
     BuildPromotions();
+    BuildChestScreen(root, static_cast<int>(HomeOrder::Chest));
     manager.mainMenuPanel->gameObject().AddComponent<MainMenuEnabledFirstTime>().ADCanvas =
         &FirstEntryAdCover(root);
     engine::Canvas& loading = MakeLoadingCover(root).canvas;

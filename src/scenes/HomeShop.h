@@ -1,6 +1,5 @@
 #pragma once
-// The shop panel and the card-game screen. Their contents come with the shop and the card game;
-// until then each says so plainly and leads back where the player came from.
+// The shop panel (Shop: coin offers, gem offers, chests, more games under their tabs).
 
 class MainManager;
 
@@ -12,7 +11,5 @@ namespace content {
 
 /// Builds the shop panel (hidden) and fills `manager.shopPanel`.
 void BuildShopPanel(engine::GameObject& root, MainManager& manager);
-/// Builds the card-game screen (inactive) and fills `manager.rushToFortune`.
-void BuildCardGameScreen(engine::GameObject& root, MainManager& manager);
 
 }  // namespace content

@@ -2,6 +2,7 @@
 
 #include "core/GameObject.h"
 #include "home/SceneLoader.h"
+#include "scenes/ChestScreen.h"
 #include "scenes/CompleteScreen.h"
 #include "scenes/CupDisplay.h"
 #include "scenes/FailScreen.h"
@@ -22,6 +23,7 @@ ResultScreensUi BuildResultScreens(GameObject& root, int sceneIndex) {
         ui.multiplayerRaceComplete = &BuildLineUpResultsScreen(root);
         ui.cupDisplayPanel = &BuildCupDisplay(root, ui);
     }
+    BuildChestScreen(root, static_cast<int>(ui::CanvasOrder::Chest));
     return ui;
 }
 

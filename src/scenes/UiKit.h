@@ -71,6 +71,7 @@ enum class CanvasOrder : int {
     Results = 16,
     LineUp = 17,  // the versus screen a result's Next opens, over that result
     Revive = 18,  // over the result screens, under the pause menu
+    Chest = 19,   // the victory chest a result screen opens
     Pause = 20,
     Acknowledgement = 25,  // a message answers whatever screen asked for it
     Loading = 30,          // the cover hides everything while a scene loads

@@ -15,4 +15,6 @@ struct SeralizedChest {
     int32_t amountLeft = 0;
     int32_t teir = 1;
     int32_t chestLevel = 1;
+
+    bool operator==(const SeralizedChest&) const = default;
 };

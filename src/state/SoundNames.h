@@ -63,6 +63,8 @@ namespace MenuSounds {
 inline constexpr std::string_view Theme = "Theme";
 inline constexpr std::string_view Forward = "Forward";
 inline constexpr std::string_view Ding = "Ding";
+// The chest screen's card turning over.
+inline constexpr std::string_view Card = "Card";
 // Home menu: panel moves, pop-ups and the mode buttons.
 inline constexpr std::string_view NextPrevClick = "NextPrevClick";
 inline constexpr std::string_view Deaccel = "Deaccel";
@@ -84,7 +86,7 @@ inline constexpr std::string_view SwooshPvp = "SwooshPvp";
 /// Every name above, for checking them against the table.
 // clang-format off
 inline constexpr std::string_view Named[] = {
-    Theme, Forward, Ding, NextPrevClick, Deaccel, Accel, PopUPOpen, PopUPClose, EventMenu, skyhigh,
+    Theme, Forward, Ding, Card, NextPrevClick, Deaccel, Accel, PopUPOpen, PopUPClose, EventMenu, skyhigh,
     missile, push, Pannel, Reverse, BikeMenuPurchase, LevelUp, SwooshPvp};
 // clang-format on
 

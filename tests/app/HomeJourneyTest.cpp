@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -21,6 +23,8 @@
 #include "home/PopUpHandler.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "race/GameplayManager.h"
+#include "rewards/ChestRewards.h"
+#include "rewards/RTF.h"
 #include "services/Device.h"
 #include "services/Log.h"
 #include "state/DataManager.h"
@@ -335,6 +339,51 @@ TEST_F(HomeJourneyTest, EscOnTheMainMenuOpensTheQuitPopUpAndItsYesQuits) {
     EXPECT_TRUE(engine::Services::Get<engine::Device>().quitRequested) << "yes quits the game";
 }
 
+TEST_F(HomeJourneyTest, TheCardGameIsPlayedToACollectionWithKeysAlone) {
+    const auto choosing = [] {
+        const RTF* game = RTF::Instance.ptr();
+        return game && game->gameObject().activeInHierarchy() && RTF::_playAble &&
+               !game->popUpPannel->activeSelf() && !game->screenClick->activeSelf();
+    };
+    const auto focused = [] {
+        const engine::Button* button = engine::Services::Get<engine::FocusNavigator>().Focused();
+        return button ? button->gameObject().name : std::string("nothing");
+    };
+    ASSERT_TRUE(Press("CARD GAME"));
+    ASSERT_TRUE(Press("PLAY"));
+    ASSERT_TRUE(script->RunUntil(choosing, kPanelSeconds)) << "the first level's cards take taps";
+    RTF& game = *RTF::Instance.ptr();
+
+    // Enter turns the focused card, the arrows move to another.
+    EXPECT_EQ(focused(), "Card0");
+    script->Key(SDLK_RETURN);
+    ASSERT_FALSE(choosing()) << "the card is turning";
+    ASSERT_TRUE(script->RunUntil(choosing, kPanelSeconds)) << "level 2's cards take taps";
+    EXPECT_EQ(RTF::_level.get(), 2);
+    script->Key(SDLK_RIGHT);
+    EXPECT_EQ(focused(), "Card1");
+    script->Key(SDLK_RETURN);
+    ASSERT_TRUE(script->RunUntil(choosing, kPanelSeconds)) << "level 3's cards take taps";
+    const std::array<int, RTF::kTrayKinds> tray = game.indexRewardValue;
+    const Currency before = DataManager::Instance->localCurrency;
+
+    // Esc is the game's leave: it asks, Enter says yes, and Enter collects.
+    script->Key(SDLK_ESCAPE);
+    ASSERT_TRUE(game.LeaveToRewardScreen->activeInHierarchy());
+    EXPECT_EQ(focused(), "Continue");
+    script->Key(SDLK_RETURN);
+    script->Run(0.5);
+    ASSERT_TRUE(game.popUpRewardContainer->activeInHierarchy()) << "the collection panel shows";
+    EXPECT_EQ(focused(), "Collect");
+    script->Key(SDLK_RETURN);
+    EXPECT_TRUE(WaitFor(&MainManager::mainMenuPanel));
+    EXPECT_FALSE(Home()->rushToFortune->activeSelf());
+    EXPECT_EQ(DataManager::Instance->localCurrency.coins, before.coins + tray[RTF::kCoins]);
+    EXPECT_EQ(DataManager::Instance->localCurrency.gems, before.gems + tray[RTF::kGems]);
+    EXPECT_GT(std::count_if(tray.begin(), tray.end(), [](int won) { return won > 0; }), 0)
+        << "two levels won";
+}
+
 }  // namespace
 
 TEST_F(HomeJourneyTest, TheGarageSellsUnlocksAndUpgradesBikesAndTheRaceIsRiddenOnTheOneChosen) {
@@ -375,4 +424,54 @@ TEST_F(HomeJourneyTest, TheGarageSellsUnlocksAndUpgradesBikesAndTheRaceIsRiddenO
     EXPECT_EQ(PrefKeys::BikeNo.Get(), 2);
     EXPECT_EQ(progress.bikeUiReferencer.bikeBody, BikeSelection::LoadLook(2).bikeBody)
         << "the race wears bike 2";
+}
+
+// The shop worked by keys alone: Tab to the chests and to a chest's price, Enter buys it, Enter
+// deals every card, and the cards are on the chest's bikes when the screen closes.
+TEST_F(HomeJourneyTest, AChestIsBoughtAndOpenedWithTheKeysAndItsCardsGoToItsBikes) {
+    DataManager& progress = *DataManager::Instance.ptr();
+    progress.localCurrency.coins = 2000;
+    const std::vector<int32_t> cardsBefore = progress.bikeData.bikeCards;
+    auto& focus = engine::Services::Get<engine::FocusNavigator>();
+    const auto focusOn = [&](std::string_view caption) {
+        for (int tabs = 0; tabs < 40; ++tabs) {
+            const engine::Button* focused = focus.Focused();
+            if (focused && focused == MenuScript::ButtonCaptioned(caption)) return true;
+            script->Key(SDLK_TAB);
+        }
+        return false;
+    };
+    ASSERT_TRUE(script->Press("MainMenuPanelRaycast/CoinShop"));
+    ASSERT_TRUE(WaitFor(&MainManager::shopPanel));
+    ASSERT_TRUE(focusOn("CHESTS"));
+    script->Key(SDLK_RETURN);
+    ASSERT_TRUE(focusOn("2000"));
+    script->Key(SDLK_RETURN);
+    EXPECT_EQ(progress.localCurrency.coins, 0);
+
+    const ChestRewards& chests = *ChestRewards::Instance.ptr();
+    ASSERT_TRUE(chests.IsShowing());
+    int cards = 0;
+    while (chests.IsShowing() && cards < 10) {
+        ASSERT_TRUE(script->RunUntil(
+            [&] { return !chests.IsShowing() || chests.screenClick->IsInteractable(); }, kPanelSeconds));
+        if (!chests.IsShowing()) break;
+        ASSERT_EQ(focus.Focused(), chests.screenClick.get()) << "the keys are on the chest screen";
+        script->Key(SDLK_RETURN);
+        ++cards;
+    }
+    script->Run(1.0);
+    EXPECT_FALSE(chests.IsShowing());
+    EXPECT_EQ(cards, 5)
+        << "the wooden chest: its coins, two cards for the owned starter bike, two for the others";
+    EXPECT_GT(progress.localCurrency.coins, 0);
+    int added = 0;
+    for (std::size_t bike = 0; bike < cardsBefore.size(); ++bike) {
+        const int gained = progress.bikeData.bikeCards[bike] - cardsBefore[bike];
+        EXPECT_TRUE(bike <= 5 || gained == 0) << "bike " << bike << " is not in the wooden chest's pool";
+        added += gained;
+    }
+    EXPECT_GE(added, 6);
+    script->Key(SDLK_ESCAPE);
+    EXPECT_TRUE(WaitFor(&MainManager::mainMenuPanel)) << "Esc leaves the shop";
 }

@@ -13,6 +13,9 @@
 #include "HomeSceneFixture.h"
 #include "home/LevelSelection.h"
 #include "home/SettingPanel.h"
+#include "rewards/ChestRewards.h"
+#include "rewards/RTF.h"
+#include "rewards/Shop.h"
 #include "state/PrefKeys.h"
 #include "support/game/ScreenLayout.h"
 #include "ui/FocusNavigator.h"
@@ -129,6 +132,75 @@ bool Grid(HomeState& t) {
 bool Events(HomeState& t) {
     return HomeState::On(Selection::Events, t.manager().eventPanel);
 }
+/// The shop on its chest panel, with the coins and gems to buy any chest.
+void ToShopChests(HomeState& t) {
+    t.Forward(MainManager::kCoinShopMove);
+    DataManager::Instance->localCurrency = {50000, 500};
+    Shop::Instance->OpenChestDeals();
+    t.Seconds(t.kSettle);
+}
+bool ShopChests(HomeState& t) {
+    return HomeState::On(Selection::Shop, t.manager().shopPanel) &&
+           Shop::_index == Shop::ShopCanvasIndex::ChestDealIndex;
+}
+/// Longest wait for the chest screen to take a tap again (a chest rising, opening and dealing).
+constexpr double kChestStepSeconds = 2.0;
+/// The chest bought from the shop, `taps` cards past its coin card.
+std::function<void(HomeState&)> ToChestCard(int taps) {
+    return [taps](HomeState& t) {
+        ToShopChests(t);
+        Shop::Instance->OpenChest(ChestRewards::kCoinChest);
+        t.Seconds(kChestStepSeconds);
+        for (int i = 0; i < taps; ++i) {
+            ChestRewards::Instance->screenClick->Press();
+            t.Seconds(kChestStepSeconds);
+        }
+    };
+}
+/// The chest screen showing its card `number` (1: the coin card), waiting for a tap.
+std::function<bool(HomeState&)> ChestCard(int number) {
+    return [number](HomeState&) {
+        const ChestRewards* chests = ChestRewards::Instance.ptr();
+        return chests && chests->IsShowing() && chests->_rewardNumber == number &&
+               chests->screenClick->IsInteractable();
+    };
+}
+
+// The card game, its first deal at `level`, once its cards take taps.
+std::function<void(HomeState&)> ToCardGame(int level) {
+    return [level](HomeState& t) {
+        t.Forward(MainManager::kCardGameMove);
+        t.popUps().StartRtf();
+        RTF::_level = level - 1;
+        t.Seconds(RTF::kStartDelay + RTF::kCardIntroDelay + RTF::kCardMotionDelay + t.kSettle);
+    };
+}
+/// Three levels won (the first card each time), so the tray holds what they gave.
+void ToCardGameWithATray(HomeState& t) {
+    ToCardGame(1)(t);
+    for (int level = 0; level < 3; ++level) {
+        RTF::Instance->CardClick(0);
+        t.Seconds(RTF::kRevealDelay + RTF::kShowRewardSeconds + RTF::kScreenLeaveSeconds +
+                  RTF::kCardIntroDelay + RTF::kCardMotionDelay + t.kSettle);
+    }
+}
+engine::GameObject* ChildOf(const engine::Ref<engine::GameObject>& object, int index) {
+    return &object->transform().GetChild(index).gameObject();
+}
+bool CardGameShows(const engine::GameObject& part) {
+    return MainManager::CurrentSelect == Selection::RushToFortune && part.activeInHierarchy();
+}
+bool CardGameChoosing(HomeState&) {
+    const RTF* game = RTF::Instance.ptr();
+    return game && CardGameShows(game->gameObject()) && RTF::_playAble && !game->popUpPannel->activeSelf() &&
+           !game->screenClick->activeSelf();
+}
+bool LeaveQuestion(HomeState&) {
+    return RTF::Instance && CardGameShows(*RTF::Instance->LeaveToRewardScreen);
+}
+bool CardGameClosed(HomeState& t) {
+    return MainMenu(t) && !t.manager().rushToFortune->activeSelf();
+}
 
 const std::vector<StateCase> kStates = {
     {"MainMenuFirstVisit", [](HomeState&) {}, MainMenu,
@@ -144,17 +216,33 @@ const std::vector<StateCase> kStates = {
      [](HomeState& t) { return HomeState::On(Selection::Shop, t.manager().shopPanel); }, MainMenu},
     {"CardGameInvitation", [](HomeState& t) { t.Forward(MainManager::kCardGameMove); },
      [](HomeState&) { return HomeState::Open(PopUp::Rtf); }, MainMenu},
-    {"CardGame",
+    {"CardGame", ToCardGame(1), CardGameChoosing, LeaveQuestion},
+    {"CardGameWithItsTray", ToCardGameWithATray, CardGameChoosing, LeaveQuestion},
+    {"CardGameLeaveQuestion",
      [](HomeState& t) {
-         t.Forward(MainManager::kCardGameMove);
-         t.popUps().StartRtf();
+         ToCardGame(1)(t);
+         RTF::Instance->LeaveBtnClick();
          t.Seconds(t.kSettle);
      },
+     LeaveQuestion, CardGameChoosing},
+    {"CardGameCollection",
      [](HomeState& t) {
-         return MainManager::CurrentSelect == Selection::RushToFortune &&
-                t.manager().rushToFortune->activeSelf();
+         ToCardGameWithATray(t);
+         RTF::Instance->LeaveBtnClick();
+         RTF::Instance->ContinueBtnClick();
+         t.Seconds(t.kSettle);
      },
-     [](HomeState& t) { return MainMenu(t) && !t.manager().rushToFortune->activeSelf(); }},
+     [](HomeState&) { return CardGameShows(*ChildOf(RTF::Instance->popUpPannel, RTF::kCollectionPanel)); },
+     CardGameClosed},
+    {"CardGameBomb",
+     [](HomeState& t) {
+         ToCardGame(6)(t);
+         RTF& game = *RTF::Instance.ptr();
+         for (std::size_t card = 0; card < game.rewardOnCards.size(); ++card)
+             if (game.rewardOnCards[card].itemId == RTF::kBomb) game.CardClick(static_cast<int>(card));
+         t.Seconds(RTF::kRevealDelay + RTF::kDeathPopUpDelay + t.kSettle);
+     },
+     [](HomeState&) { return CardGameShows(*RTF::Instance->FailScreen); }, CardGameClosed},
     {"Quit",
      [](HomeState& t) {
          t.manager().QuitGame();
@@ -213,6 +301,17 @@ const std::vector<StateCase> kStates = {
      },
      Grid, ModeList},
     {"Events", ToEvents, Events, MainMenu},
+    {"ShopChests", ToShopChests, ShopChests, MainMenu},
+    // The chest screen hides the banners; Esc deals the next card.
+    {"ChestCoinCard", ToChestCard(0), ChestCard(1), ChestCard(2), false, false},
+    {"ChestBikeCard", ToChestCard(2), ChestCard(3), ChestCard(4), false, false},
+    {"VictoryChestOpening",
+     [](HomeState& t) {
+         MainManager::_victoryCount = MainManager::kWinsPerVictoryChest;
+         t.manager().CheckVictoryChest();
+         t.Seconds(kChestStepSeconds);
+     },
+     ChestCard(1), ChestCard(2), false, false},
     {"EventLevels",
      [](HomeState& t) {
          ToEvents(t);

@@ -11,6 +11,7 @@
 #include "HomeSceneFixture.h"
 #include "home/PopUpHandler.h"
 #include "race/AudioManager.h"
+#include "rewards/RTF.h"
 #include "state/PrefKeys.h"
 #include "support/game/ScreenLayout.h"
 #include "ui/Image.h"
@@ -190,15 +191,20 @@ TEST_F(HomeSceneTest, TheFirstEntryCoversTheMenuUntilItsAdIsOver) {
     EXPECT_FALSE(AdCover().activeSelf());
 }
 
-TEST_F(HomeSceneTest, BackFromTheCardGameClosesItsScreenAndShowsTheMainMenu) {
+TEST_F(HomeSceneTest, LeavingTheCardGameOnItsFirstLevelClosesItsScreenAndShowsTheMainMenu) {
     Launch();
     manager().ForwardBtnClick(MainManager::kCardGameMove);
     Seconds(kSettle);
     TapAndSettle("RtfPanel", "Box/Play");
     ASSERT_TRUE(manager().rushToFortune->activeSelf());
     EXPECT_FALSE(manager().mainMenuPanel->enabled());
+    // The back button is the game's leave: it takes a tap once the first level's cards are dealt,
+    // and asks first.
+    Seconds(RTF::kStartDelay + RTF::kCardIntroDelay);
     EXPECT_TRUE(
         Tap(*manager().rushToFortune->transform().Find("Back")->gameObject().GetComponent<engine::Button>()));
+    EXPECT_TRUE(manager().rushToFortune->activeSelf());
+    EXPECT_TRUE(Tap(*RTF::Instance->ContinueBtn->GetComponent<engine::Button>()));
     Seconds(kSettle);
     EXPECT_FALSE(manager().rushToFortune->activeSelf());
     EXPECT_TRUE(manager().mainMenuPanel->enabled());

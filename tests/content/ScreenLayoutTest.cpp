@@ -15,6 +15,7 @@
 #include "race/LeaderBoardComplete.h"
 #include "race/LevelCompleteScript.h"
 #include "race/RaceScene.h"
+#include "rewards/ChestRewards.h"
 #include "sdk/AdNetworks.h"
 #include "support/game/ScreenLayout.h"
 #include "ui/Button.h"
@@ -138,6 +139,15 @@ void Complete(EveryScreen& test) {
     test.Seconds(kInterstitialSeconds);  // counted up, the entry animation over, Next showing
 }
 
+/// The victory chest claimed on the level-complete screen, its coin card dealt.
+void VictoryChest(EveryScreen& test) {
+    PrefKeys::VictoryChest.Set(ResultScreen::kVictoriesPerChest);
+    Complete(test);
+    LevelCompleteScript::Instance->ClaimVictoryChest();
+    test.Seconds(2.0);
+    ASSERT_EQ(ChestRewards::Instance->_rewardNumber, 1);
+}
+
 void Failed(EveryScreen& test) {
     test.Game()->LevelFailed();
     test.Seconds(kInterstitialSeconds);
@@ -181,6 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ScreenCase{"Revive", GameModes::kCampaign, 1, 0, Revive},
                     ScreenCase{"Complete", GameModes::kCampaign, 1, 0, Complete, true},
                     ScreenCase{"Failed", GameModes::kCampaign, 1, 0, Failed},
+                    ScreenCase{"VictoryChest", GameModes::kCampaign, 1, 0, VictoryChest},
                     ScreenCase{"PvpResult", GameModes::kPvp, 1, 0, Complete, true},
                     ScreenCase{"LineUpCup", GameModes::kMultiplayer, 36, 0, LineUpCup},
                     ScreenCase{"LineUpResults", GameModes::kMultiplayer, 36, 0, LineUpResults},

@@ -33,6 +33,7 @@
 #include "race/LeaderBoardFinishCup.h"
 #include "race/LevelCompleteScript.h"
 #include "race/LevelFailScript.h"
+#include "rewards/ChestRewards.h"
 #include "scenes/ResultScreens.h"
 #include "scenes/Scenes.h"
 #include "services/Device.h"
@@ -66,7 +67,6 @@ protected:
         EngineFixture::SetUp();
         content::RegisterScenes(runtime());
         data = &GameObject::Create("DataManager").AddComponent<DataManager>();
-        ResultScreen::Links::giveAndShowChest = [this](int chestId) { chestsOpened.push_back(chestId); };
     }
 
     /// Gameplay scene `scene` (with its result screens) as the launcher leaves it for `mode` and
@@ -147,7 +147,6 @@ protected:
     GameplayManager* race = nullptr;
     DataManager* data = nullptr;
     engine::Canvas* lineUpCanvas = nullptr;
-    std::vector<int> chestsOpened;
     int lineUpsSet = 0;
 };
 
@@ -263,15 +262,19 @@ TEST_F(ResultScreenTest, EachClaimTakesTenVictoriesAndTheButtonGoesBelowTen) {
     EXPECT_FALSE(screen.chestClaimButton->activeSelf());
     EXPECT_EQ(screen.chestAmountText->text, "3/10");
     EXPECT_EQ(screen.chestSlider->value(), 3.0f);
-    EXPECT_EQ(chestsOpened, (std::vector<int>{ResultScreen::kVictoryChestId, ResultScreen::kVictoryChestId}));
+    // The first chest opens on the scene's chest screen; the second waits until it is done.
+    const ChestRewards& chests = *ChestRewards::Instance.ptr();
+    EXPECT_TRUE(chests.IsShowing());
+    EXPECT_EQ(chests._tempChestId, ResultScreen::kVictoryChestId);
+    EXPECT_EQ(chests.chest[ResultScreen::kVictoryChestId].amountLeft, 1);
 }
 
 TEST_F(ResultScreenTest, WithoutAChestScreenTheClaimIsLoggedAndStillCounted) {
-    ResultScreen::Links::giveAndShowChest = nullptr;
     PrefKeys::VictoryChest.Set(11);
     Open(1, 3, 2);
     LevelCompleteScript& screen = Complete(0, 0, 30.0f);
     Frames(kCountUpFrames);
+    runtime().DestroyImmediate(ChestRewards::Instance->gameObject());
     engine::LogCapture log;
     screen.ClaimVictoryChest();
     EXPECT_TRUE(log.Contains("no chest screen"));
