@@ -49,12 +49,14 @@ PathTerrain2D::RebuildResult PathTerrain2D::Rebuild() {
             std::fabs(p.y) > kCoordinateLimit)
             return {false,
                     fmt::format("control point {} is not a finite point within ±{}", i, kCoordinateLimit)};
+        if (i > 0 && Vector2::Distance(controlPoints[i - 1], p) < kMinSampleSpacing)
+            return {false, fmt::format("control points {} and {} coincide", i - 1, i)};
     }
     std::vector<Vector2> samples = SampleCurve(controlPoints);
     for (size_t i = 1; i < samples.size(); ++i) {
         if (Vector2::Distance(samples[i - 1], samples[i]) < kMinSampleSpacing)
-            return {false,
-                    fmt::format("the curve folds on itself near control point {}", i / kSamplesPerSpan)};
+            return {false, fmt::format("the curve has points closer than {} near control point {}",
+                                       kMinSampleSpacing, i / kSamplesPerSpan)};
     }
     auto* edge = GetComponent<EdgeCollider2D>();
     if (!edge) edge = &gameObject().AddComponent<EdgeCollider2D>();
