@@ -79,6 +79,15 @@ protected:
                 vehicle.transform().GetChild(i).gameObject().GetComponent<engine::WheelJoint2D>()->useMotor();
         return on;
     }
+    /// A zone that carries `platform` between the origin and `end`.
+    AllTriggerWork& PlatformZone(GameObject& platform, Vector2 end) {
+        return Zone([&](AllTriggerWork& z) {
+            z.doPlatformMotion = true;
+            z.animationHolder = &platform;
+            z.startPosition = &Marker("Start", {0.0f, 0.0f});
+            z.EndPosition = &Marker("End", end);
+        });
+    }
     static GameObject& Marker(const char* name, Vector2 at) {
         GameObject& marker = GameObject::Create(name);
         marker.transform().SetPosition(at);
@@ -236,12 +245,7 @@ TEST_F(AllTriggerWorkTest, APlatformZoneEnteredTwiceRunsTwoRoutinesOnTheSamePlat
     for (int entries : {1, 2}) {
         SCOPED_TRACE(entries);
         GameObject& platform = Box("Platform", "Untagged", {0.0f, 0.0f});
-        AllTriggerWork& zone = Zone([&](AllTriggerWork& z) {
-            z.doPlatformMotion = true;
-            z.animationHolder = &platform;
-            z.startPosition = &Marker("Start", {0.0f, 0.0f});
-            z.EndPosition = &Marker("End", {40.0f, 0.0f});
-        });
+        AllTriggerWork& zone = PlatformZone(platform, {40.0f, 0.0f});
         for (int i = 0; i < entries; ++i) Enter(zone, "Player");
         Seconds(1.0);
         EXPECT_NEAR(platform.transform().position().x, AllTriggerWork::kPlatformSpeed * entries, 0.3f);
@@ -251,12 +255,7 @@ TEST_F(AllTriggerWorkTest, APlatformZoneEnteredTwiceRunsTwoRoutinesOnTheSamePlat
 
 TEST_F(AllTriggerWorkTest, ThePlatformGoesOutAndBackThreeTimesAndStaysAtTheStart) {
     GameObject& platform = Box("Platform", "Untagged", {0.0f, 0.0f});
-    AllTriggerWork& zone = Zone([&](AllTriggerWork& z) {
-        z.doPlatformMotion = true;
-        z.animationHolder = &platform;
-        z.startPosition = &Marker("Start", {0.0f, 0.0f});
-        z.EndPosition = &Marker("End", {4.0f, 2.0f});
-    });
+    AllTriggerWork& zone = PlatformZone(platform, {4.0f, 2.0f});
     Enter(zone, "Player");
     int outward = 0;
     bool wasOut = false;
