@@ -8,7 +8,9 @@
 
 #include "animation/Animator.h"
 #include "animation/TweenAnimation.h"
+#include "bike/Bike_Body_script.h"
 #include "content/LevelPropsScene.h"
+#include "level_objects/AdVelocity.h"
 #include "level_objects/AddForce.h"
 #include "level_objects/AllTriggerWork.h"
 #include "level_objects/GearRotate.h"
@@ -142,6 +144,29 @@ TEST_F(MovingPropsTest, ARespawnMakesEveryOneShotFlagFreshAgain) {
     bike.transform().SetParent(nullptr);
     level = &Respawn(*level);
     for (const Shot& shot : shots) EXPECT_FALSE(shot.spent(*level)) << shot.name;
+}
+
+TEST_F(MovingPropsTest, ThePushZoneTheBikeRidesThroughSlidesThePropUntilItsStop) {
+    GameObject& level = Load(
+        R"({"kind": "AdVelocity", "shape": "box", "size": [1.5, 1.5], "position": [60, 0.76], "params": {"mass": 5}})",
+        R"({"tag": "movetrans", "shape": "box", "size": [2, 6], "position": [30, 3]},
+           {"tag": "freezeRigid", "shape": "box", "size": [1, 6], "position": [66, 3]})");
+    GameObject& prop = At(level, "Props/AdVelocity 0");
+    Rigidbody2D& bike = Bike(10.0f);
+    auto& body = bike.gameObject().AddComponent<Bike_Body_script>();
+    body.bikeTransform = &bike.gameObject();
+    bike.GetComponent<Throttle>()->speed = 8.0f;  // the prop keeps ahead of it
+    Seconds(1.0);
+    EXPECT_NEAR(prop.transform().position().x, 60.0f, 0.05f);
+    ASSERT_TRUE(RunUntil([&] { return body.movetransform; }, 4.0));
+    Seconds(0.5);
+    EXPECT_GT(prop.transform().position().x, 60.0f + AdVelocity::kSlideSpeed * 0.3f);
+    // It slides into the stop, which clears the flag: there it stays.
+    ASSERT_TRUE(RunUntil([&] { return !body.movetransform; }, 2.0));
+    const float stoppedAt = prop.transform().position().x;
+    EXPECT_LT(stoppedAt, 67.0f);
+    Seconds(0.5);
+    EXPECT_NEAR(prop.transform().position().x, stoppedAt, 0.05f);
 }
 
 struct BadMovingProp {
