@@ -10,6 +10,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Input.h"
 #include "app/Renderer.h"
+#include "app/ReplaySession.h"
 #include "app/Screenshot.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "core/Services.h"
@@ -46,16 +47,16 @@ struct SdlSession {
     SdlSession& operator=(const SdlSession&) = delete;
 };
 
-void HandleWindowEvent(const SDL_WindowEvent& event, engine::Runtime& runtime, Input& input) {
+void HandleWindowEvent(const SDL_WindowEvent& event, Input& input) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             input.ReleaseAll();  // the key-ups will not reach us
-            runtime.SetFocus(false);
+            SetGameFocus(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
-            runtime.SetFocus(true);
+            SetGameFocus(true);
             break;
         default:
             break;
@@ -64,11 +65,11 @@ void HandleWindowEvent(const SDL_WindowEvent& event, engine::Runtime& runtime, I
 
 }  // namespace
 
-int RunDesktop(const RunOptions& options) {
+int RunDesktop(const RunOptions& asked) {
     SdlSession sdl;
     if (!sdl.ok) {
         engine::Log::Info("no window: running headless");
-        return RunHeadless(options);
+        return RunHeadless(asked);
     }
     std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("RidgeRider", SDL_WINDOWPOS_CENTERED,
                                                                        SDL_WINDOWPOS_CENTERED, kWindowWidth,
@@ -76,14 +77,14 @@ int RunDesktop(const RunOptions& options) {
     if (!window) {
         engine::Log::Error("window: cannot open a {}x{} window ({}); running headless", kWindowWidth,
                            kWindowHeight, SDL_GetError());
-        return RunHeadless(options);
+        return RunHeadless(asked);
     }
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdlRenderer) sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!sdlRenderer) {
         engine::Log::Error("window: no renderer ({}); running headless", SDL_GetError());
-        return RunHeadless(options);
+        return RunHeadless(asked);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer.get(), &info);
@@ -91,7 +92,13 @@ int RunDesktop(const RunOptions& options) {
     engine::Log::Info("window: {}x{} with the {} renderer{}", kWindowWidth, kWindowHeight, info.name,
                       vsync ? ", vsync" : "");
 
-    GameBoot boot(options, engine::SdlMixerAudioBackend::OpenOrSilent());
+    ReplaySession replay(asked);
+    if (!replay.refusal().empty()) {
+        engine::Log::Error("{}", replay.refusal());
+        return kReplayFileStatus;
+    }
+    const RunOptions& options = replay.options();
+    GameBoot boot(options, engine::SdlMixerAudioBackend::OpenOrSilent(), replay.ServicesReady());
     engine::Runtime& runtime = boot.runtime();
     // Links the player opens go to the browser.
     engine::Services::Get<engine::Device>().launchBrowser = true;
@@ -99,6 +106,7 @@ int RunDesktop(const RunOptions& options) {
     Input input(&renderer.ads());
     runtime.SetDrawHook([&renderer] { renderer.DrawFrame(); });
     RunMonitor monitor(options, false);
+    monitor.raceEnded = [&](const RaceResult& result) { replay.RaceEnded(runtime, result); };
 
     long frames = 0;
     double seconds = 0.0;  // of the run, paused or not
@@ -109,20 +117,26 @@ int RunDesktop(const RunOptions& options) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT)
                 status = monitor.CutOff();
+            else if (replay.replaying())
+                continue;  // a replay plays the recorded player: the window's input and focus do nothing
             else if (event.type == SDL_WINDOWEVENT)
-                HandleWindowEvent(event.window, runtime, input);
+                HandleWindowEvent(event.window, input);
             else
                 input.Handle(event);
         }
         if (status) break;
         const auto now = Clock::now();
-        const double elapsed = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+        const double elapsed = replay.FrameSeconds(
+            frames, std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds));
         last = now;
+        replay.BeforeFrame(frames, elapsed);
         runtime.Frame(elapsed);
+        replay.AfterFrame(runtime);
         ++frames;
         seconds += elapsed;
         status = monitor.AfterFrame(runtime);
-        if (!status && monitor.LimitReached(seconds, frames, std::nullopt)) status = monitor.CutOff();
+        if (!status && (replay.Over(frames) || monitor.LimitReached(seconds, frames, std::nullopt)))
+            status = monitor.CutOff();
         // The last frame is saved before it is presented: afterwards the back buffer is undefined.
         if (status && !options.screenshot.empty() &&
             !SaveRendererPixels(sdlRenderer.get(), options.screenshot) && *status == 0)
@@ -133,6 +147,7 @@ int RunDesktop(const RunOptions& options) {
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
     }
+    status = replay.Finish(runtime, frames, *status);
     std::fflush(stdout);
     return RunMonitor::Finish(*status);
 }

@@ -6,6 +6,7 @@
 // Also the per-frame bookkeeping every run shares with the window (RunMonitor): the bot driver in
 // each gameplay scene, the race line when a race ends, the end of the run when the game quits.
 
+#include <functional>
 #include <optional>
 
 #include "app/RaceReport.h"
@@ -50,6 +51,8 @@ public:
 
     /// Whether a race line has been printed.
     bool reported() const { return reported_; }
+    /// Hears each race line's result as it is printed; empty: nobody.
+    std::function<void(const RaceResult&)> raceEnded;
 
 private:
     void Print(const RaceResult& result);
