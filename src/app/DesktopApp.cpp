@@ -92,7 +92,7 @@ int RunDesktop(const RunOptions& asked) {
     engine::Log::Info("window: {}x{} with the {} renderer{}", kWindowWidth, kWindowHeight, info.name,
                       vsync ? ", vsync" : "");
 
-    ReplaySession replay(asked);
+    ReplaySession replay(asked, true);
     if (!replay.refusal().empty()) {
         engine::Log::Error("{}", replay.refusal());
         return kReplayFileStatus;
@@ -105,7 +105,7 @@ int RunDesktop(const RunOptions& asked) {
     Renderer renderer(sdlRenderer.get());
     Input input(&renderer.ads());
     runtime.SetDrawHook([&renderer] { renderer.DrawFrame(); });
-    RunMonitor monitor(options, false);
+    RunMonitor monitor(options, replay.EndsOnRaceEnd());
     monitor.raceEnded = [&](const RaceResult& result) { replay.RaceEnded(runtime, result); };
 
     long frames = 0;

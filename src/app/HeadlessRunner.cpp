@@ -75,7 +75,7 @@ int RunHeadless(const RunOptions& asked) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    ReplaySession replay(asked);
+    ReplaySession replay(asked, false);
     if (!replay.refusal().empty()) {
         engine::Log::Error("{}", replay.refusal());
         return kReplayFileStatus;
@@ -85,7 +85,7 @@ int RunHeadless(const RunOptions& asked) {
     engine::Runtime& runtime = boot.runtime();
     const double frame = options.frameSeconds > 0.0 ? options.frameSeconds : 1.0 / 60.0;
     const double fallback = options.autostart ? kRaceCapSeconds : kDefaultHeadlessSeconds;
-    RunMonitor monitor(options, true);
+    RunMonitor monitor(options, replay.EndsOnRaceEnd());
     monitor.raceEnded = [&](const RaceResult& result) { replay.RaceEnded(runtime, result); };
     long frames = 0;
     double seconds = 0.0;

@@ -120,6 +120,7 @@ std::string EncodeReplay(const Replay& replay) {
     w.Put(static_cast<int32_t>(replay.race.mode));
     w.Put(static_cast<int32_t>(replay.race.level));
     w.Put(static_cast<uint8_t>(replay.bot));
+    w.Put(static_cast<uint8_t>(replay.window));
     w.Put(replay.levelFingerprint);
     w.Put(static_cast<uint32_t>(replay.prefs.size()));
     for (const auto& [key, value] : replay.prefs) {
@@ -179,16 +180,18 @@ ReplayRead DecodeReplay(std::string_view bytes) {
 
     Replay replay;
     int32_t mode = 0, level = 0;
-    uint8_t bot = 0;
+    uint8_t bot = 0, window = 0;
     uint32_t count = 0;
     r.GetText(replay.gameVersion);
     r.Get(replay.seed);
     r.Get(mode);
     r.Get(level);
     r.Get(bot);
+    r.Get(window);
     r.Get(replay.levelFingerprint);
     replay.race = {mode, level};
     replay.bot = bot != 0;
+    replay.window = window != 0;
     if (r.GetCount(count, kPrefBytes)) {
         for (uint32_t i = 0; i < count && r.ok(); ++i) {
             std::string key;

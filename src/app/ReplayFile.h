@@ -4,7 +4,7 @@
 // and a hash of the state at the end. Played again on the same build it reproduces the run bit for bit.
 //
 // Binary, little-endian:
-//   "RRREPLAY"  u32 format version  str game version  u64 seed  i32 mode  i32 level  u8 bot
+//   "RRREPLAY"  u32 format version  str game version  u64 seed  i32 mode  i32 level  u8 bot  u8 window
 //   u64 level fingerprint  u32 n × (str key, u8 kind 0 int | 1 text, i32 | str)
 //   u32 n × (str file name, str contents)  u32 n × (u32 frames, f64 seconds)
 //   u32 n × (u32 frame, u8 phase, u8 kind, u8 op, u8 on, f32 x, f32 y)
@@ -60,6 +60,8 @@ struct Replay {
     Autostart race;
     /// The bot drove: its driver object took its place in the gameplay scene.
     bool bot = false;
+    /// Recorded in the window, where the race's end does not end the run (RunMonitor).
+    bool window = false;
     /// Fingerprint of the race's level template (LevelFingerprint) when it was recorded.
     uint64_t levelFingerprint = 0;
     /// The preferences and the data folder's files the run started from (by file name).

@@ -105,7 +105,7 @@ void ReplayDriver::OnDisable() {
     if (session) session->DoFrameActions();
 }
 
-ReplaySession::ReplaySession(const RunOptions& asked) : options_(asked) {
+ReplaySession::ReplaySession(const RunOptions& asked, bool inWindow) : options_(asked), inWindow_(inWindow) {
     std::filesystem::path file = asked.replay;
     std::optional<Autostart> expected = asked.autostart;
     if (asked.watchBest) {
@@ -189,6 +189,7 @@ std::function<void()> ReplaySession::ServicesReady() {
         recorded_.seed = options_.seed;
         recorded_.race = *options_.autostart;
         recorded_.bot = options_.bot;
+        recorded_.window = inWindow_;
         recorded_.levelFingerprint = LevelFingerprint(recorded_.race);
         recorded_.prefs = engine::Services::Get<engine::PrefStore>().Entries();
         const engine::DataFolder& folder = engine::Services::Get<engine::DataFolder>();

@@ -71,9 +71,10 @@ public:
 
 class ReplaySession final {
 public:
-    /// For the options asked on the command line: plays back the file --replay or --watch-best names,
-    /// records an autostarted run, or does nothing. A replay file that is refused leaves refusal() set.
-    explicit ReplaySession(const RunOptions& asked);
+    /// For the options asked on the command line of a run in the window (`inWindow`) or headless:
+    /// plays back the file --replay or --watch-best names, records an autostarted run, or does nothing.
+    /// A replay file that is refused leaves refusal() set.
+    ReplaySession(const RunOptions& asked, bool inWindow);
     ~ReplaySession();
     ReplaySession(const ReplaySession&) = delete;
     ReplaySession& operator=(const ReplaySession&) = delete;
@@ -86,6 +87,9 @@ public:
     /// For GameBoot: takes what the run starts from once the data folder and preferences are open.
     std::function<void()> ServicesReady();
 
+    /// Whether a race's end ends the run (RunMonitor): as it did where the replay was recorded, else
+    /// headless only. A replay runs all its frames either way.
+    bool EndsOnRaceEnd() const { return replay_ ? !replay_->window : !inWindow_; }
     /// Length of frame `frame` (s): the recorded one in a replay, else `live`.
     double FrameSeconds(long frame, double live) const;
     /// Whether a replay has run all its frames.
@@ -110,6 +114,7 @@ private:
     void Record(const PlayerAction& action);
 
     RunOptions options_;
+    bool inWindow_;
     std::string refusal_;
     // Recording.
     bool recording_ = false;

@@ -221,10 +221,10 @@ TEST(ReplayTest, UnevenFramesAndAPlayersKeysReplayAsTheyCame) {
     engine::Log::SetConsoleLevel("off");
     testing::internal::CaptureStdout();
     {
-        app::ReplaySession session(options);
+        app::ReplaySession session(options, true);
         app::GameBoot boot(session.options(), nullptr, session.ServicesReady());
         engine::Runtime& runtime = boot.runtime();
-        app::RunMonitor monitor(session.options(), true);
+        app::RunMonitor monitor(session.options(), session.EndsOnRaceEnd());
         monitor.raceEnded = [&](const app::RaceResult& result) { session.RaceEnded(runtime, result); };
         app::Input input(nullptr);
         long frame = 0;
@@ -360,6 +360,7 @@ TEST(ReplayFileTest, ReadsBackWhatWasWritten) {
     replay.seed = 0xfeedfacecafebeefull;
     replay.race = {6, 30};
     replay.bot = true;
+    replay.window = true;
     replay.levelFingerprint = 42;
     replay.prefs = {{"BikeNo", 7}, {"NameText", std::string("RIDER\0X", 7)}, {"", -1}};
     replay.files = {{"Currency.json", "{}"}, {"settings.toml", ""}};
