@@ -94,10 +94,15 @@ void BotDriver::Shoot(const engine::Vector2& bikeAt) {
     lastShot_ = now;
 }
 
-void BotDriver::Update() {
+Bike_Controller* BotDriver::DrivenBike() {
     Bike_Controller* bike = Bike_Controller::instance.ptr();
     const bool finished = LevelManager::instance && LevelManager::instance->Comp;
-    if (!bike || !bike->rb || finished) {
+    return bike && bike->rb && !finished ? bike : nullptr;
+}
+
+void BotDriver::Update() {
+    Bike_Controller* bike = DrivenBike();
+    if (!bike) {
         Apply({});
         return;
     }

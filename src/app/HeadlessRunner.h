@@ -64,9 +64,11 @@ private:
 };
 
 /// Boots the game, runs it for the frames or seconds asked for (or, with an autostart, until the race
-/// ends) and returns the process exit status: 0 when the run went as asked or the race finished or
-/// timed out, kFailedRaceStatus when the race failed, kUnsavedProgressStatus when progress could not
-/// be saved, else kScreenshotFailedStatus when the screenshot asked for was not written.
+/// ends; a replay: for its frames) and returns the process exit status: 0 when the run went as asked
+/// or the race finished or timed out, kFailedRaceStatus when the race failed, kReplayMismatchStatus
+/// when a replay did not reproduce, kReplayFileStatus when its file was refused (nothing runs) or
+/// --record's could not be written, kUnsavedProgressStatus when progress could not be saved, else
+/// kScreenshotFailedStatus when the screenshot asked for was not written.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app

@@ -6,14 +6,16 @@
 
 #include <spdlog/fmt/fmt.h>
 
+#include "app/BotDriver.h"
 #include "app/GameBoot.h"
-#include "bike/Bike_Controller.h"
 #include "bike/CameraFollow2D.h"
+#include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
 #include "content/LevelCatalogue.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
+#include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
 #include "race/GameplayManager.h"
 #include "services/Log.h"
@@ -51,24 +53,24 @@ uint64_t StateHash(const engine::Runtime& runtime) {
     Mix(hash, clock.frameCount);
     Mix(hash, clock.fixedStepCount);
     Mix(hash, clock.time);
-    if (const Bike_Controller* bike = Bike_Controller::instance.ptr()) {
-        const engine::Transform* root = &bike->transform();
-        while (root->parent()) root = root->parent();
-        for (const engine::Rigidbody2D* body :
-             root->gameObject().GetComponentsInChildren<engine::Rigidbody2D>(true)) {
-            const engine::Vector2 at = body->position(), velocity = body->velocity();
-            for (const float value :
-                 {at.x, at.y, body->rotation(), velocity.x, velocity.y, body->angularVelocity()})
-                Mix(hash, value);
-        }
+    // Every body in play, not only the player bike's: opponents, rockets and props move with what the
+    // player did too.
+    for (const engine::Rigidbody2D* body : runtime.FindObjectsOfType<engine::Rigidbody2D>()) {
+        const engine::Vector2 at = body->position(), velocity = body->velocity();
+        for (const float value :
+             {at.x, at.y, body->rotation(), velocity.x, velocity.y, body->angularVelocity()})
+            Mix(hash, value);
     }
     if (const CameraFollow2D* rig = CameraFollow2D::instance.ptr())
         for (const float value : rig->timeRemaining) Mix(hash, value);
     if (const LevelManager* board = LevelManager::instance.ptr()) Mix(hash, board->Comp);
+    Mix(hash, LevelManager::playerPosition.get());
+    Mix(hash, GamePlay::MissileCount.get());
     if (const DataManager* data = DataManager::Instance.ptr()) Mix(hash, data->localCurrency.coins);
     if (const GameplayManager* race = GameplayManager::Instance.ptr()) {
         Mix(hash, race->raceHasStarted);
         for (const engine::Ref<engine::GameObject>& opponent : race->enemyBike) {
+            Mix(hash, static_cast<bool>(opponent));
             if (!opponent) continue;
             const engine::Vector3 at = opponent->transform().position();
             Mix(hash, at.x);
@@ -98,6 +100,9 @@ bool BeatsBest(int mode, double clock, double best) {
 }
 
 void ReplayDriver::Update() {
+    // The bot's look at the ground (a raycast) puts the bodies made earlier in the frame into the
+    // physics world there and then, and when they enter it decides how the next step comes out.
+    if (BotDriver::DrivenBike()) engine::Runtime::Current().physics().BuildPending();
     if (session) session->DoFrameActions();
 }
 

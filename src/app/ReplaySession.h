@@ -41,8 +41,9 @@ inline constexpr int kReplayMismatchStatus = 5;
 /// Exit status of a run whose replay file was refused, or whose --record file could not be written.
 inline constexpr int kReplayFileStatus = 6;
 
-/// A hash of the bike's bodies (every rigid body of the player bike: pose and velocities), the race
-/// state (clock, finish flag, coins, opponents' positions) and the engine's clocks, as they are now.
+/// A hash of the bodies in play (the player bike's, the opponents', rockets', props': pose and
+/// velocities), the race state (clock, finish flag, place, missiles in hand, coins, opponents and
+/// their positions) and the engine's clocks, as they are now.
 uint64_t StateHash(const engine::Runtime& runtime);
 
 /// A fingerprint of the level template `race` loads (0 when there is none to read), so that a replay
@@ -59,7 +60,8 @@ bool BeatsBest(int mode, double clock, double best);
 class ReplaySession;
 
 /// Stands where the bot's driver would (same object, same moment), so the scene is the one recorded,
-/// and does the actions recorded during each frame from its Update.
+/// does what the bot's look at the world does to it, and does the actions recorded during each frame
+/// from its Update.
 class ReplayDriver final : public engine::Behaviour {
 public:
     /// The session outlives the runtime that holds this driver.
