@@ -1,6 +1,7 @@
 #include "app/ReplayFile.h"
 
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -95,6 +96,8 @@ ReplayRead Refuse(std::string error) {
     return {std::nullopt, std::move(error)};
 }
 
+// A replay's preferences are laid out one by one before it plays: far more than the game keeps.
+constexpr uint32_t kMostPrefs = 4096;
 // Entry sizes at their smallest, to bound counts before anything is allocated.
 constexpr size_t kPrefBytes = sizeof(uint32_t) + 1 + sizeof(int32_t);
 constexpr size_t kFileBytes = 2 * sizeof(uint32_t);
@@ -192,7 +195,9 @@ ReplayRead DecodeReplay(std::string_view bytes) {
     replay.race = {mode, level};
     replay.bot = bot != 0;
     replay.window = window != 0;
-    if (r.GetCount(count, kPrefBytes)) {
+    if (r.GetCount(count, kPrefBytes) && count > kMostPrefs)
+        return Refuse(fmt::format("it holds {} preferences (the game keeps far fewer)", count));
+    if (r.ok()) {
         for (uint32_t i = 0; i < count && r.ok(); ++i) {
             std::string key;
             uint8_t kind = 0;
@@ -242,6 +247,8 @@ ReplayRead DecodeReplay(std::string_view bytes) {
             if (!r.ok()) break;
             if (phase > kLastPhase || kind > kLastKind || a.action.op > LastOp(kind))
                 return Refuse("it holds an action of an unknown kind");
+            if (!std::isfinite(a.action.x) || !std::isfinite(a.action.y))
+                return Refuse("it holds a click off every screen");
             a.phase = static_cast<ActionPhase>(phase);
             a.action.kind = static_cast<PlayerAction::Kind>(kind);
             a.action.on = on != 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -384,7 +385,7 @@ TEST(ReplayFileTest, ReadsBackWhatWasWritten) {
     EXPECT_EQ(*read.replay, replay);
 }
 
-TEST(ReplayFileTest, ActionsOutOfTheirOrderOrOfUnknownKindsAreRefused) {
+TEST(ReplayFileTest, ContentsNoRecordingHoldsAreRefused) {
     const app::Replay good = Decoded(CampaignRecording().bytes);
     ASSERT_GE(good.actions.size(), 2u);
     const struct {
@@ -396,6 +397,14 @@ TEST(ReplayFileTest, ActionsOutOfTheirOrderOrOfUnknownKindsAreRefused) {
          [](app::Replay& r) { r.actions[0].action.kind = static_cast<app::PlayerAction::Kind>(9); }},
         {"unknown operation", [](app::Replay& r) { r.actions[0].action.op = 200; }},
         {"frame of no length", [](app::Replay& r) { r.frameRuns[0].seconds = 0.0; }},
+        {"click at no point",
+         [](app::Replay& r) {
+             r.actions[0].action = {app::PlayerAction::Kind::Click, 0, false, std::nanf(""), 10.0f};
+         }},
+        {"more preferences than the game keeps",
+         [](app::Replay& r) {
+             for (int i = 0; i < 5000; ++i) r.prefs.insert_or_assign("key" + std::to_string(i), i);
+         }},
     };
     for (const auto& c : cases) {
         app::Replay replay = good;
