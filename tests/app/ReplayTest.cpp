@@ -199,26 +199,12 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     NameOfCase);
 
-TEST(ReplayTest, UnevenFramesAndAPlayersKeysReplayAsTheyCame) {
-    // The window's way: frames of the display's varying length, and keys between frames.
-    engine::DataFolder data;
-    app::RunOptions options;
-    options.dataDir = data.Root();
-    options.headless = true;
-    options.autostart = app::Autostart{1, 1};
-    options.logLevel = "off";
-    options.record = data.Root() / "window.replay";
-    const std::map<long, SDL_Event> keys = {
-        {50, testing_support::Key(SDL_KEYDOWN, SDLK_RIGHT)},
-        {200, testing_support::Key(SDL_KEYDOWN, SDLK_a)},
-        {230, testing_support::Key(SDL_KEYUP, SDLK_a)},
-        {300, testing_support::Key(SDL_KEYDOWN, SDLK_ESCAPE)},
-        {340, testing_support::Key(SDL_KEYDOWN, SDLK_ESCAPE)},
-        {500, testing_support::Key(SDL_KEYDOWN, SDLK_d)},
-        {520, testing_support::Key(SDL_KEYUP, SDLK_d)},
-    };
+/// Runs `options` as the window does, without drawing: frames of the display's varying length, the
+/// keys of `keys` handed to the input before their frame, `frames` frames or until the run ends.
+/// Returns what the run printed.
+std::string RunTheWindowsWay(const app::RunOptions& options, const std::map<long, SDL_Event>& keys,
+                             long frames) {
     constexpr std::array<double, 4> kLengths = {1.0 / 50.0, 1.0 / 60.0, 1.0 / 75.0, 0.09};
-    constexpr long kFrames = 900;
     engine::Log::SetConsoleLevel("off");
     testing::internal::CaptureStdout();
     {
@@ -229,7 +215,7 @@ TEST(ReplayTest, UnevenFramesAndAPlayersKeysReplayAsTheyCame) {
         monitor.raceEnded = [&](const app::RaceResult& result) { session.RaceEnded(runtime, result); };
         app::Input input(nullptr);
         long frame = 0;
-        for (std::optional<int> status; !status && frame < kFrames; ++frame) {
+        for (std::optional<int> status; !status && frame < frames; ++frame) {
             if (const auto key = keys.find(frame); key != keys.end()) input.Handle(key->second);
             const double length = kLengths[frame % kLengths.size()];
             session.BeforeFrame(frame, length);
@@ -239,7 +225,31 @@ TEST(ReplayTest, UnevenFramesAndAPlayersKeysReplayAsTheyCame) {
         }
         EXPECT_EQ(session.Finish(runtime, frame, 0), 0);
     }
-    const std::string recorded = testing::internal::GetCapturedStdout();
+    return testing::internal::GetCapturedStdout();
+}
+
+app::RunOptions WindowRace(const engine::DataFolder& data) {
+    app::RunOptions options;
+    options.dataDir = data.Root();
+    options.autostart = app::Autostart{1, 1};
+    options.logLevel = "off";
+    options.record = data.Root() / "window.replay";
+    return options;
+}
+
+TEST(ReplayTest, UnevenFramesAndAPlayersKeysReplayAsTheyCame) {
+    engine::DataFolder data;
+    const app::RunOptions options = WindowRace(data);
+    const std::map<long, SDL_Event> keys = {
+        {50, testing_support::Key(SDL_KEYDOWN, SDLK_RIGHT)},
+        {200, testing_support::Key(SDL_KEYDOWN, SDLK_a)},
+        {230, testing_support::Key(SDL_KEYUP, SDLK_a)},
+        {300, testing_support::Key(SDL_KEYDOWN, SDLK_ESCAPE)},
+        {340, testing_support::Key(SDL_KEYDOWN, SDLK_ESCAPE)},
+        {500, testing_support::Key(SDL_KEYDOWN, SDLK_d)},
+        {520, testing_support::Key(SDL_KEYUP, SDLK_d)},
+    };
+    const std::string recorded = RunTheWindowsWay(options, keys, 900);
     const app::Replay replay = Decoded(ReadAll(options.record));
     EXPECT_GT(replay.frameRuns.size(), 1u) << "every change of frame length is kept";
     EXPECT_TRUE(std::any_of(replay.actions.begin(), replay.actions.end(), [](const app::RecordedAction& a) {
@@ -249,6 +259,31 @@ TEST(ReplayTest, UnevenFramesAndAPlayersKeysReplayAsTheyCame) {
     const RunResult replayed = RunCaptured(ReplayOf(options.record));
     EXPECT_EQ(replayed.status, 0) << replayed.out;
     EXPECT_EQ(LineOf(replayed.out, "replay "), LineOf(recorded, "replay ")) << recorded;
+}
+
+TEST(ReplayTest, AWindowRunsBestTimeEndsWhereItsRaceWasReported) {
+    // In the window play goes on after the race; the best time's replay stops at its race line.
+    engine::DataFolder data;
+    app::RunOptions options = WindowRace(data);
+    options.bot = true;
+    constexpr long kFrames = 1600;
+    const std::string recorded = RunTheWindowsWay(options, {}, kFrames);
+    ASSERT_NE(LineOf(recorded, "race ").find("outcome=finished"), std::string::npos) << recorded;
+    const app::Replay best = Decoded(ReadAll(data.Root() / app::BestReplayName({1, 1})));
+    EXPECT_LT(best.framesRun, kFrames);
+    EXPECT_TRUE(best.window);
+
+    app::RunOptions watch;
+    watch.headless = true;
+    watch.dataDir = data.Root();
+    watch.watchBest = app::Autostart{1, 1};
+    watch.logLevel = "off";
+    const RunResult watched = RunCaptured(watch);
+    EXPECT_EQ(watched.status, 0) << watched.out;
+    EXPECT_EQ(LineOf(watched.out, "race "), LineOf(recorded, "race "));
+    const RunResult whole = RunCaptured(ReplayOf(options.record));
+    EXPECT_EQ(whole.status, 0) << whole.out;
+    EXPECT_EQ(LineOf(whole.out, "replay "), LineOf(recorded, "replay ")) << recorded;
 }
 
 struct RefusalCase {
