@@ -67,6 +67,16 @@ app::RunOptions ReplayOf(const std::filesystem::path& file) {
     return options;
 }
 
+/// Watching the best time of `race` kept in `data`, headless.
+app::RunOptions WatchBest(const engine::DataFolder& data, app::Autostart race) {
+    app::RunOptions options;
+    options.headless = true;
+    options.dataDir = data.Root();
+    options.watchBest = race;
+    options.logLevel = "off";
+    return options;
+}
+
 app::Replay Decoded(const std::string& bytes) {
     app::ReplayRead read = app::DecodeReplay(bytes);
     EXPECT_TRUE(read.replay) << read.error;
@@ -273,11 +283,7 @@ TEST(ReplayTest, AWindowRunsBestTimeEndsWhereItsRaceWasReported) {
     EXPECT_LT(best.framesRun, kFrames);
     EXPECT_TRUE(best.window);
 
-    app::RunOptions watch;
-    watch.headless = true;
-    watch.dataDir = data.Root();
-    watch.watchBest = app::Autostart{1, 1};
-    watch.logLevel = "off";
+    const app::RunOptions watch = WatchBest(data, {1, 1});
     const RunResult watched = RunCaptured(watch);
     EXPECT_EQ(watched.status, 0) << watched.out;
     EXPECT_EQ(LineOf(watched.out, "race "), LineOf(recorded, "race "));
@@ -537,11 +543,7 @@ TEST(ReplayTest, WatchingTheBestTimeReproducesItAndLeavesTheDataFolderAlone) {
     ASSERT_EQ(RunCaptured(BotRace(data, {1, 1})).status, 0);
     const std::string folderBefore = testing_support::FileFingerprint(data.Root());
 
-    app::RunOptions watch;
-    watch.headless = true;
-    watch.dataDir = data.Root();
-    watch.watchBest = app::Autostart{1, 1};
-    watch.logLevel = "off";
+    app::RunOptions watch = WatchBest(data, {1, 1});
     const RunResult run = RunCaptured(watch);
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(LineOf(run.out, "race "), CampaignRecording().raceLine);
