@@ -25,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 // Without vsync each frame is held to at least this long (s).
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// How long the window stays on a replay's last frame (s).
+constexpr double kReplayHoldSeconds = 3.0;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -60,6 +62,20 @@ void HandleWindowEvent(const SDL_WindowEvent& event, Input& input) {
             break;
         default:
             break;
+    }
+}
+
+/// A replay watched to its end stays on its last frame a moment (a key or closing the window ends it
+/// sooner), so its finish is seen before the window goes.
+void HoldLastFrame(Renderer& renderer, SDL_Renderer* sdlRenderer) {
+    const auto until = Clock::now() + std::chrono::duration<double>(kReplayHoldSeconds);
+    while (Clock::now() < until) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) return;
+        renderer.DrawFrame();
+        SDL_RenderPresent(sdlRenderer);
+        SDL_Delay(static_cast<Uint32>(kFrameSeconds * 1000.0));
     }
 }
 
@@ -148,6 +164,7 @@ int RunDesktop(const RunOptions& asked) {
         }
     }
     status = replay.Finish(runtime, frames, *status);
+    if (replay.replaying()) HoldLastFrame(renderer, sdlRenderer.get());
     std::fflush(stdout);
     return RunMonitor::Finish(*status);
 }
