@@ -339,9 +339,13 @@ int ReplaySession::Finish(engine::Runtime& runtime, long frames, int status) {
     const std::string bytes = EncodeReplay(replay);
     const std::filesystem::path folder =
         options_.record.parent_path().empty() ? "." : options_.record.parent_path();
+    std::error_code error;
     if (bytes.size() > kMaxReplayBytes) {
         engine::Log::Error("record: the run is too long for a replay ({} bytes, at most {})", bytes.size(),
                            kMaxReplayBytes);
+    } else if (!std::filesystem::is_directory(folder, error)) {
+        // Gone since the command line was read: a mistyped path must not leave folders behind.
+        engine::Log::Error("record: the folder {} is not there", folder.string());
     } else if (engine::DataFolder(folder).WriteAllTextAtomic(options_.record.filename().string(), bytes) !=
                engine::SaveResult::NotSaved) {
         engine::Log::Info("record: replay written to {}", options_.record.string());

@@ -529,6 +529,28 @@ INSTANTIATE_TEST_SUITE_P(
                  true, true}),
     NameOfCase);
 
+TEST(ReplayTest, ARecordingThatCannotBeWrittenEndsTheRunWithAFailure) {
+    engine::DataFolder data, records;
+    const struct {
+        const char* name;
+        std::filesystem::path file;
+    } cases[] = {
+        {"a folder in its place", records.Root() / "taken.replay"},
+        {"its folder removed since", records.Root() / "gone" / "run.replay"},
+    };
+    std::filesystem::create_directory(records.Root() / "taken.replay");
+    for (const auto& c : cases) {
+        app::RunOptions options = BotRace(data, {1, 1});
+        options.record = c.file;
+        engine::LogCapture log;
+        const RunResult run = RunCaptured(options);
+        EXPECT_EQ(run.status, app::kReplayFileStatus) << c.name;
+        EXPECT_TRUE(log.ContainsError("record:")) << c.name;
+        EXPECT_NE(LineOf(run.out, "race ").find("outcome=finished"), std::string::npos) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(records.Root() / "gone")) << "no folder is made for it";
+}
+
 TEST(ReplayTest, ARaceThatDoesNotFinishKeepsNoBestTime) {
     engine::DataFolder data;
     app::RunOptions options = BotRace(data, {1, 1});
