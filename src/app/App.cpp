@@ -42,13 +42,33 @@ std::string RefuseFileSystemRoot(const std::string& dir) {
     return fmt::format("{} is the file-system root; give a folder of its own for the game's files", dir);
 }
 
-/// A screenshot goes into a folder that is there: a mistyped path must not leave folders behind.
-std::string RequireScreenshotFolder(const std::string& file) {
-    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
-    std::error_code error;
-    if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
-    return fmt::format("the folder {} does not exist (a screenshot does not create folders)",
-                       folder.string());
+/// A file the run writes (`what`: "a screenshot") goes into a folder that is there: a mistyped path
+/// must not leave folders behind.
+CLI::Validator RequireFolder(std::string what) {
+    return CLI::Validator(
+        [what](const std::string& file) -> std::string {
+            const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+            std::error_code error;
+            if (folder.empty() || std::filesystem::is_directory(folder, error)) return {};
+            return fmt::format("the folder {} does not exist ({} does not create folders)", folder.string(),
+                               what);
+        },
+        "");
+}
+
+/// An option whose value is MODE:LEVEL, stored in `target`.
+CLI::Option* AddRace(CLI::App& cli, const std::string& name, std::optional<Autostart>& target,
+                     const std::string& help) {
+    return cli
+        .add_option_function<std::string>(
+            name,
+            [&target, name](const std::string& value) {
+                const AutostartParse parsed = ParseAutostart(value);
+                if (!parsed.value) throw CLI::ValidationError(name, parsed.error);
+                target = parsed.value;
+            },
+            help)
+        ->type_name("MODE:LEVEL");
 }
 
 }  // namespace
@@ -64,26 +84,40 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
     AddNumber<uint64_t>(cli, "--seed", options.seed, 0, std::numeric_limits<uint64_t>::max(),
                         "Seed of the game's random source")
         ->default_str(std::to_string(options.seed));
+    CLI::Option* seed = cli.get_option("--seed");
     cli.add_flag("--headless", options.headless, "Run without a window");
-    AddNumber<double>(cli, "--frame-seconds", options.frameSeconds, kShortestFrameSeconds,
-                      kLongestFrameSeconds, "Frame length of a headless run (s)")
-        ->default_str("1/60");
-    AddNumber<long>(cli, "--frames", options.frames, 1, kMostRunFrames, "Stop after this many frames");
-    AddNumber<double>(cli, "--seconds", options.seconds, kShortestFrameSeconds, kLongestRunSeconds,
-                      "Stop after this many seconds");
-    cli.add_option_function<std::string>(
-        "--autostart",
-        [&options](const std::string& value) {
-            const AutostartParse parsed = ParseAutostart(value);
-            if (!parsed.value) throw CLI::ValidationError("--autostart", parsed.error);
-            options.autostart = parsed.value;
-        },
-        "Start straight into a race, e.g. 1:1 (mode:level)");
-    cli.add_flag("--bot", options.bot, "Let the bot drive the player bike");
+    CLI::Option* frameSeconds =
+        AddNumber<double>(cli, "--frame-seconds", options.frameSeconds, kShortestFrameSeconds,
+                          kLongestFrameSeconds, "Frame length of a headless run (s)")
+            ->default_str("1/60");
+    CLI::Option* frames =
+        AddNumber<long>(cli, "--frames", options.frames, 1, kMostRunFrames, "Stop after this many frames");
+    CLI::Option* seconds = AddNumber<double>(cli, "--seconds", options.seconds, kShortestFrameSeconds,
+                                             kLongestRunSeconds, "Stop after this many seconds");
+    CLI::Option* autostart =
+        AddRace(cli, "--autostart", options.autostart, "Start straight into a race, e.g. 1:1 (mode:level)");
+    CLI::Option* bot = cli.add_flag("--bot", options.bot, "Let the bot drive the player bike");
     cli.add_option("--screenshot", options.screenshot,
                    "Write what the screen shows as a PNG when the run ends")
         ->type_name("FILE.png")
-        ->check(CLI::Validator(RequireScreenshotFolder, ""));
+        ->check(RequireFolder("a screenshot"));
+    CLI::Option* record = cli.add_option("--record", options.record,
+                                         "Write a replay of the run (started with --autostart) when it ends")
+                              ->type_name("FILE")
+                              ->check(RequireFolder("a replay"))
+                              ->needs(autostart);
+    // A replay brings its own seed, frames and player; --autostart, when given, must be its race.
+    const std::vector<CLI::Option*> replayed = {seed, frameSeconds, frames, seconds, bot, record};
+    CLI::Option* replay =
+        cli.add_option("--replay", options.replay, "Play a replay back and check that it reproduces")
+            ->type_name("FILE");
+    CLI::Option* watchBest = AddRace(cli, "--watch-best", options.watchBest,
+                                     "Watch the replay of a level's best time, e.g. 1:1 (mode:level)");
+    watchBest->excludes(replay)->excludes(autostart);
+    for (CLI::Option* option : replayed) {
+        replay->excludes(option);
+        watchBest->excludes(option);
+    }
     cli.add_option("--log-level", options.logLevel, "info, error or off")
         ->check(CLI::IsMember({"info", "error", "off"}))
         ->capture_default_str();

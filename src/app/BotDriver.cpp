@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Input.h"
 #include "bike/Bike_Controller.h"
 #include "bike/GamePlay.h"
 #include "bike/LevelManager.h"
@@ -89,14 +90,19 @@ void BotDriver::Shoot(const engine::Vector2& bikeAt) {
             aim.nearestAhead = offset;
     }
     if (!Fire(aim)) return;
-    hud->MissileShoot();
+    ApplyHudOp(HudOp::Missile, true);
     lastShot_ = now;
 }
 
-void BotDriver::Update() {
+Bike_Controller* BotDriver::DrivenBike() {
     Bike_Controller* bike = Bike_Controller::instance.ptr();
     const bool finished = LevelManager::instance && LevelManager::instance->Comp;
-    if (!bike || !bike->rb || finished) {
+    return bike && bike->rb && !finished ? bike : nullptr;
+}
+
+void BotDriver::Update() {
+    Bike_Controller* bike = DrivenBike();
+    if (!bike) {
         Apply({});
         return;
     }
@@ -125,9 +131,10 @@ void BotDriver::Apply(const Buttons& wanted) {
     GamePlay* hud = GamePlay::ins.ptr();
     if (!hud) return;
     // Compared with the HUD's own flags: the race may have released a button behind the bot's back.
-    if (wanted.forward != hud->isForward) hud->speedF(wanted.forward);
-    if (wanted.back != hud->isLeft) hud->Left_bikebtn(wanted.back);
-    if (wanted.front != hud->isRight) hud->right_bikebtn(wanted.front);
+    // Through the player's entry points, so a recording keeps what the bot did.
+    if (wanted.forward != hud->isForward) ApplyHudOp(HudOp::Accelerate, wanted.forward);
+    if (wanted.back != hud->isLeft) ApplyHudOp(HudOp::RotateBack, wanted.back);
+    if (wanted.front != hud->isRight) ApplyHudOp(HudOp::RotateForward, wanted.front);
 }
 
 }  // namespace app

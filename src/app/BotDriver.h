@@ -17,6 +17,8 @@
 #include "core/Component.h"
 #include "core/Math.h"
 
+class Bike_Controller;
+
 namespace app {
 
 class BotDriver final : public engine::Behaviour {
@@ -57,6 +59,10 @@ public:
     };
     /// Whether to fire now: a pure function of what the bot sees.
     static bool Fire(const Aim& aim);
+
+    /// The bike the bot drives this frame: Bike_Controller::instance with its body, while its race
+    /// is not finished; nullptr otherwise. Only then does the bot look at the world (a raycast).
+    static Bike_Controller* DrivenBike();
 
     void Update() override;
     void OnDisable() override;

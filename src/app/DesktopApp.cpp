@@ -10,6 +10,7 @@
 #include "app/HeadlessRunner.h"
 #include "app/Input.h"
 #include "app/Renderer.h"
+#include "app/ReplaySession.h"
 #include "app/Screenshot.h"
 #include "audio/SdlMixerAudioBackend.h"
 #include "core/Services.h"
@@ -24,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 // Without vsync each frame is held to at least this long (s).
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// How long the window stays on a replay's last frame (s).
+constexpr double kReplayHoldSeconds = 3.0;
 
 struct WindowDeleter {
     void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
@@ -46,29 +49,43 @@ struct SdlSession {
     SdlSession& operator=(const SdlSession&) = delete;
 };
 
-void HandleWindowEvent(const SDL_WindowEvent& event, engine::Runtime& runtime, Input& input) {
+void HandleWindowEvent(const SDL_WindowEvent& event, Input& input) {
     switch (event.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
         case SDL_WINDOWEVENT_MINIMIZED:
             input.ReleaseAll();  // the key-ups will not reach us
-            runtime.SetFocus(false);
+            SetGameFocus(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
-            runtime.SetFocus(true);
+            SetGameFocus(true);
             break;
         default:
             break;
     }
 }
 
+/// A replay watched to its end stays on its last frame a moment (a key or closing the window ends it
+/// sooner), so its finish is seen before the window goes.
+void HoldLastFrame(Renderer& renderer, SDL_Renderer* sdlRenderer) {
+    const auto until = Clock::now() + std::chrono::duration<double>(kReplayHoldSeconds);
+    while (Clock::now() < until) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) return;
+        renderer.DrawFrame();
+        SDL_RenderPresent(sdlRenderer);
+        SDL_Delay(static_cast<Uint32>(kFrameSeconds * 1000.0));
+    }
+}
+
 }  // namespace
 
-int RunDesktop(const RunOptions& options) {
+int RunDesktop(const RunOptions& asked) {
     SdlSession sdl;
     if (!sdl.ok) {
         engine::Log::Info("no window: running headless");
-        return RunHeadless(options);
+        return RunHeadless(asked);
     }
     std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("RidgeRider", SDL_WINDOWPOS_CENTERED,
                                                                        SDL_WINDOWPOS_CENTERED, kWindowWidth,
@@ -76,7 +93,7 @@ int RunDesktop(const RunOptions& options) {
     if (!window) {
         engine::Log::Error("window: cannot open a {}x{} window ({}); running headless", kWindowWidth,
                            kWindowHeight, SDL_GetError());
-        return RunHeadless(options);
+        return RunHeadless(asked);
     }
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
         SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
@@ -88,7 +105,7 @@ int RunDesktop(const RunOptions& options) {
     }
     if (!sdlRenderer) {
         engine::Log::Error("window: no renderer ({}); running headless", SDL_GetError());
-        return RunHeadless(options);
+        return RunHeadless(asked);
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(sdlRenderer.get(), &info);
@@ -96,14 +113,21 @@ int RunDesktop(const RunOptions& options) {
     engine::Log::Info("window: {}x{} with the {} renderer{}", kWindowWidth, kWindowHeight, info.name,
                       vsync ? ", vsync" : "");
 
-    GameBoot boot(options, engine::SdlMixerAudioBackend::OpenOrSilent());
+    ReplaySession replay(asked, true);
+    if (!replay.refusal().empty()) {
+        engine::Log::Error("{}", replay.refusal());
+        return kReplayFileStatus;
+    }
+    const RunOptions& options = replay.options();
+    GameBoot boot(options, engine::SdlMixerAudioBackend::OpenOrSilent(), replay.ServicesReady());
     engine::Runtime& runtime = boot.runtime();
     // Links the player opens go to the browser.
     engine::Services::Get<engine::Device>().launchBrowser = true;
     Renderer renderer(sdlRenderer.get());
     Input input(&renderer.ads());
     runtime.SetDrawHook([&renderer] { renderer.DrawFrame(); });
-    RunMonitor monitor(options, false);
+    RunMonitor monitor(options, replay.EndsOnRaceEnd());
+    monitor.raceEnded = [&](const RaceResult& result) { replay.RaceEnded(runtime, result); };
 
     long frames = 0;
     double seconds = 0.0;  // of the run, paused or not
@@ -114,20 +138,26 @@ int RunDesktop(const RunOptions& options) {
         while (SDL_PollEvent(&event)) {
             if (event.type == SDL_QUIT)
                 status = monitor.CutOff();
+            else if (replay.replaying())
+                continue;  // a replay plays the recorded player: the window's input and focus do nothing
             else if (event.type == SDL_WINDOWEVENT)
-                HandleWindowEvent(event.window, runtime, input);
+                HandleWindowEvent(event.window, input);
             else
                 input.Handle(event);
         }
         if (status) break;
         const auto now = Clock::now();
-        const double elapsed = std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds);
+        const double elapsed = replay.FrameSeconds(
+            frames, std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameSeconds));
         last = now;
+        replay.BeforeFrame(frames, elapsed);
         runtime.Frame(elapsed);
+        replay.AfterFrame(runtime);
         ++frames;
         seconds += elapsed;
         status = monitor.AfterFrame(runtime);
-        if (!status && monitor.LimitReached(seconds, frames, std::nullopt)) status = monitor.CutOff();
+        if (!status && (replay.Over(frames) || monitor.LimitReached(seconds, frames, std::nullopt)))
+            status = monitor.CutOff();
         // The last frame is saved before it is presented: afterwards the back buffer is undefined.
         if (status && !options.screenshot.empty() &&
             !SaveRendererPixels(sdlRenderer.get(), options.screenshot) && *status == 0)
@@ -138,6 +168,8 @@ int RunDesktop(const RunOptions& options) {
             if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
     }
+    status = replay.Finish(runtime, frames, *status);
+    if (replay.replaying()) HoldLastFrame(renderer, sdlRenderer.get());
     std::fflush(stdout);
     return RunMonitor::Finish(*status);
 }

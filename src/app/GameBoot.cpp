@@ -18,18 +18,20 @@
 
 namespace app {
 
-GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio) {
+GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio,
+                   const std::function<void()>& servicesReady) {
     engine::Statics::ResetAll();
     engine::Services::Reset();
     const auto root = options.dataDir.empty() ? engine::DataFolder::DefaultUserRoot() : options.dataDir;
     auto& folder = engine::Services::Provide(std::make_unique<engine::DataFolder>(root));
-    engine::Services::Provide(engine::PrefStore::OpenFile(folder.Combine("prefs.db")));
+    engine::Services::Provide(engine::PrefStore::OpenFile(folder.Combine(kPrefsFile)));
     engine::Services::Provide(engine::AnalyticsSink::OpenFile(folder.Combine("analytics.db")));
     engine::Services::Provide(std::make_unique<engine::Random>(options.seed));
     // The memory file the ad gate reads is a setting, so a test or a user can point it elsewhere.
     engine::Services::Get<engine::Device>().memInfoPath =
         engine::Services::Get<engine::Settings>().GetString("device.mem_info_path", "/proc/meminfo");
     engine::Log::Info("data folder {}", folder.Root().string());
+    if (servicesReady) servicesReady();
 
     runtime_ = std::make_unique<engine::Runtime>();
     if (audio) engine::Services::Get<engine::AudioSystem>().SetBackend(std::move(audio));

@@ -6,7 +6,9 @@
 // the first scene at the end of the first frame (the persistent services of the first scene stay).
 // The desktop front end, the headless runner and the benches share it.
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
 #include "app/RunOptions.h"
 #include "audio/AudioBackend.h"
@@ -14,10 +16,16 @@
 
 namespace app {
 
+/// The preference store's file in the data folder.
+inline constexpr std::string_view kPrefsFile = "prefs.db";
+
 class GameBoot final {
 public:
     /// `audio` replaces the silent sound backend before the first scene (the window passes SDL_mixer's).
-    explicit GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio = nullptr);
+    /// `servicesReady` runs once the data folder, preferences and random source are in place and before
+    /// any scene object exists (a recording takes what the run starts from there).
+    explicit GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio = nullptr,
+                      const std::function<void()>& servicesReady = {});
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;

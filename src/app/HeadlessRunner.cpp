@@ -7,6 +7,7 @@
 
 #include "app/BotDriver.h"
 #include "app/GameBoot.h"
+#include "app/ReplaySession.h"
 #include "app/Screenshot.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
@@ -24,6 +25,7 @@ void RunMonitor::Print(const RaceResult& result) {
     std::printf("%s\n", FormatRaceLine(result).c_str());
     std::fflush(stdout);
     reported_ = true;
+    if (raceEnded) raceEnded(result);
 }
 
 std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
@@ -68,27 +70,40 @@ int RunMonitor::Finish(int status) {
     return kUnsavedProgressStatus;
 }
 
-int RunHeadless(const RunOptions& options) {
+int RunHeadless(const RunOptions& asked) {
     // Before anything can start SDL: no display and no sound device are wanted.
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    GameBoot boot(options);
+    ReplaySession replay(asked, false);
+    if (!replay.refusal().empty()) {
+        engine::Log::Error("{}", replay.refusal());
+        return kReplayFileStatus;
+    }
+    const RunOptions& options = replay.options();
+    GameBoot boot(options, nullptr, replay.ServicesReady());
     engine::Runtime& runtime = boot.runtime();
     const double frame = options.frameSeconds > 0.0 ? options.frameSeconds : 1.0 / 60.0;
     const double fallback = options.autostart ? kRaceCapSeconds : kDefaultHeadlessSeconds;
-    RunMonitor monitor(options, true);
+    RunMonitor monitor(options, replay.EndsOnRaceEnd());
+    monitor.raceEnded = [&](const RaceResult& result) { replay.RaceEnded(runtime, result); };
     long frames = 0;
+    double seconds = 0.0;
     std::optional<int> status;
     while (!status) {
-        if (monitor.LimitReached(static_cast<double>(frames) * frame, frames, fallback)) {
+        if (replay.Over(frames) || monitor.LimitReached(seconds, frames, fallback)) {
             status = monitor.CutOff();
             break;
         }
-        runtime.Frame(frame);
+        const double length = replay.FrameSeconds(frames, frame);
+        replay.BeforeFrame(frames, length);
+        runtime.Frame(length);
+        replay.AfterFrame(runtime);
         ++frames;
+        seconds += length;
         status = monitor.AfterFrame(runtime);
     }
+    status = replay.Finish(runtime, frames, *status);
     if (!options.screenshot.empty()) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             engine::Log::Error("screenshot: SDL video cannot start ({})", SDL_GetError());
@@ -97,8 +112,8 @@ int RunHeadless(const RunOptions& options) {
     }
     if (!monitor.reported())
         std::printf("ridgerider: headless run of %ld frames (%.2f s real, %.2f s game time), scene %d '%s'\n",
-                    frames, static_cast<double>(frames) * frame, runtime.clock().time,
-                    runtime.activeSceneIndex(), runtime.activeSceneName().c_str());
+                    frames, seconds, runtime.clock().time, runtime.activeSceneIndex(),
+                    runtime.activeSceneName().c_str());
     std::fflush(stdout);
     return RunMonitor::Finish(*status);
 }

@@ -6,6 +6,7 @@
 // Also the per-frame bookkeeping every run shares with the window (RunMonitor): the bot driver in
 // each gameplay scene, the race line when a race ends, the end of the run when the game quits.
 
+#include <functional>
 #include <optional>
 
 #include "app/RaceReport.h"
@@ -50,6 +51,8 @@ public:
 
     /// Whether a race line has been printed.
     bool reported() const { return reported_; }
+    /// Hears each race line's result as it is printed; empty: nobody.
+    std::function<void(const RaceResult&)> raceEnded;
 
 private:
     void Print(const RaceResult& result);
@@ -61,9 +64,11 @@ private:
 };
 
 /// Boots the game, runs it for the frames or seconds asked for (or, with an autostart, until the race
-/// ends) and returns the process exit status: 0 when the run went as asked or the race finished or
-/// timed out, kFailedRaceStatus when the race failed, kUnsavedProgressStatus when progress could not
-/// be saved, else kScreenshotFailedStatus when the screenshot asked for was not written.
+/// ends; a replay: for its frames) and returns the process exit status: 0 when the run went as asked
+/// or the race finished or timed out, kFailedRaceStatus when the race failed, kReplayMismatchStatus
+/// when a replay did not reproduce, kReplayFileStatus when its file was refused (nothing runs) or
+/// --record's could not be written, kUnsavedProgressStatus when progress could not be saved, else
+/// kScreenshotFailedStatus when the screenshot asked for was not written.
 int RunHeadless(const RunOptions& options);
 
 }  // namespace app

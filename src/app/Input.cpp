@@ -178,7 +178,32 @@ std::optional<MenuOp> MenuOpForButton(SDL_GameControllerButton button) {
     return BoundTo(kMenuButtons, button);
 }
 
-void ApplyHudOp(HudOp op, bool pressed) {
+namespace {
+
+std::function<void(const PlayerAction&)>& Listener() {
+    static std::function<void(const PlayerAction&)> listener;
+    return listener;
+}
+
+void Heard(const PlayerAction& action) {
+    if (Listener()) Listener()(action);
+}
+
+void DoMenuOp(MenuOp op) {
+    engine::FocusNavigator& focus = engine::Services::Get<engine::FocusNavigator>();
+    if (op == MenuOp::Press)
+        focus.PressFocused();
+    else if (op == MenuOp::Back)
+        focus.Back();
+    else if (const auto move = BoundTo(kFocusMoves, op))
+        focus.Move(*move);
+}
+
+void DoCloseAd() {
+    if (engine::Services::Has<engine::AdNetworks>()) engine::Services::Get<engine::AdNetworks>().PressClose();
+}
+
+void DoHudOp(HudOp op, bool pressed) {
     GamePlay* hud = GamePlay::ins.ptr();
     switch (op) {
         case HudOp::Accelerate:
@@ -196,11 +221,11 @@ void ApplyHudOp(HudOp op, bool pressed) {
         case HudOp::PauseOrBack:
             if (!pressed) return;
             if (FullScreenAdShowing()) {  // the ad has the screen: Esc is its close control
-                engine::Services::Get<engine::AdNetworks>().PressClose();
+                DoCloseAd();
                 return;
             }
             if (engine::FocusNavigator::TopMenu()) {
-                ApplyMenuOp(MenuOp::Back);
+                DoMenuOp(MenuOp::Back);
                 return;
             }
             if (hud) hud->buttonsArgs("Pause");
@@ -208,14 +233,60 @@ void ApplyHudOp(HudOp op, bool pressed) {
     }
 }
 
+}  // namespace
+
+void PerformAction(const PlayerAction& action) {
+    switch (action.kind) {
+        case PlayerAction::Kind::Hud:
+            DoHudOp(static_cast<HudOp>(action.op), action.on);
+            return;
+        case PlayerAction::Kind::Menu:
+            DoMenuOp(static_cast<MenuOp>(action.op));
+            return;
+        case PlayerAction::Kind::Click:
+            engine::Canvas::Click({action.x, action.y});
+            return;
+        case PlayerAction::Kind::CloseAd:
+            DoCloseAd();
+            return;
+        case PlayerAction::Kind::Focus:
+            engine::Runtime::Current().SetFocus(action.on);
+            return;
+    }
+}
+
+void SetActionListener(std::function<void(const PlayerAction&)> listener) {
+    Listener() = std::move(listener);
+}
+
+namespace {
+
+/// Tells the listener, then does it.
+void Apply(const PlayerAction& action) {
+    Heard(action);
+    PerformAction(action);
+}
+
+}  // namespace
+
+void ApplyHudOp(HudOp op, bool pressed) {
+    Apply({.kind = PlayerAction::Kind::Hud, .op = static_cast<uint8_t>(op), .on = pressed});
+}
+
 void ApplyMenuOp(MenuOp op) {
-    engine::FocusNavigator& focus = engine::Services::Get<engine::FocusNavigator>();
-    if (op == MenuOp::Press)
-        focus.PressFocused();
-    else if (op == MenuOp::Back)
-        focus.Back();
-    else if (const auto move = BoundTo(kFocusMoves, op))
-        focus.Move(*move);
+    Apply({.kind = PlayerAction::Kind::Menu, .op = static_cast<uint8_t>(op)});
+}
+
+void ClickCanvas(engine::Vector2 point) {
+    Apply({.kind = PlayerAction::Kind::Click, .x = point.x, .y = point.y});
+}
+
+void CloseFullScreenAd() {
+    Apply({.kind = PlayerAction::Kind::CloseAd});
+}
+
+void SetGameFocus(bool hasFocus) {
+    Apply({.kind = PlayerAction::Kind::Focus, .on = hasFocus});
 }
 
 namespace {
@@ -372,9 +443,8 @@ void Input::PointerDown(engine::Vector2 pixels, InputSource pointer) {
     engine::Services::Get<engine::FocusNavigator>().ShowRing(false);
     if (ads_ && ads_->closeControl()) {
         const auto& r = *ads_->closeControl();
-        if (pixels.x >= r.x && pixels.x < r.x + r.w && pixels.y >= r.y && pixels.y < r.y + r.h &&
-            engine::Services::Has<engine::AdNetworks>())
-            engine::Services::Get<engine::AdNetworks>().PressClose();
+        if (pixels.x >= r.x && pixels.x < r.x + r.w && pixels.y >= r.y && pixels.y < r.y + r.h)
+            CloseFullScreenAd();
         return;  // a full-screen ad takes every press
     }
     const auto point = CanvasPoint(pixels);
@@ -405,7 +475,7 @@ void Input::PointerUp(engine::Vector2 pixels, InputSource pointer) {
     const auto point = CanvasPoint(pixels);
     if (!point || !down) return;
     // A click is a press and release on the same control.
-    if (engine::Canvas::RaycastSelectable(*point) == down.get()) engine::Canvas::Click(*point);
+    if (engine::Canvas::RaycastSelectable(*point) == down.get()) ClickCanvas(*point);
 }
 
 void Input::Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value) {

@@ -27,6 +27,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -63,6 +64,28 @@ std::optional<MenuOp> MenuOpForKey(SDL_Keycode key, uint16_t modifiers);
 /// What a gamepad button does in a menu; nullopt for the others.
 std::optional<MenuOp> MenuOpForButton(SDL_GameControllerButton button);
 
+/// One thing the player did, as the game receives it from the window or the bot: what a recording keeps
+/// and a replay does again.
+struct PlayerAction {
+    enum class Kind : uint8_t { Hud, Menu, Click, CloseAd, Focus };
+    Kind kind = Kind::Hud;
+    /// Hud: the HudOp; Menu: the MenuOp.
+    uint8_t op = 0;
+    /// Hud: pressed (false: released); Focus: the window has the focus.
+    bool on = false;
+    /// Click: the canvas point.
+    float x = 0.0f;
+    float y = 0.0f;
+    bool operator==(const PlayerAction&) const = default;
+};
+
+/// Does `action` as the entry point below that made it would, without telling the listener.
+void PerformAction(const PlayerAction& action);
+/// Hears every action the entry points below pass to the game, just before it acts (a recording);
+/// empty: nobody listens. Actions they take inside one another (Esc as a menu's back) are not heard
+/// twice.
+void SetActionListener(std::function<void(const PlayerAction&)> listener);
+
 /// Calls the HUD's operation for `op` (`pressed` false is a release; ignored for tap operations): the
 /// held controls through the HUD's PressHudControl (speedF / speedR / Left_bikebtn / right_bikebtn),
 /// GamePlay's MissileShoot, LevelManager's ApplyBoost, and for PauseOrBack the full-screen ad's close
@@ -71,6 +94,12 @@ std::optional<MenuOp> MenuOpForButton(SDL_GameControllerButton button);
 void ApplyHudOp(HudOp op, bool pressed);
 /// Moves or presses through the UI's focus (`Services::Get<engine::FocusNavigator>()`).
 void ApplyMenuOp(MenuOp op);
+/// A click (press and release) at a canvas point.
+void ClickCanvas(engine::Vector2 point);
+/// Presses the full-screen ad's close control.
+void CloseFullScreenAd();
+/// The window gained or lost the focus: the current runtime's Runtime::SetFocus.
+void SetGameFocus(bool hasFocus);
 
 class Input final {
 public:

@@ -17,17 +17,16 @@ namespace app {
 
 namespace {
 
-/// Modes whose clock counts down to a fail at 00'00 (Campaign, Fun, Multiplayer).
-bool CountsDown(int mode) {
-    return mode == GameModes::kCampaign || mode == GameModes::kFun || mode == GameModes::kMultiplayer;
-}
-
 double RaceClock() {
     const CameraFollow2D* rig = CameraFollow2D::instance.ptr();
     return rig && !rig->timeRemaining.empty() ? rig->timeRemaining[0] : 0.0;
 }
 
 }  // namespace
+
+bool RaceClockCountsDown(int mode) {
+    return mode == GameModes::kCampaign || mode == GameModes::kFun || mode == GameModes::kMultiplayer;
+}
 
 std::string_view OutcomeName(RaceOutcome outcome) {
     switch (outcome) {
@@ -139,7 +138,7 @@ std::optional<RaceResult> RaceWatcher::Poll() {
     }
     const bool failPanel = IsShown(race->failPanel);
     const bool outOfTime =
-        started_ && !race->raceHasStarted && CountsDown(PrefKeys::Mode.Get()) && RaceClock() <= 0.0;
+        started_ && !race->raceHasStarted && RaceClockCountsDown(PrefKeys::Mode.Get()) && RaceClock() <= 0.0;
     if (failPanel || outOfTime) {
         ended_ = true;
         return Snapshot(RaceOutcome::Failed);

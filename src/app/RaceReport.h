@@ -16,6 +16,10 @@ namespace app {
 
 enum class RaceOutcome { Finished, Failed, Timeout };
 
+/// Whether `mode`'s race clock counts down to a fail at 00'00 (Campaign, Fun, Multiplayer); the
+/// others count up.
+bool RaceClockCountsDown(int mode);
+
 /// "finished", "failed" or "timeout".
 std::string_view OutcomeName(RaceOutcome outcome);
 

@@ -62,6 +62,9 @@ struct RunOptions {
     std::optional<Autostart> autostart;  // straight into a race
     bool bot = false;                    // let the bot drive the player bike
     std::filesystem::path screenshot;    // PNG written when the run ends
+    std::filesystem::path record;        // replay of the run written when it ends
+    std::filesystem::path replay;        // a replay to play back instead of the player
+    std::optional<Autostart> watchBest;  // play back the replay of this race's best time
     std::string logLevel = "info";
 };
 

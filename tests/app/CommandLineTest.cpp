@@ -213,3 +213,35 @@ TEST(CommandLineTest, OtherBadOptionsAreRefused) {
 }
 
 }  // namespace
+
+TEST(CommandLineTest, ReplayOptionsComeOnlyWithWhatTheyCanUse) {
+    // A recording needs a race started from the command line; a replay brings its own seed, frames
+    // and player.
+    const struct Case {
+        std::vector<std::string> args;
+        const char* message;  // part of what the player is told
+    } refused[] = {
+        {{"--record", "run.replay"}, "--record requires --autostart"},
+        {{"--replay", "run.replay", "--bot"}, "excludes"},
+        {{"--replay", "run.replay", "--seed", "7"}, "excludes"},
+        {{"--replay", "run.replay", "--record", "again.replay", "--autostart", "1:1"}, "excludes"},
+        {{"--watch-best", "1:1", "--autostart", "1:1"}, "excludes"},
+        {{"--watch-best", "1:1", "--replay", "run.replay"}, "excludes"},
+        {{"--watch-best", "1:1", "--frames", "10"}, "excludes"},
+        {{"--watch-best", "9:1"}, "mode 9 does not exist"},
+    };
+    for (const Case& c : refused) {
+        const std::string printed = RefusedWith(c.args);
+        EXPECT_NE(printed.find(c.message), std::string::npos)
+            << c.args[0] << " " << c.args[1] << ": " << printed;
+    }
+    const app::CommandLine watch = app::ParseCommandLine({"--watch-best", "4:29", "--headless"});
+    ASSERT_FALSE(watch.exitStatus);
+    EXPECT_EQ(watch.options.watchBest, (app::Autostart{4, 29}));
+    const app::CommandLine replay = app::ParseCommandLine({"--replay", "run.replay", "--autostart", "1:2"});
+    ASSERT_FALSE(replay.exitStatus);
+    EXPECT_EQ(replay.options.replay, "run.replay");
+    const app::CommandLine record = app::ParseCommandLine({"--autostart", "1:1", "--record", "run.replay"});
+    ASSERT_FALSE(record.exitStatus);
+    EXPECT_EQ(record.options.record, "run.replay");
+}

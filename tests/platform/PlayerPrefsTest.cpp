@@ -18,6 +18,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <map>
 
 namespace engine {
 namespace {
@@ -390,6 +391,27 @@ TEST_F(PrefStoreTest, FailedWriteStaysInMemoryAndIsSavedWithTheNextChange) {
     EXPECT_EQ(reopened->GetString("big").size(), 4u * 1024 * 1024);
     EXPECT_FALSE(reopened->HasKey("gone"));
     EXPECT_EQ(reopened->GetString("small"), "kept");
+}
+
+TEST_F(PrefStoreTest, EntriesAreWhatTheReadsSee) {
+    using Entries = std::map<std::string, PrefStore::Value, std::less<>>;
+    auto store = PrefStore::OpenFile(DbFile());
+    store->SetInt("Mode", 1);
+    store->SetString("NameText", "RIDER");
+    store->SetInt("gone", 3);
+    store->DeleteKey("gone");
+    EXPECT_EQ(store->Entries(), (Entries{{"Mode", 1}, {"NameText", "RIDER"s}}));
+    {
+        // Changes the disk did not take count as much as the rows it holds.
+        FileSizeLimit limit(256 * 1024);
+        store->SetString("big", std::string(4 * 1024 * 1024, 'x'));
+        store->DeleteKey("Mode");
+        EXPECT_EQ(store->Entries(),
+                  (Entries{{"NameText", "RIDER"s}, {"big", std::string(4 * 1024 * 1024, 'x')}}));
+    }
+    store->DeleteAll();
+    store->SetInt("after", 2);
+    EXPECT_EQ(store->Entries(), (Entries{{"after", 2}}));
 }
 
 TEST_F(PrefStoreTest, DeleteAllOnAFullDiskHidesEveryValueAndIsSavedAtExit) {

@@ -38,7 +38,7 @@ bool IsRegularOrAbsent(const std::filesystem::path& path) {
 }  // namespace
 
 struct PrefStore::Statements {
-    SqliteStatement get, set, remove, removeAll;
+    SqliteStatement get, set, remove, removeAll, all;
 };
 
 PrefStore::PrefStore() {
@@ -148,6 +148,7 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path, std::string* e
          "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value"},
         {&statements->remove, "DELETE FROM prefs WHERE key = ?1"},
         {&statements->removeAll, "DELETE FROM prefs"},
+        {&statements->all, "SELECT key, kind, value FROM prefs"},
     };
     for (const auto& [target, sql] : sources) {
         rc = target->Prepare(db_, sql, /*persistent=*/true);
@@ -214,6 +215,14 @@ void PrefStore::OpenInMemory() {
     }
 }
 
+std::optional<std::pair<std::string, PrefStore::Value>> PrefStore::ReadRow(const SqliteStatement& rows) {
+    std::optional<std::string> key = rows.ColumnText(0);
+    if (!key) return std::nullopt;
+    if (rows.ColumnInt(1) == static_cast<int>(Kind::Int))
+        return std::pair{std::move(*key), Value(rows.ColumnInt(2))};
+    return std::pair{std::move(*key), Value(rows.ColumnText(2).value_or(""))};
+}
+
 void PrefStore::CopyRowsFrom(const std::string& path) {
     SqliteDatabase source;
     SqliteStatement rows;
@@ -222,14 +231,10 @@ void PrefStore::CopyRowsFrom(const std::string& path) {
     if (rows.Prepare(source, "SELECT key, kind, value FROM prefs") != SQLITE_OK) return;
     int count = 0;
     while (rows.Step() == SQLITE_ROW) {
-        const std::optional<std::string> key = rows.ColumnText(0);
-        if (!key) continue;
-        if (rows.ColumnInt(1) == static_cast<int>(Kind::Int)) {
-            unsaved_.insert_or_assign(*key, Value(rows.ColumnInt(2)));
-        } else {
-            unsaved_.insert_or_assign(*key, Value(rows.ColumnText(2).value_or("")));
+        if (const auto row = ReadRow(rows)) {
+            unsaved_.insert_or_assign(row->first, row->second);
+            ++count;
         }
-        ++count;
     }
     SaveUnsaved();
     Log::Info("prefs: read {} values from {} for this run", count, path);
@@ -341,6 +346,24 @@ bool PrefStore::HasKey(std::string_view key) const {
 
 void PrefStore::DeleteKey(std::string_view key) {
     Change(key, std::nullopt);
+}
+
+std::map<std::string, PrefStore::Value, std::less<>> PrefStore::Entries() const {
+    std::map<std::string, Value, std::less<>> entries;
+    if (statements_ && !unsavedDeleteAll_) {
+        SqliteStatement& rows = statements_->all;
+        const SqliteStatement::Use use(rows);
+        while (rows.Step() == SQLITE_ROW)
+            if (auto row = ReadRow(rows))
+                entries.insert_or_assign(std::move(row->first), std::move(row->second));
+    }
+    for (const auto& [key, value] : unsaved_) {
+        if (value)
+            entries.insert_or_assign(key, *value);
+        else
+            entries.erase(key);
+    }
+    return entries;
 }
 
 void PrefStore::DeleteAll() {

@@ -22,6 +22,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include "storage/Sqlite.h"
@@ -30,6 +31,9 @@ namespace engine {
 
 class PrefStore final {
 public:
+    /// A stored value: a whole number or a text.
+    using Value = std::variant<int, std::string>;
+
     /// In-memory store (tests and the Services default): nothing is kept after it is destroyed.
     PrefStore();
     ~PrefStore();
@@ -57,6 +61,9 @@ public:
     /// write failed, see above). Does nothing when nothing changed. The frame loop calls it at the end
     /// of every frame; the store calls it once more when destroyed.
     void Commit();
+    /// Every key with its value, as the reads see them (unsaved changes included): what a run started
+    /// from, for a replay to start from the same.
+    std::map<std::string, Value, std::less<>> Entries() const;
 
     /// Whether values are lost at exit: the in-memory default, or a file store that had to fall back.
     bool IsInMemory() const { return inMemory_; }
@@ -64,7 +71,7 @@ public:
 private:
     struct Statements;
     enum class Kind : int { Int = 0, String = 1 };
-    using Value = std::variant<int, std::string>;  // index matches Kind
+    static_assert(std::variant_size_v<Value> == 2, "Value's index matches Kind");
     enum class OpenResult { Ok, Damaged, Unavailable };
 
     explicit PrefStore(const std::filesystem::path& dbFile);
@@ -78,6 +85,8 @@ private:
     void OpenInMemory();
     /// Copies the rows of the file at `path` into the (in-memory) store, when it can still be read.
     void CopyRowsFrom(const std::string& path);
+    /// The key and value of a row of "SELECT key, kind, value"; nullopt for a NULL key.
+    static std::optional<std::pair<std::string, Value>> ReadRow(const SqliteStatement& rows);
     void Close();
 
     /// The value under `key`: the unsaved one when there is one, else the database's.
