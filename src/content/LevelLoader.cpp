@@ -1,6 +1,7 @@
 #include "content/LevelLoader.h"
 
 #include <exception>
+#include <vector>
 
 #include <spdlog/fmt/fmt.h>
 
@@ -78,8 +79,15 @@ public:
         Terrain();
         Gates();
         Finish();
-        Zones();
-        Props();
+        const std::vector<GameObject*> zones = Zones();
+        const std::vector<GameObject*> props = Props();
+        // Props first: zones link to the props they drive and find them dressed.
+        for (size_t i = 0; i < props.size(); ++i)
+            Dress(level_.props[i].kind, *props[i], level_.props[i].params, true);
+        for (size_t i = 0; i < zones.size(); ++i) {
+            const LevelZone& zone = level_.zones[i];
+            Dress(zone.kind.empty() ? zone.tag : zone.kind, *zones[i], zone.params, !zone.kind.empty());
+        }
         for (const auto& [key, count] : undressed_)
             engine::Log::Info("level '{}': no factory for \"{}\" ({} objects): collider and tag only",
                               root_.name, key, count);
@@ -89,7 +97,7 @@ private:
     /// Objects whose tag does their work (gates, the finish line, tag zones) need no factory; a kind
     /// without one is missing what makes it that kind, and is reported.
     void Dress(std::string_view key, GameObject& object, const engine::Json& params, bool kind) {
-        if (!factories_.Dress(key, object, params) && kind) ++undressed_[std::string(key)];
+        if (!factories_.Dress(key, object, params, ids_) && kind) ++undressed_[std::string(key)];
     }
 
     void Terrain() {
@@ -131,20 +139,25 @@ private:
         object.transform().SetLocalEulerZ(rotation);
     }
 
-    void Zones() {
+    // The zones, undressed, in file order.
+    std::vector<GameObject*> Zones() {
+        std::vector<GameObject*> objects;
         GameObject& group = Child(root_, std::string(LevelLoader::kZones));
         for (size_t i = 0; i < level_.zones.size(); ++i) {
             const LevelZone& zone = level_.zones[i];
-            const std::string& key = zone.kind.empty() ? zone.tag : zone.kind;
-            GameObject& object = Child(group, fmt::format("{} {}", key, i));
+            GameObject& object =
+                Child(group, fmt::format("{} {}", zone.kind.empty() ? zone.tag : zone.kind, i));
             Place(object, zone.position, zone.rotation);
             object.tag = zone.tag;
             AddShape(object, zone.shape, true);
-            Dress(key, object, zone.params, !zone.kind.empty());
+            Named(zone.id, object, objects);
         }
+        return objects;
     }
 
-    void Props() {
+    // The props, undressed, in file order.
+    std::vector<GameObject*> Props() {
+        std::vector<GameObject*> objects;
         GameObject& group = Child(root_, std::string(LevelLoader::kProps));
         for (size_t i = 0; i < level_.props.size(); ++i) {
             const LevelProp& prop = level_.props[i];
@@ -152,27 +165,61 @@ private:
             Place(object, prop.position, prop.rotation);
             object.tag = prop.tag;
             if (prop.hasShape) AddShape(object, prop.shape, prop.trigger);
-            Dress(prop.kind, object, prop.params, true);
+            Named(prop.id, object, objects);
         }
+        return objects;
+    }
+
+    void Named(const std::string& id, GameObject& object, std::vector<GameObject*>& objects) {
+        if (!id.empty()) ids_.Add(id, object);
+        objects.push_back(&object);
     }
 
     const LevelTemplate& level_;
     GameObject& root_;
     const LevelObjectFactories& factories_;
+    LevelObjectIds ids_;
     std::map<std::string, int> undressed_;
 };
 
 }  // namespace
 
+void LevelObjectIds::Add(const std::string& id, GameObject& object) {
+    objects_[id] = &object;
+}
+
+GameObject* LevelObjectIds::Find(std::string_view id) const {
+    const auto it = objects_.find(id);
+    return it == objects_.end() ? nullptr : it->second;
+}
+
+GameObject* LevelObjectIds::Find(const engine::Json& params, std::string_view key) const {
+    if (!params.is_object()) return nullptr;
+    const auto it = params.find(std::string(key));
+    if (it == params.end() || !it->is_string()) return nullptr;
+    return Find(it->get<std::string>());
+}
+
 void LevelObjectFactories::Register(std::string_view key, Factory factory) {
     factories_[std::string(key)] = std::move(factory);
 }
 
-bool LevelObjectFactories::Dress(std::string_view key, GameObject& object, const engine::Json& params) const {
+void LevelObjectFactories::Register(std::string_view key, PlainFactory factory) {
+    if (!factory) {
+        factories_[std::string(key)] = nullptr;
+        return;
+    }
+    factories_[std::string(key)] = [plain = std::move(factory)](
+                                       GameObject& object, const engine::Json& params,
+                                       const LevelObjectIds&) { plain(object, params); };
+}
+
+bool LevelObjectFactories::Dress(std::string_view key, GameObject& object, const engine::Json& params,
+                                 const LevelObjectIds& ids) const {
     const auto it = factories_.find(key);
     if (it == factories_.end() || !it->second) return false;
     try {
-        it->second(object, params);
+        it->second(object, params, ids);
     } catch (const std::exception& e) {
         engine::Log::Error("dressing level object '{}' as \"{}\" failed: {}", object.name, key, e.what());
     } catch (...) {

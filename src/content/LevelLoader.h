@@ -11,6 +11,8 @@
 //                                    tagged "Finish" (so the finish trigger's parent is FinishPoint)
 //   Zones / <kind or tag> <i>        trigger box, circle or polygon with the zone's tag
 //   Props / <kind> <i>               the prop's collider (if any) and tag
+// Zones and props are all created before any is dressed (props first, then zones), so a factory may
+// link to any of them by id.
 // Each gate, the finish line, zone and prop is then handed to the factory registered for its key
 // (gates "Checkpoint", the finish line "Finish", a zone its kind or else its tag, a prop its kind)
 // with its parameters; a key with no factory leaves the object with its collider and tag only (logged
@@ -30,19 +32,39 @@
 
 namespace content {
 
+/// The zones and props of the level being built, by the ids their template gives them: how a factory
+/// links its object to another one ("animationHolder": "lift1"). The template's validation has made
+/// sure every reference names an object of the right kind.
+class LevelObjectIds final {
+public:
+    void Add(const std::string& id, engine::GameObject& object);
+    /// The object named by `params[key]`, a string id; nullptr when the param is absent or names none.
+    engine::GameObject* Find(const engine::Json& params, std::string_view key) const;
+    engine::GameObject* Find(std::string_view id) const;
+
+private:
+    std::map<std::string, engine::GameObject*, std::less<>> objects_;
+};
+
 /// Level components register here how they dress the level objects of their key (a tag or a
 /// kind). Reached as `Services::Get<LevelObjectFactories>()`; main thread only.
 class LevelObjectFactories final {
 public:
     /// Dresses `object` — already named, placed, tagged and given its collider — from `params`
-    /// (the file's params object; a gate gets {"last": bool}).
-    using Factory = std::function<void(engine::GameObject& object, const engine::Json& params)>;
+    /// (the file's params object; a gate gets {"last": bool}). Every zone and prop of the level exists
+    /// by then, so `ids` finds any of them.
+    using Factory = std::function<void(engine::GameObject& object, const engine::Json& params,
+                                       const LevelObjectIds& ids)>;
+    /// A factory that links to no other object.
+    using PlainFactory = std::function<void(engine::GameObject& object, const engine::Json& params)>;
 
     /// Registers (or replaces) the factory of `key`.
     void Register(std::string_view key, Factory factory);
+    void Register(std::string_view key, PlainFactory factory);
     /// Runs the factory of `key` on `object`. False when none is registered. A factory that throws
     /// is logged as an error and the level goes on being built.
-    bool Dress(std::string_view key, engine::GameObject& object, const engine::Json& params) const;
+    bool Dress(std::string_view key, engine::GameObject& object, const engine::Json& params,
+               const LevelObjectIds& ids = {}) const;
 
 private:
     std::map<std::string, Factory, std::less<>> factories_;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <map>
+#include <set>
 #include <span>
 
 #include <spdlog/fmt/fmt.h>
@@ -134,8 +137,9 @@ CheckpointGate ReadGate(const JsonNode& node) {
 LevelZone ReadZone(const JsonNode& node) {
     LevelZone zone;
     if (!node.IsObjectOf(
-            {"tag", "kind", "shape", "size", "radius", "points", "position", "rotation", "params"}))
+            {"id", "tag", "kind", "shape", "size", "radius", "points", "position", "rotation", "params"}))
         return zone;
+    node.Read("id", JsonNeed::Optional, zone.id, kAnyLength);
     node.Read("tag", JsonNeed::Required, zone.tag, kAnyLength);
     node.Read("kind", JsonNeed::Optional, zone.kind, kAnyLength);
     std::string shapeName;
@@ -148,9 +152,10 @@ LevelZone ReadZone(const JsonNode& node) {
 
 LevelProp ReadProp(const JsonNode& node) {
     LevelProp prop;
-    if (!node.IsObjectOf({"kind", "tag", "shape", "size", "radius", "points", "trigger", "position",
+    if (!node.IsObjectOf({"id", "kind", "tag", "shape", "size", "radius", "points", "trigger", "position",
                           "rotation", "params"}))
         return prop;
+    node.Read("id", JsonNeed::Optional, prop.id, kAnyLength);
     node.Read("kind", JsonNeed::Required, prop.kind, kAnyLength);
     node.Read("tag", JsonNeed::Optional, prop.tag, kAnyLength);
     std::string shapeName;
@@ -240,6 +245,7 @@ public:
         Gates(startOk && finishOk);
         Zones();
         Props();
+        References();
         return std::move(errors_);
     }
 
@@ -450,6 +456,7 @@ private:
         for (size_t i = 0; i < level_.zones.size(); ++i) {
             const LevelZone& zone = level_.zones[i];
             const std::string at = At("$.zones", i);
+            Id(zone.id, zone.kind, Key(at, "id"));
             ObjectTag(zone.tag, Key(at, "tag"));
             if (!zone.kind.empty() && !Contains(ZoneKinds::All, zone.kind))
                 Fail(Key(at, "kind"), fmt::format("unknown zone kind \"{}\"", engine::Excerpt(zone.kind)));
@@ -466,6 +473,7 @@ private:
         for (size_t i = 0; i < level_.props.size(); ++i) {
             const LevelProp& prop = level_.props[i];
             const std::string at = At("$.props", i);
+            Id(prop.id, prop.kind, Key(at, "id"));
             if (!Contains(PropKinds::All, prop.kind))
                 Fail(Key(at, "kind"), fmt::format("unknown prop kind \"{}\"", engine::Excerpt(prop.kind)));
             ObjectTag(prop.tag, Key(at, "tag"));
@@ -475,6 +483,85 @@ private:
             ParamNumbers(prop.params, Key(at, "params"));
         }
     }
+
+    // Ids name objects for other objects' params; each must be well-formed and name one object.
+    void Id(const std::string& id, std::string_view kind, const std::string& path) {
+        if (id.empty()) return;
+        const bool wellFormed =
+            id.size() <= kMaxLevelIdLength && std::all_of(id.begin(), id.end(), [](char c) {
+                return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-';
+            });
+        if (!wellFormed) {
+            Fail(path, fmt::format("\"{}\" is not an id (1 to {} letters, digits, _ or -)",
+                                   engine::Excerpt(id), kMaxLevelIdLength));
+        } else if (!kinds_.emplace(id, kind).second) {
+            Fail(path, fmt::format("id \"{}\" is used twice", id));
+        }
+    }
+
+    // One id a reference param holds: it must name an object of the kind the param wants.
+    void Target(const Json& value, const LevelReferences::Reference& reference, const std::string& path) {
+        if (!value.is_string()) {
+            Fail(path, "must be the id of an object");
+            return;
+        }
+        const std::string id = value.get<std::string>();
+        const auto found = kinds_.find(id);
+        if (found == kinds_.end()) {
+            Fail(path, fmt::format("no object with id \"{}\"", engine::Excerpt(id)));
+        } else if (!reference.target.empty() && found->second != reference.target) {
+            Fail(path, fmt::format("\"{}\" is a {}, not a {}", id,
+                                   found->second.empty() ? "plain zone" : found->second, reference.target));
+        } else if (reference.target == PropKinds::PathTerrain) {
+            referencedPaths_.insert(id);
+        }
+    }
+
+    void ReferencesOf(std::string_view kind, const Json& params, const std::string& at) {
+        for (const LevelReferences::Reference& reference : LevelReferences::All) {
+            if (reference.kind != kind) continue;
+            const std::string path = Key(Key(at, "params"), reference.param);
+            const auto member = params.find(reference.param);
+            if (member == params.end()) {
+                if (reference.required) Fail(path, "missing required field");
+            } else if (!reference.list) {
+                Target(*member, reference, path);
+            } else if (!member->is_array() || member->empty()) {
+                Fail(path, "must be a list of ids");
+            } else {
+                for (size_t i = 0; i < member->size(); ++i) Target((*member)[i], reference, At(path, i));
+            }
+        }
+    }
+
+    void References() {
+        for (size_t i = 0; i < level_.zones.size(); ++i) {
+            const LevelZone& zone = level_.zones[i];
+            if (zone.params.is_object()) ReferencesOf(zone.kind, zone.params, At("$.zones", i));
+        }
+        // A path's ground is built by the referer that lists it: an unlisted one would never be there.
+        std::set<std::string> listedPaths;
+        for (size_t i = 0; i < level_.props.size(); ++i) {
+            const LevelProp& prop = level_.props[i];
+            if (prop.kind == PropKinds::GraelReferer) {
+                referencedPaths_.clear();
+                if (prop.params.is_object()) ReferencesOf(prop.kind, prop.params, At("$.props", i));
+                listedPaths.insert(referencedPaths_.begin(), referencedPaths_.end());
+            } else if (prop.params.is_object()) {
+                ReferencesOf(prop.kind, prop.params, At("$.props", i));
+            }
+        }
+        for (size_t i = 0; i < level_.props.size(); ++i) {
+            const LevelProp& prop = level_.props[i];
+            if (prop.kind == PropKinds::PathTerrain && !listedPaths.contains(prop.id))
+                Fail(At("$.props", i),
+                     "a PathTerrain must have an id that a GraelReferer lists in its paths");
+        }
+    }
+
+    // Ids seen so far, with the kind of the object each names (empty for a zone without a kind).
+    std::map<std::string, std::string_view> kinds_;
+    std::set<std::string> referencedPaths_;
 
     const LevelTemplate& level_;
     std::string file_;
@@ -555,6 +642,7 @@ OrderedJson ToJson(const LevelTemplate& level) {
     root["zones"] = OrderedJson::array();
     for (const LevelZone& zone : level.zones) {
         OrderedJson z;
+        if (!zone.id.empty()) z["id"] = zone.id;
         z["tag"] = zone.tag;
         if (!zone.kind.empty()) z["kind"] = zone.kind;
         PutShape(z, zone.shape);
@@ -564,6 +652,7 @@ OrderedJson ToJson(const LevelTemplate& level) {
     root["props"] = OrderedJson::array();
     for (const LevelProp& prop : level.props) {
         OrderedJson p;
+        if (!prop.id.empty()) p["id"] = prop.id;
         p["kind"] = prop.kind;
         if (prop.tag != Tags::Untagged) p["tag"] = prop.tag;
         if (prop.hasShape) {

@@ -75,8 +75,13 @@ struct FinishLine {
     engine::Vector2 size{2.0f, 16.0f};
 };
 
+/// Longest id a zone or prop may carry.
+inline constexpr std::size_t kMaxLevelIdLength = 64;
+
 /// A trigger zone: its tag names its effect; `kind` (optional) names a component that dresses it.
 struct LevelZone {
+    /// The name other objects' params refer to it by; empty when none does.
+    std::string id;
     std::string tag{Tags::Untagged};
     std::string kind;
     LevelShape shape;
@@ -88,6 +93,8 @@ struct LevelZone {
 
 /// A prop: a level object of a known kind (crate, plank bridge, roller…), with an optional collider.
 struct LevelProp {
+    /// As for zones.
+    std::string id;
     std::string kind;
     std::string tag{Tags::Untagged};
     bool hasShape = false;

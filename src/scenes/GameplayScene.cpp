@@ -26,6 +26,7 @@
 #include "scenes/HudTemplate.h"
 #include "scenes/LevelProps.h"
 #include "scenes/LineUpScreen.h"
+#include "scenes/MovingProps.h"
 #include "scenes/OpponentBike.h"
 #include "scenes/PlayerBike.h"
 #include "scenes/ResultScreens.h"
@@ -84,6 +85,7 @@ void RegisterLevelObjectFactories() {
             framing.offSet = {offset[0], offset[1]};
         });
     RegisterLevelProps(factories);
+    RegisterMovingProps(factories);
 }
 
 /// The rewarded-video rewards paid by components of this scene that do not register their own.

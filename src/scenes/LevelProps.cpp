@@ -22,9 +22,9 @@
 #include "physics/CircleCollider2D.h"
 #include "physics/Rigidbody2D.h"
 #include "scenes/BikeParts.h"
+#include "scenes/PropParams.h"
 #include "state/LevelKinds.h"
 #include "state/Tags.h"
-#include "storage/JsonReader.h"
 
 namespace content {
 
@@ -38,65 +38,10 @@ constexpr size_t kMaxPieces = 64;
 constexpr float kMinPieceSize = 0.01f;
 constexpr float kMaxPieceSize = 50.0f;
 constexpr float kMaxPieceOffset = 100.0f;
-constexpr float kMaxImpulse = 100000.0f;
-constexpr float kMaxPropReach = 50.0f;
 // A spawner's opponent may stand anywhere near it: ahead of the bike, or at the start line.
 constexpr float kMaxSpawnOffset = 200.0f;
 constexpr int kMaxOpponentIndex = 63;
 constexpr float kMineRestRadius = 0.2f;
-
-[[noreturn]] void Fail(const std::string& what) {
-    throw std::invalid_argument(what);
-}
-
-/// The params of one prop, read in full before anything is built: Check() throws every fault found,
-/// each as "params.key: what is wrong", so a faulty prop is left undressed rather than half-built.
-class Params final {
-public:
-    explicit Params(const Json& params) : reader_(params, "params"), root_(reader_.Root()) {}
-    Params(const Params&) = delete;
-    Params& operator=(const Params&) = delete;
-
-    const engine::JsonNode& root() const { return root_; }
-    float Number(const char* key, float fallback, float lo, float hi) const {
-        float number = fallback;
-        root_.Read(key, engine::JsonNeed::Optional, number, lo, hi);
-        return number;
-    }
-    int Integer(const char* key, int fallback, int lo, int hi) const {
-        int number = fallback;
-        root_.Read(key, engine::JsonNeed::Optional, number, lo, hi);
-        return number;
-    }
-    /// A point [x, y] with both coordinates within ±limit; `need` says whether it must be there.
-    Vector2 Point(const char* key, engine::JsonNeed need, Vector2 fallback, float limit) const {
-        Vector2 point = fallback;
-        if (root_.Read(key, need, point) && (std::abs(point.x) > limit || std::abs(point.y) > limit)) {
-            root_.Member(key, need)->Fail(fmt::format("must lie within {} units", limit));
-            return fallback;
-        }
-        return point;
-    }
-    bool Flag(const char* key, bool fallback) const {
-        bool flag = fallback;
-        root_.Read(key, engine::JsonNeed::Optional, flag);
-        return flag;
-    }
-    void Check() const {
-        if (!reader_.ok()) Fail(fmt::format("{}", fmt::join(reader_.Messages(), "; ")));
-    }
-
-private:
-    engine::JsonReader reader_;
-    engine::JsonNode root_;
-};
-
-template <class Shape>
-Shape& Need(GameObject& object, const char* what) {
-    auto* shape = object.GetComponent<Shape>();
-    if (!shape) Fail(fmt::format("needs a {} shape", what));
-    return *shape;
-}
 
 constexpr std::string_view kPlankBrokenEvent = "Broken";
 
@@ -279,9 +224,8 @@ void DressRamp(GameObject& object, const Json& params) {
     if (shape.isTrigger()) Fail("a ramp's shape must be solid");
     const Params read(params);
     const PropThrow thrown = ReadThrow(read, kRampThrow);
-    const Vector2 reach = read.Point("reach", engine::JsonNeed::Required, {}, kMaxPropReach);
+    const Vector2 reach = read.Reach();
     read.Check();
-    if (reach.x <= 0.0f || reach.y <= 0.0f) Fail("params.reach: width and height must be positive");
     AddSensor(object, {}, reach);
     AddThrownBody(object, thrown);
 }
@@ -290,9 +234,8 @@ void DressPushUp(GameObject& object, const Json& params) {
     if (Need<engine::BoxCollider2D>(object, "solid box").isTrigger()) Fail("a push-up's box must be solid");
     const Params read(params);
     const float mass = read.Number("mass", kPushUpMass, 1.0f, 100000.0f);
-    const Vector2 reach = read.Point("reach", engine::JsonNeed::Required, {}, kMaxPropReach);
+    const Vector2 reach = read.Reach();
     read.Check();
-    if (reach.x <= 0.0f || reach.y <= 0.0f) Fail("params.reach: width and height must be positive");
     AddSensor(object, {}, reach);
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.SetMass(mass);

@@ -78,6 +78,36 @@ TEST(LevelTemplateTest, WrittenTemplateReadsBackToTheSameText) {
         << text;
 }
 
+// Objects linked by id, forwards and backwards in the file: accepted, and the ids written back.
+TEST(LevelTemplateTest, LinkedObjectsAreAcceptedAndKeepTheirIds) {
+    Json level = Fixture();
+    level["zones"].push_back({{"tag", "Untagged"},
+                              {"kind", "AllTriggerWork"},
+                              {"shape", "box"},
+                              {"size", {2, 2}},
+                              {"position", {60, 31}},
+                              {"params", {{"animationHolder", "lift1"}, {"newParent", "lift1"}}}});
+    level["props"].push_back(
+        {{"kind", "GraelReferer"}, {"position", {0, 0}}, {"params", {{"paths", {"bridge"}}}}});
+    level["props"].push_back({{"id", "lift1"},
+                              {"kind", "MovingPlatform"},
+                              {"shape", "box"},
+                              {"size", {6, 0.5}},
+                              {"position", {62, 31}}});
+    level["props"].push_back({{"id", "bridge"},
+                              {"kind", "PathTerrain"},
+                              {"position", {50, 30}},
+                              {"params", {{"points", {{0, 0}, {10, 2}}}}}});
+    const LevelResult first = ParseLevelTemplate(level.dump(), "linked.json");
+    ASSERT_TRUE(first) << first.ErrorText();
+    EXPECT_EQ(first.level->props[2].id, "lift1");
+    const std::string text = WriteLevelTemplate(*first.level);
+    EXPECT_NE(text.find(R"("id": "lift1")"), std::string::npos) << text;
+    const LevelResult second = ParseLevelTemplate(text, "written.json");
+    ASSERT_TRUE(second) << second.ErrorText();
+    EXPECT_EQ(second.level->props[3].id, "bridge");
+}
+
 struct BrokenCase {
     const char* name;
     std::function<std::string()> text;
@@ -87,6 +117,16 @@ struct BrokenCase {
 
 void PrintTo(const BrokenCase& c, std::ostream* os) {
     *os << c.name;
+}
+
+// Adds zone 4 of `kind` whose param `key` holds `value`, in the way of the fixture's zones.
+void LinkedZone(Json& level, const char* kind, const char* key, const Json& value) {
+    level["zones"].push_back({{"tag", "Untagged"},
+                              {"kind", kind},
+                              {"shape", "box"},
+                              {"size", {2, 2}},
+                              {"position", {60, 31}},
+                              {"params", {{key, value}}}});
 }
 
 // Each case breaks the valid fixture in one way.
@@ -213,6 +253,38 @@ const BrokenCase kBrokenCases[] = {
      "$", "deeper than"},
     {"long unknown tag", Edit([](Json& l) { l["zones"][1]["tag"] = std::string(100000, 'T'); }),
      "$.zones[1].tag", "\"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\u2026\""},
+    {"id with a space", Edit([](Json& l) { l["props"][0]["id"] = "lift 1"; }), "$.props[0].id",
+     "is not an id"},
+    {"id used twice", Edit([](Json& l) {
+         l["props"][0]["id"] = "box";
+         l["zones"][0]["id"] = "box";
+     }),
+     "$.props[0].id", "used twice"},
+    {"reference to a missing id",
+     Edit([](Json& l) { LinkedZone(l, "AllTriggerWork", "animationHolder", "lift9"); }),
+     "$.zones[4].params.animationHolder", "no object with id \"lift9\""},
+    {"reference to the wrong kind", Edit([](Json& l) {
+         l["props"][0]["id"] = "crate";
+         LinkedZone(l, "AllTriggerWork", "newParent", "crate");
+     }),
+     "$.zones[4].params.newParent", "is a Crate, not a MovingPlatform"},
+    {"reference that is not a string", Edit([](Json& l) { LinkedZone(l, "AnimStart", "AnimObj", 3); }),
+     "$.zones[4].params.AnimObj", "must be the id of an object"},
+    {"missing required reference", Edit([](Json& l) { LinkedZone(l, "TweenAnimations", "unrelated", "x"); }),
+     "$.zones[4].params.tweenRefrences", "missing required field"},
+    {"path no referer lists", Edit([](Json& l) {
+         l["props"].push_back({{"id", "bridge"},
+                               {"kind", "PathTerrain"},
+                               {"position", {50, 30}},
+                               {"params", {{"points", {{0, 0}, {10, 0}}}}}});
+     }),
+     "$.props[1]", "a GraelReferer lists"},
+    {"referer listing a crate", Edit([](Json& l) {
+         l["props"][0]["id"] = "crate";
+         l["props"].push_back(
+             {{"kind", "GraelReferer"}, {"position", {0, 0}}, {"params", {{"paths", {"crate"}}}}});
+     }),
+     "$.props[1].params.paths[0]", "not a PathTerrain"},
 };
 
 class LevelTemplateBrokenTest : public testing::TestWithParam<BrokenCase> {};
