@@ -264,7 +264,7 @@ struct Marks {
     double lastSpawner = 0.0, lastMines = 0.0, lastStunt = 0.0;
     int spawned = 0, stunts = 0, ids = 0, lessons = 0, gears = 0, decks = 0, barriers = 0, barrels = 0;
     bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false,
-         push = false, flimsy = false, rocks = false;
+         push = false, flimsy = false, rocks = false, bigClimb = false;
 };
 
 class LevelBuilder final {
@@ -435,6 +435,11 @@ private:
         marks_.lastBoost = X();
         if (night_) Zone(Tags::lightOn, "", {3, 24}, 20.0, Y() + 12.0);
         if (series_.style == LevelStyle::LineUp) LineUpSpawners();
+        // Challenge: loose pebbles on the pad, kicked on ahead each time the level is built.
+        if (hardSections_)
+            for (int i = 0; i < 3; ++i)
+                Prop(PropKinds::adforce, Tags::Untagged, BoxShape(0.3, 0.3), false, kSpawn.x + 3.0 + 0.6 * i,
+                     kPadY + 0.16, {{"mass", 0.3}});
     }
 
     // The line-up pack: two opponents of each class parked on the start pad behind the bike, released
@@ -540,6 +545,10 @@ private:
         } else if (!marks_.fence && length >= 16.0) {
             Fence(from + length * 0.7);
             marks_.fence = true;
+        } else if (playground_ && number_ % 2 == 0 && !marks_.push && length >= 20.0) {
+            // On a flat of its own, and never in a level with a flimsy wall: the bike shoving the toy
+            // against another piece, or against the wall that only the bike itself breaks, is stuck.
+            PushedToy(from + 2.0, from + length * 0.4);
         } else if (wantRoller_ && !marks_.roller && length >= 20.0) {
             Roller(from + length * 0.55);
             marks_.roller = true;
@@ -550,10 +559,7 @@ private:
             BlastBarrier(from + length * 0.7);
         } else if ((playground_ || hardSections_) && marks_.barrels < 2 && length >= 16.0) {
             Barrel(from + length * 0.6);
-        } else if (playground_ && !marks_.push && length >= 20.0) {
-            // On a flat of its own: pushed against another piece the toy would stop the bike.
-            PushedToy(from + 2.0, from + length * 0.4);
-        } else if (playground_ && !marks_.flimsy && length >= 14.0) {
+        } else if (playground_ && number_ % 2 == 1 && !marks_.flimsy && length >= 14.0) {
             FlimsyWall(from + length * 0.6);
         } else if (hardSections_ && !marks_.rocks && length >= 14.0) {
             Rockfall(from + length * 0.5);
@@ -642,17 +648,24 @@ private:
         Zone(Tags::woodbreaker, "", {3, 1.5}, x, shelfY - 2.0);
     }
 
+    // A dry trench `depth` deep with a flat bottom and walls of at most 22°, which a bike that falls
+    // in rides out of. Returns its span.
+    double Trench(double depth, double bottom) {
+        const double wall = depth / (std::tan(Radians(22.0)) * (1.0 - kRampEase));
+        const double from = X();
+        Curve(wall, -depth, Ramp, 1.5);
+        LineTo(X() + bottom, Y());
+        Curve(wall, depth, Ramp, 1.5);
+        return X() - from;
+    }
+
     // A plank bridge over a dry trench: the planks give way under the bike and it rides out of the
     // trench (walls at most 22°). The planks falling into the trench play their breaking animation.
     void Bridge() {
         LineTo(X() + 8.0, Y());
-        const double depth = U(1.6, 2.4), bottom = U(3.0, 6.0);
-        const double wall = depth / (std::tan(Radians(22.0)) * (1.0 - kRampEase));
+        const double depth = U(1.6, 2.4);
         const double x0 = X(), y0 = Y();
-        Curve(wall, -depth, Ramp, 1.5);
-        LineTo(X() + bottom, Y());
-        Curve(wall, depth, Ramp, 1.5);
-        const double span = X() - x0;
+        const double span = Trench(depth, U(3.0, 6.0));
         // The trigger starts 1.5 into the deck, so the bike is on the planks when they go.
         constexpr double lead = 1.5, triggerHeight = 3.0;
         const double cx = x0 + (lead + span) * 0.5, cy = y0 + 1.0;
@@ -708,14 +721,10 @@ private:
     // with the ground, so it rests on ground at both ends wherever it is.
     void MovingDeck() {
         LineTo(X() + 10.0, Y());
-        constexpr double depth = 3.5, thickness = 0.4;
-        const double bottom = U(4.0, 6.0), travel = U(4.0, 6.0);
-        const double wall = depth / (std::tan(Radians(22.0)) * (1.0 - kRampEase));
+        constexpr double thickness = 0.4;
         const double x0 = X(), y0 = Y();
-        Curve(wall, -depth, Ramp, 1.5);
-        LineTo(X() + bottom, Y());
-        Curve(wall, depth, Ramp, 1.5);
-        const double span = X() - x0;
+        const double span = Trench(3.5, U(4.0, 6.0));
+        const double travel = U(4.0, 6.0);
         const double width = span + travel + 4.0;
         const double cx = x0 - 2.0 - travel + width * 0.5, cy = y0 - thickness * 0.5;
         const std::string deck = NextId("deck");
@@ -845,6 +854,12 @@ private:
             MovingDeck();
             return;
         }
+        // Every Sky High level has a big climb, in lighter gravity, early on.
+        if (gravityClimbs_ && !marks_.bigClimb && X() > 80.0) {
+            marks_.bigClimb = true;
+            ClimbBy(std::max(9.0, hill_ * U(1.0, 1.6)));
+            return;
+        }
         const Weights& a = tuning_.first;
         const Weights& b = tuning_.last;
         const bool gaps = d_ >= tuning_.jumpFrom;
@@ -913,6 +928,10 @@ private:
     void Climb() {
         double rise = hill_ * U(0.6, 1.6);
         if (!Chance(0.5 + 0.5 * tuning_.climbBias)) rise = -rise;
+        ClimbBy(rise);
+    }
+
+    void ClimbBy(double rise) {
         rise = Bounded(rise);
         const double length = std::fabs(rise) / (slope_ * U(0.6, 1.0) * (1.0 - kRampEase));
         const bool big = std::fabs(rise) >= 8.0;
@@ -1018,6 +1037,9 @@ private:
         chain_ = {{gapFrom + width, floor}, {gapFrom + width, landY}};
         ShapelessProp(PropKinds::Fan_Fins_Script, gapFrom + width * 0.5, floor + 0.5,
                       {{"texture", "water"}, {"xVelocity", 1}});
+        // The water itself, deep enough to reach the body of a bike standing on the pit's floor: a
+        // bike that lands upright down there would otherwise wait for ever.
+        Zone(Tags::Water, "", {static_cast<float>(width), 4}, gapFrom + width * 0.5, floor + 2.0);
         if (skyBridges_) SkyBridge(gapFrom, width, drop);
         // Challenge: a ledge across the gap that crumbles about when the bike gets there; in time,
         // it rides over, too late, it jumps.
@@ -1077,8 +1099,9 @@ private:
         level_.name = fmt::format("{} {}", series_.title, number_);
         level_.start = kSpawn;
         level_.length = level_.finish.position.x - kSpawn.x;
-        // Generous: a steady rider needs well under this; climbs and technical runs add time.
-        double limit = 90.0 + level_.length * 0.2 + marks_.ascent * 0.3;
+        // A steady rider needs well under this, with less to spare as the levels get harder (about a
+        // tenth of it at level 1, a quarter at the top); climbs and technical runs add time.
+        double limit = 60.0 + level_.length / (8.0 + 4.0 * d_) + marks_.ascent * 0.3;
         if (series_.style == LevelStyle::Challenge) limit *= 1.15;
         level_.timeLimit = static_cast<float>(std::clamp(std::ceil(limit / 5.0) * 5.0, 10.0, 1800.0));
         level_.background = {theme_, theme_};
