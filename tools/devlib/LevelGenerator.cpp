@@ -552,11 +552,11 @@ private:
         } else if (wantRoller_ && !marks_.roller && length >= 20.0) {
             Roller(from + length * 0.55);
             marks_.roller = true;
+        } else if (hardSections_ && marks_.barriers < 1 + static_cast<int>(2.0 * d_) && length >= 16.0) {
+            BlastBarrier(from + length * 0.7);
         } else if ((playground_ || hardSections_) && marks_.gears < 2 && length >= 22.0) {
             GearHump(from + length * 0.6);
             if (playground_) Fan(from + length * 0.6 - 6.0);
-        } else if (hardSections_ && marks_.barriers < 1 + static_cast<int>(2.0 * d_) && length >= 16.0) {
-            BlastBarrier(from + length * 0.7);
         } else if ((playground_ || hardSections_) && marks_.barrels < 2 && length >= 16.0) {
             Barrel(from + length * 0.6);
         } else if (playground_ && number_ % 2 == 1 && !marks_.flimsy && length >= 14.0) {
@@ -805,7 +805,8 @@ private:
     void PushedToy(double zoneX, double x) {
         static constexpr std::string_view kPushTags[] = {Tags::addforce, Tags::addforcearrow, Tags::movetrans,
                                                          Tags::moveup};
-        const std::string_view tag = kPushTags[number_ % 4];
+        // Toys come in every other level; each push in turn.
+        const std::string_view tag = kPushTags[(number_ / 2) % 4];
         Zone(tag, "", {2, 8}, zoneX, Y() + 4.0);
         Prop(PropKinds::AdVelocity, Tags::Untagged, BoxShape(1.0, 1.0), false, x, Y() + 0.52, {{"mass", 2}});
         if (tag == Tags::addforcearrow || tag == Tags::movetrans) Column(Tags::freezeRigid, x + 40.0);
