@@ -7,6 +7,8 @@
 
 #include "animation/Animator.h"
 #include "animation/SkeletonAnimation.h"
+#include "app/ColliderBounds.h"
+#include "app/PropPainter.h"
 #include "bike/BikePartChanger.h"
 #include "bike/Bike_Body_script.h"
 #include "bike/Bike_Controller.h"
@@ -133,36 +135,6 @@ float Profile(const std::string& shape, float u) {
     return 0.5f + 0.32f * std::sin(u * kTau) + 0.18f * std::sin(u * kTau * 2.0f + 1.3f);
 }
 
-/// The world corners of a collider's box in its object's frame: (min, x end, y end) of `local`.
-struct LocalBox {
-    Vector2 min;
-    Vector2 size;
-};
-
-LocalBox BoundsOf(const engine::Collider2D& collider) {
-    const Vector2 offset = collider.offset();
-    if (auto* box = dynamic_cast<const engine::BoxCollider2D*>(&collider))
-        return {offset - box->size() * 0.5f, box->size()};
-    if (auto* circle = dynamic_cast<const engine::CircleCollider2D*>(&collider)) {
-        const engine::Vector3 scale = collider.transform().lossyScale();
-        const float sx = std::fabs(scale.x), sy = std::fabs(scale.y);
-        const float r = circle->radius() * std::max(sx, sy);
-        // Kept round under uneven scale: the local box is stretched back by each axis's scale.
-        const Vector2 half{sx > 0 ? r / sx : r, sy > 0 ? r / sy : r};
-        return {offset - half, half * 2.0f};
-    }
-    if (auto* polygon = dynamic_cast<const engine::PolygonCollider2D*>(&collider)) {
-        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
-        for (const Vector2& p : polygon->points()) {
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        if (polygon->points().empty()) return {offset, {}};
-        return {offset + lo, hi - lo};
-    }
-    return {offset, {}};
-}
-
 /// The rim of a bike or rider picture drawn at `pixelsPerUnit`.
 float PictureRim(float pixelsPerUnit) {
     return std::clamp(pixelsPerUnit * kPictureRimUnits, 1.0f, kObjectRim);
@@ -271,7 +243,10 @@ void SceneRenderer::Draw(const engine::Camera* camera) {
         DrawLayer(looks_.Theme(near ? ThemeIndexOf(near->mainTexture) : 0).near,
                   near ? near->mainTextureOffset.x : 0.0f, horizonShift_);
     if (!camera) return;
+    PropPainter props(painter_);
+    props.DrawZones(view_, time_);
     DrawTerrain(theme);
+    props.DrawProps(view_, theme);
     DrawLevelObjects(theme);
     DrawWreck();
     DrawDebris();
@@ -740,7 +715,9 @@ void SceneRenderer::CollectOwnDrawn() {
         for (const auto& blast : pool->ListBombs)
             if (blast) ownDrawn_.insert(Key(*blast));
     for (const engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>())
-        if (edge->enabled() && !edge->isTrigger() && !OwnDrawn(edge->gameObject())) terrain_.push_back(edge);
+        if (edge->enabled() && !edge->isTrigger() && !OwnDrawn(edge->gameObject()) &&
+            !PropPainter::PaintsEdge(*edge))
+            terrain_.push_back(edge);
 }
 
 bool SceneRenderer::OwnDrawn(const engine::GameObject& object) const {

@@ -1,6 +1,7 @@
 #include "content/LevelLoader.h"
 
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include <spdlog/fmt/fmt.h>
@@ -88,6 +89,7 @@ public:
             const LevelZone& zone = level_.zones[i];
             Dress(zone.kind.empty() ? zone.tag : zone.kind, *zones[i], zone.params, !zone.kind.empty());
         }
+        ids_.RunLinks();
         for (const auto& [key, count] : undressed_)
             engine::Log::Info("level '{}': no factory for \"{}\" ({} objects): collider and tag only",
                               root_.name, key, count);
@@ -198,6 +200,21 @@ GameObject* LevelObjectIds::Find(const engine::Json& params, std::string_view ke
     const auto it = params.find(std::string(key));
     if (it == params.end() || !it->is_string()) return nullptr;
     return Find(it->get<std::string>());
+}
+
+void LevelObjectIds::AfterDressing(std::function<void()> link) const {
+    links_.push_back(std::move(link));
+}
+
+void LevelObjectIds::RunLinks() {
+    // A link that throws is a fault of its object alone: logged, and the others still run.
+    for (auto& link : std::exchange(links_, {})) {
+        try {
+            link();
+        } catch (const std::exception& e) {
+            engine::Log::Error("linking level objects failed: {}", e.what());
+        }
+    }
 }
 
 void LevelObjectFactories::Register(std::string_view key, Factory factory) {

@@ -24,6 +24,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/LevelTemplate.h"
 #include "core/GameObject.h"
@@ -41,9 +42,15 @@ public:
     /// The object named by `params[key]`, a string id; nullptr when the param is absent or names none.
     engine::GameObject* Find(const engine::Json& params, std::string_view key) const;
     engine::GameObject* Find(std::string_view id) const;
+    /// Runs `link` once every zone and prop is dressed: for a factory that needs what another
+    /// object's own factory adds, whatever their order in the file.
+    void AfterDressing(std::function<void()> link) const;
+    /// Runs the links queued so far, in order.
+    void RunLinks();
 
 private:
     std::map<std::string, engine::GameObject*, std::less<>> objects_;
+    mutable std::vector<std::function<void()>> links_;
 };
 
 /// Level components register here how they dress the level objects of their key (a tag or a

@@ -31,7 +31,7 @@ void AllTriggerWork::Start() {
 }
 
 void AllTriggerWork::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (other.CompareTag(Tags::Player)) OnPlayerEnter();
+    if (player_.Enter(other)) OnPlayerEnter();
     if (other.CompareTag(Tags::Pushup_Stop)) {
         if (engine::Rigidbody2D* body = Object.get()) {
             body->SetIsKinematic(true);
@@ -50,7 +50,7 @@ void AllTriggerWork::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void AllTriggerWork::OnTriggerExit2D(engine::Collider2D& other) {
-    if (!setParent || !other.CompareTag(Tags::Player)) return;
+    if (!player_.Leave(other) || !setParent) return;
     // The ride happens once: leaving drops the bike off for good.
     setParent = false;
     if (GameplayManager* race = GameplayManager::Instance.ptr()) {

@@ -4,7 +4,7 @@
 // back at the bike, start a vehicle's wheel motors, play a platform's tween, push the zone's own
 // body, carry a platform out and back three times, hide the target, blow it up. Whatever the flags,
 // objects with certain tags entering it stop the push, reverse the target's hinge or stop the
-// vehicle.
+// vehicle. The bike enters with its first part and leaves with its last (PlayerPresence).
 //
 // Delayed calls by name (scaled time): "PushForce" (repeating). Routines: "PlatformMotion"; each
 // entry starts another, and all move the same platform. Both end with the component.
@@ -15,6 +15,7 @@
 #include "core/Math.h"
 #include "core/Object.h"
 #include "core/Routine.h"
+#include "level_objects/PlayerPresence.h"
 
 namespace engine {
 class Collider2D;
@@ -93,4 +94,6 @@ private:
     void ReverseHinge();
     /// A blast placed at `at`; false when the pool has none.
     bool Blast(const engine::Transform& at);
+
+    PlayerPresence player_;
 };

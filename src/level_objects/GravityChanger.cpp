@@ -4,7 +4,6 @@
 #include "core/Time.h"
 #include "physics/Collider2D.h"
 #include "physics/Physics2D.h"
-#include "state/Tags.h"
 
 void GravityChanger::StartSlowMotion() {
     engine::Time::SetTimeScale(slowMoAmount);
@@ -17,13 +16,13 @@ void GravityChanger::StopSlowMotion() {
 }
 
 void GravityChanger::OnTriggerEnter2D(engine::Collider2D& other) {
-    if (!other.CompareTag(Tags::Player)) return;
+    if (!player_.Enter(other)) return;
     engine::Physics2D::SetGravity(valueForGravity);
     if (slowMotion) StartSlowMotion();
 }
 
 void GravityChanger::OnTriggerExit2D(engine::Collider2D& other) {
-    if (!other.CompareTag(Tags::Player)) return;
+    if (!player_.Leave(other)) return;
     engine::Physics2D::SetGravity(Bike_Body_script::kGravity);
     if (slowMotion) StopSlowMotion();
 }

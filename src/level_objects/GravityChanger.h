@@ -1,9 +1,11 @@
 #pragma once
 // A zone of other gravity, perhaps in slow motion: the player's bike entering sets the world's gravity
-// (and time scale); leaving restores the level's (0, −20) and normal time, whatever the zone set.
+// (and time scale); leaving restores the level's (0, −20) and normal time, whatever the zone set. The
+// bike enters with its first part and leaves with its last (PlayerPresence).
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "level_objects/PlayerPresence.h"
 
 namespace engine {
 class Collider2D;
@@ -22,4 +24,7 @@ public:
     engine::Vector2 valueForGravity;
     bool slowMotion = false;
     float slowMoAmount = 0.5f;
+
+private:
+    PlayerPresence player_;
 };

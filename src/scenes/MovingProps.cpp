@@ -387,7 +387,7 @@ void DressPathTerrain(GameObject& object, const Json& params) {
     const bool hidden = read.Flag("hidden", false);
     read.Check();
     if (object.tag == Tags::Untagged) object.tag = Tags::Ground;
-    GetOrAdd<engine::PathTerrain2D>(object).controlPoints = std::move(points);
+    object.AddComponent<engine::PathTerrain2D>().controlPoints = std::move(points);
     // A shown path gets its collider from its first rebuild; a hidden one has it, switched off.
     if (!hidden) return;
     auto& edge = GetOrAdd<engine::EdgeCollider2D>(object);
@@ -399,14 +399,19 @@ void DressPathTerrain(GameObject& object, const Json& params) {
 
 void DressGraelReferer(GameObject& object, const Json& params, const LevelObjectIds& ids) {
     auto& referer = object.AddComponent<GraelReferer>();
-    const auto list = params.find("paths");
-    if (list == params.end() || !list->is_array()) Fail("params.paths: must be a list of ids");
-    for (const Json& id : *list) {
-        GameObject* path = id.is_string() ? ids.Find(id.get<std::string>()) : nullptr;
-        if (!path) Fail(fmt::format("params.paths: {} names no object", engine::Excerpt(id.dump())));
-        // The path may be dressed after the referer: its component is the same either way.
-        referer.paths.emplace_back(&GetOrAdd<engine::PathTerrain2D>(*path));
+    std::vector<GameObject*> paths;
+    if (const auto list = params.find("paths"); list != params.end() && list->is_array()) {
+        for (const Json& id : *list)
+            paths.push_back(id.is_string() ? ids.Find(id.get<std::string>()) : nullptr);
     }
+    // The paths may come later in the file: they are listed once dressed. One whose own params were
+    // refused has no path component and stays out (its fault is logged already).
+    ids.AfterDressing([&referer, paths] {
+        for (GameObject* path : paths) {
+            if (auto* terrain = path ? path->GetComponent<engine::PathTerrain2D>() : nullptr)
+                referer.paths.emplace_back(terrain);
+        }
+    });
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "home/BikeSelection.h"
 #include "home/MainManager.h"
 #include "level_objects/BombEffectPooler.h"
+#include "level_objects/GravityChanger.h"
 #include "level_objects/HomingRocket.h"
 #include "level_objects/SetFalse.h"
 #include "opponents/Bike_Controller_enemy.h"
@@ -32,6 +33,7 @@
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
 #include "physics/EdgeCollider2D.h"
+#include "physics/PathTerrain2D.h"
 #include "physics/Rigidbody2D.h"
 #include "physics/WheelJoint2D.h"
 #include "scenes/BikeParts.h"
@@ -604,3 +606,64 @@ TEST_F(RenderTest, TheRaceBikeIsDrawnInTheLookItsSkinWearsNotTheHomesChoice) {
     EXPECT_GT(CountColour(*second, Hex(app::Looks::Default().Bike(24).Colour("body"))), 500);
     EXPECT_GT(CountColour(*second, Hex(app::Looks::Default().Bike(24).Colour("helmet"))), 200);
 }
+
+namespace {
+
+/// Pixels of the window inside / outside the screen box [x0, x1) × [y0, y1) that differ between two
+/// frames.
+struct Changed {
+    int inside = 0;
+    int outside = 0;
+};
+Changed Compare(SDL_Surface& a, SDL_Surface& b, int x0, int y0, int x1, int y1) {
+    Changed changed;
+    for (int y = 0; y < a.h; y += 2)
+        for (int x = 0; x < a.w; x += 2) {
+            if (Pixel(a, x, y) == Pixel(b, x, y)) continue;
+            (x >= x0 && x < x1 && y >= y0 && y < y1 ? changed.inside : changed.outside) += 1;
+        }
+    return changed;
+}
+
+Surface Copy(SDL_Surface& image) {
+    return Surface(SDL_ConvertSurfaceFormat(&image, SDL_PIXELFORMAT_ARGB8888, 0));
+}
+
+TEST_F(RenderTest, AGravityZoneIsTintedWithArrowsThatDriftTheWayItPulls) {
+    // 60 pixels a unit; the zone 8 × 6 units round the view's middle: screen x 400–880, y 180–540.
+    PlaceCamera(0.0f, 0.0f, 6.0f);
+    KeptRenderer renderer;
+    const Surface empty = Copy(renderer.Draw());
+    engine::GameObject& zone = engine::GameObject::Create("GravityChanger 0");
+    zone.AddComponent<engine::BoxCollider2D>().SetSize({8.0f, 6.0f});
+    zone.GetComponent<engine::BoxCollider2D>()->SetIsTrigger(true);
+    zone.AddComponent<GravityChanger>().valueForGravity = {0.0f, -5.0f};
+    Frames(1);
+    const Surface first = Copy(renderer.Draw());
+    const Changed shown = Compare(*empty, *first, 400, 180, 880, 540);
+    EXPECT_GT(shown.inside, 20000) << "tinted all over";
+    EXPECT_EQ(shown.outside, 0);
+    Seconds(1.0);
+    const Changed drifted = Compare(*first, renderer.Draw(), 400, 180, 880, 540);
+    EXPECT_GT(drifted.inside, 200) << "the arrows moved";
+    EXPECT_EQ(drifted.outside, 0);
+}
+
+TEST_F(RenderTest, AHiddenPathShowsAsAGhostUntilItsZoneOpensIt) {
+    PlaceCamera(5.0f, 0.0f, 6.0f);
+    KeptRenderer renderer;
+    engine::GameObject& bridge = engine::GameObject::Create("PathTerrain 0");
+    bridge.tag = "Ground";
+    auto& path = bridge.AddComponent<engine::PathTerrain2D>();
+    path.controlPoints = {{0.0f, 0.0f}, {5.0f, 1.0f}, {10.0f, 0.0f}};
+    auto& edge = bridge.AddComponent<engine::EdgeCollider2D>();
+    edge.SetEnabled(false);
+    ASSERT_TRUE(path.Rebuild().ok);
+    Frames(1);
+    const uint32_t road = Hex(app::Looks::Default().Theme(0).prop);
+    EXPECT_EQ(CountColour(renderer.Draw(), road), 0) << "hidden: no road yet";
+    edge.SetEnabled(true);
+    EXPECT_GT(CountColour(renderer.Draw(), road), 2000) << "open: the road along its curve";
+}
+
+}  // namespace

@@ -52,12 +52,12 @@ protected:
         Frames(1);
         return zone;
     }
-    /// `zone` entered, or left, by a collider tagged `tag` far from everything else.
-    void Enter(AllTriggerWork& zone, const std::string& tag) {
-        zone.OnTriggerEnter2D(*Box("Other", tag, {500.0f, 500.0f}).GetComponent<engine::Collider2D>());
+    /// `zone` entered, or left, by part `part` of an object tagged `tag`.
+    void Enter(AllTriggerWork& zone, const std::string& tag, int part = 0) {
+        zone.OnTriggerEnter2D(Part(tag, part));
     }
-    void Leave(AllTriggerWork& zone, const std::string& tag) {
-        zone.OnTriggerExit2D(*Box("Other", tag, {500.0f, 500.0f}).GetComponent<engine::Collider2D>());
+    void Leave(AllTriggerWork& zone, const std::string& tag, int part = 0) {
+        zone.OnTriggerExit2D(Part(tag, part));
     }
     /// A vehicle: a deck with two wheel children whose joints' motors are off.
     static GameObject& Vehicle() {
@@ -78,6 +78,15 @@ protected:
                 on &&
                 vehicle.transform().GetChild(i).gameObject().GetComponent<engine::WheelJoint2D>()->useMotor();
         return on;
+    }
+    /// A zone that carries `platform` between the origin and `end`.
+    AllTriggerWork& PlatformZone(GameObject& platform, Vector2 end) {
+        return Zone([&](AllTriggerWork& z) {
+            z.doPlatformMotion = true;
+            z.animationHolder = &platform;
+            z.startPosition = &Marker("Start", {0.0f, 0.0f});
+            z.EndPosition = &Marker("End", end);
+        });
     }
     static GameObject& Marker(const char* name, Vector2 at) {
         GameObject& marker = GameObject::Create(name);
@@ -219,11 +228,14 @@ TEST_F(AllTriggerWorkTest, ASetParentZoneCarriesThePlayerOnce) {
         z.setParent = true;
         z.newParent = &platform;
     });
-    Enter(zone, "Player");
+    // The bike's body and wheel come in, the body leaves: the wheel is still on the platform.
+    Enter(zone, "Player", 0);
+    Enter(zone, "Player", 1);
     EXPECT_EQ(player->transform().parent(), &platform.transform());
     Leave(zone, "Ground");  // only the player's leaving counts
+    Leave(zone, "Player", 0);
     EXPECT_EQ(player->transform().parent(), &platform.transform());
-    Leave(zone, "Player");
+    Leave(zone, "Player", 1);
     EXPECT_EQ(player->transform().parent(), nullptr);
     EXPECT_FALSE(zone.setParent);
 
@@ -232,31 +244,42 @@ TEST_F(AllTriggerWorkTest, ASetParentZoneCarriesThePlayerOnce) {
 }
 
 TEST_F(AllTriggerWorkTest, APlatformZoneEnteredTwiceRunsTwoRoutinesOnTheSamePlatform) {
-    // One routine carries the platform at 4 units/s; a second one entered at once doubles that.
-    for (int entries : {1, 2}) {
-        SCOPED_TRACE(entries);
+    // One routine carries the platform at 4 units/s; a second entry doubles that. The bike's parts
+    // arriving one after another are one entry.
+    struct Case {
+        const char* name;
+        std::function<void(AllTriggerWork&)> ride;
+        int routines;
+    };
+    const Case cases[] = {
+        {"entered once", [this](AllTriggerWork& z) { Enter(z, "Player"); }, 1},
+        {"three parts of the bike entering",
+         [this](AllTriggerWork& z) {
+             for (int part = 0; part < 3; ++part) Enter(z, "Player", part);
+         },
+         1},
+        {"entered, left, entered again",
+         [this](AllTriggerWork& z) {
+             Enter(z, "Player");
+             Leave(z, "Player");
+             Enter(z, "Player");
+         },
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         GameObject& platform = Box("Platform", "Untagged", {0.0f, 0.0f});
-        AllTriggerWork& zone = Zone([&](AllTriggerWork& z) {
-            z.doPlatformMotion = true;
-            z.animationHolder = &platform;
-            z.startPosition = &Marker("Start", {0.0f, 0.0f});
-            z.EndPosition = &Marker("End", {40.0f, 0.0f});
-        });
-        for (int i = 0; i < entries; ++i) Enter(zone, "Player");
+        AllTriggerWork& zone = PlatformZone(platform, {40.0f, 0.0f});
+        c.ride(zone);
         Seconds(1.0);
-        EXPECT_NEAR(platform.transform().position().x, AllTriggerWork::kPlatformSpeed * entries, 0.3f);
+        EXPECT_NEAR(platform.transform().position().x, AllTriggerWork::kPlatformSpeed * c.routines, 0.3f);
         ClearProps();
     }
 }
 
 TEST_F(AllTriggerWorkTest, ThePlatformGoesOutAndBackThreeTimesAndStaysAtTheStart) {
     GameObject& platform = Box("Platform", "Untagged", {0.0f, 0.0f});
-    AllTriggerWork& zone = Zone([&](AllTriggerWork& z) {
-        z.doPlatformMotion = true;
-        z.animationHolder = &platform;
-        z.startPosition = &Marker("Start", {0.0f, 0.0f});
-        z.EndPosition = &Marker("End", {4.0f, 2.0f});
-    });
+    AllTriggerWork& zone = PlatformZone(platform, {4.0f, 2.0f});
     Enter(zone, "Player");
     int outward = 0;
     bool wasOut = false;

@@ -33,9 +33,6 @@ protected:
         zone.slowMoAmount = amount;
         return zone;
     }
-    engine::Collider2D& Collider(const std::string& tag) {
-        return *Box("Other", tag, {500.0f, 500.0f}).GetComponent<engine::Collider2D>();
-    }
 };
 
 TEST_F(GravityChangerTest, LeavingAnyZoneRestoresTheLevelsGravity) {
@@ -43,6 +40,7 @@ TEST_F(GravityChangerTest, LeavingAnyZoneRestoresTheLevelsGravity) {
         int zone;    // index into the zones below
         bool enter;  // or leave
         Vector2 gravity;
+        int part = 0;  // which part of the bike
     };
     struct Case {
         const char* name;
@@ -56,6 +54,12 @@ TEST_F(GravityChangerTest, LeavingAnyZoneRestoresTheLevelsGravity) {
         {"into a second zone, out of the first",
          {{0.0f, -5.0f}, {3.0f, -1.0f}},
          {{0, true, {0.0f, -5.0f}}, {1, true, {3.0f, -1.0f}}, {0, false, level}, {1, false, level}}},
+        {"the bike's parts: it leaves with its last",
+         {{0.0f, -5.0f}},
+         {{0, true, {0.0f, -5.0f}, 0},
+          {0, true, {0.0f, -5.0f}, 1},
+          {0, false, {0.0f, -5.0f}, 0},
+          {0, false, level, 1}}},
         {"a zone of the level's own gravity, then a low one",
          {level, {0.0f, -1.0f}},
          {{1, true, {0.0f, -1.0f}}, {0, true, level}, {0, false, level}, {1, false, level}}},
@@ -66,11 +70,11 @@ TEST_F(GravityChangerTest, LeavingAnyZoneRestoresTheLevelsGravity) {
         for (Vector2 g : c.zones) zones.push_back(&Zone(g));
         for (const Step& step : c.steps) {
             // Only the player counts.
-            zones[step.zone]->OnTriggerEnter2D(Collider("Ground"));
+            zones[step.zone]->OnTriggerEnter2D(Part("Ground"));
             if (step.enter)
-                zones[step.zone]->OnTriggerEnter2D(Collider("Player"));
+                zones[step.zone]->OnTriggerEnter2D(Part("Player", step.part));
             else
-                zones[step.zone]->OnTriggerExit2D(Collider("Player"));
+                zones[step.zone]->OnTriggerExit2D(Part("Player", step.part));
             EXPECT_EQ(engine::Physics2D::gravity(), step.gravity);
         }
         ClearProps();
@@ -87,10 +91,10 @@ TEST_F(GravityChangerTest, ASlowZoneSlowsTimeAndThePhysicsStepUntilLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         GravityChanger& zone = Zone({0.0f, -5.0f}, c.slow, c.amount);
-        zone.OnTriggerEnter2D(Collider("Player"));
+        zone.OnTriggerEnter2D(Part("Player"));
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), c.insideScale);
         EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f * c.insideScale);
-        zone.OnTriggerExit2D(Collider("Player"));
+        zone.OnTriggerExit2D(Part("Player"));
         EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
         EXPECT_FLOAT_EQ(engine::Time::fixedDeltaTime(), 0.02f);
         ClearProps();

@@ -56,6 +56,12 @@ engine::GameObject& LevelObjectsScene::Box(const char* name, const std::string& 
     return object;
 }
 
+engine::Collider2D& LevelObjectsScene::Part(const std::string& tag, int part) {
+    engine::Ref<engine::Collider2D>& collider = parts_[{tag, part}];
+    if (!collider) collider = Box("Part", tag, {500.0f, 500.0f}).GetComponent<engine::Collider2D>();
+    return *collider;
+}
+
 engine::GameObject& LevelObjectsScene::Opponent(engine::Vector2 at, float distance) {
     engine::GameObject& bike = Box("OpponentBike", "TrafficOppoBody", at);
     bike.AddComponent<Bike_Controller_enemy>().PlayerDistance = distance;

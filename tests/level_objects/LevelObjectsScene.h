@@ -2,13 +2,19 @@
 // A bare stage for the level objects' tests: the camera rig (targets, the main camera's shake), a race
 // manager holding the opponents, and small pools, rockets and opponents built here.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/GameObject.h"
 #include "core/Math.h"
 #include "core/Runtime.h"
 #include "support/PhysicsFixture.h"
+
+namespace engine {
+class Collider2D;
+}
 
 class BombEffectPooler;
 class CameraFollow2D;
@@ -38,6 +44,10 @@ protected:
     /// A kinematic box 2×2 tagged `tag`.
     static engine::GameObject& Box(const char* name, const std::string& tag, engine::Vector2 at);
 
+    /// A kinematic box tagged `tag` far from everything else, the same one for the same `tag` and
+    /// `part` until ClearProps: one part of an object entering and leaving zones.
+    engine::Collider2D& Part(const std::string& tag, int part = 0);
+
     /// Activates `copy` at `at`, its nose (local up) turned `eulerZ` degrees.
     static void Launch(engine::GameObject& copy, engine::Vector2 at, float eulerZ);
     /// Destroys every root object made after the stage, so the next case of a table starts afresh.
@@ -51,6 +61,7 @@ protected:
 
 private:
     std::vector<engine::Ref<engine::GameObject>> stage_;
+    std::map<std::pair<std::string, int>, engine::Ref<engine::Collider2D>> parts_;
 };
 
 }  // namespace level_objects_test
