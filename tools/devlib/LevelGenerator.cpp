@@ -716,9 +716,9 @@ private:
     }
 
     // A dry trench bridged by a deck that slides to and fro along it once the bike comes near: a
-    // tween that a zone before it plays, or the deck's run an all-purpose zone over it starts (the
-    // bike riding the deck meanwhile). The deck is longer than the trench by its travel and flush
-    // with the ground, so it rests on ground at both ends wherever it is.
+    // tween that a zone before it plays, or the deck's run an all-purpose zone over it starts. The deck is
+    // longer than the trench by its travel and flush with the ground, so it rests on ground at both ends
+    // wherever it is.
     void MovingDeck() {
         LineTo(X() + 10.0, Y());
         constexpr double thickness = 0.4;
@@ -741,8 +741,6 @@ private:
         } else if (variant == 1) {
             Zone(Tags::Untagged, ZoneKinds::AllTriggerWork, {static_cast<float>(width), 6}, cx, y0 + 3.0,
                  {{"doPlatformMotion", true},
-                  {"setParent", true},
-                  {"newParent", deck},
                   {"animationHolder", deck},
                   {"startPosition", Point(cx, cy)},
                   {"EndPosition", Point(cx + travel, cy)}});
