@@ -217,7 +217,7 @@ void DressVehicle(GameObject& object, const Json& params) {
     const Params read(params);
     const float radius = read.Number("wheelRadius", 0.6f, 0.1f, 10.0f);
     const float base = read.Number("wheelBase", 1.5f, 0.1f, 50.0f);
-    const float speed = read.Number("motorSpeed", -720.0f, -kMaxMotorSpeed, kMaxMotorSpeed);
+    const float speed = read.Number("motorSpeed", 720.0f, -kMaxMotorSpeed, kMaxMotorSpeed);
     const float mass = read.Number("mass", 50.0f, 1.0f, kMaxMass);
     read.Check();
     auto& body = Body(object, mass);

@@ -169,6 +169,29 @@ TEST_F(MovingPropsTest, ThePushZoneTheBikeRidesThroughSlidesThePropUntilItsStop)
     EXPECT_NEAR(prop.transform().position().x, stoppedAt, 0.05f);
 }
 
+TEST_F(MovingPropsTest, ACartStandsStillUntilItsZoneStartsItsMotorsThenDrivesOff) {
+    for (float speed : {-720.0f, 720.0f}) {
+        SCOPED_TRACE(speed);
+        NewWorld();
+        GameObject& level =
+            Load(R"({"id": "cart", "kind": "Vehicle", "shape": "box", "size": [4, 1],
+                                     "position": [60, 1.2], "params": {"motorSpeed": )" +
+                     std::to_string(speed) + "}}",
+                 R"({"tag": "Untagged", "kind": "AllTriggerWork", "shape": "box", "size": [2, 6],
+                                     "position": [30, 3], "params": {"startVehical": true, "objectToDisable": "cart"}})");
+        GameObject& cart = At(level, "Props/Vehicle 0");
+        Seconds(1.5);  // settles on its wheels
+        const float parked = cart.transform().position().x;
+        Bike(0.0f).GetComponent<Throttle>()->speed = 10.0f;
+        Seconds(1.5);
+        EXPECT_NEAR(cart.transform().position().x, parked, 0.1f) << "not before the bike reaches its zone";
+        Seconds(3.0);  // the bike went through the zone at 3 s
+        // A positive speed drives it right, a negative one left.
+        const float moved = cart.transform().position().x - parked;
+        EXPECT_GT(speed > 0.0f ? moved : -moved, 2.0f);
+    }
+}
+
 struct BadMovingProp {
     const char* name;
     const char* props;
