@@ -814,11 +814,11 @@ private:
     // A fan on a post beside a set piece, its blades turning.
     void Fan(double x) { ShapelessProp(PropKinds::Fan_Fins_Script, x, Y() + 6.0, {{"xVelocity", 2}}); }
 
-    // A cart parked past the finish that sets off when the bike nears the line, racing it in.
+    // A cart parked past the finish that drives off towards the end wall as the bike nears the line.
     void FinishCart(double finishX) {
         const std::string cart = NextId("cart");
         Prop(PropKinds::Vehicle, Tags::Untagged, BoxShape(3.0, 0.6), false, finishX + 8.0, Y() + 1.2,
-             {{"motorSpeed", -900}})
+             {{"motorSpeed", 900}})
             .id = cart;
         TallZone(ZoneKinds::AllTriggerWork, finishX - 30.0, Y(),
                  {{"startVehical", true}, {"objectToDisable", cart}});
