@@ -4,7 +4,7 @@ ARGS ?=
 # How long `make fuzz` runs each fuzz target (s).
 FUZZ_SECONDS ?= 600
 
-.PHONY: run test test-asan bench build deps format lint clean fuzz-build fuzz-smoke fuzz check-opponents
+.PHONY: run test test-asan bench build deps format lint clean fuzz-build fuzz-smoke fuzz check-opponents validate-levels
 
 deps:
 	@bash scripts/install-deps.sh
@@ -41,6 +41,11 @@ fuzz: fuzz-build
 # by the bot: fails when, parked, some opponent does not reach the finish (tools/check_opponents.cpp).
 check-opponents: build
 	./build/default/tools/check_opponents $(ARGS)
+
+# Every level the modes play raced headless by the bot: fails when one is not finished within its time
+# limit (tools/validate_levels.cpp; CI races a fixed sample of them as a test).
+validate-levels: build
+	./build/default/tools/validate_levels $(ARGS)
 
 bench: build
 	@for b in build/default/bench/bench_*; do [ -x "$$b" ] && "$$b" || exit 1; done

@@ -69,7 +69,7 @@ BotDriver::Buttons BotDriver::Decide(const View& view) {
 bool BotDriver::Fire(const Aim& aim) {
     if (aim.missiles <= 0 || !aim.nearestAhead || aim.sinceShot < kShotInterval) return false;
     const engine::Vector2 offset = *aim.nearestAhead;
-    return offset.x > 0.0f && offset.x <= kFireReach && std::fabs(offset.y) <= kFireHeight;
+    return offset.x >= kFireMinReach && offset.x <= kFireReach && std::fabs(offset.y) <= kFireHeight;
 }
 
 void BotDriver::Shoot(const engine::Vector2& bikeAt) {

@@ -46,6 +46,8 @@ public:
 
     /// Opponents this far ahead of the bike at most (units, along x) are in reach of a rocket ...
     static constexpr float kFireReach = 40.0f;
+    /// ... and at least this far: closer, the blast and the wreck it leaves land on the bike itself.
+    static constexpr float kFireMinReach = 10.0f;
     /// ... and at most this far above or below it.
     static constexpr float kFireHeight = 12.0f;
     /// The least time between two shots (s): a rocket's homing turn and some of its flight.

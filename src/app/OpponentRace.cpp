@@ -6,6 +6,7 @@
 
 #include "app/BotDriver.h"
 #include "app/GameBoot.h"
+#include "bike/LevelManager.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
 #include "opponents/Bike_Controller_enemy.h"
@@ -63,6 +64,8 @@ OpponentRace RaceOpponents(const std::filesystem::path& dataDir, int mode, int l
         if (options.bot && GameplayManager::Instance && !runtime.FindObjectOfType<BotDriver>())
             engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
         if (!startedAt && racing()) startedAt = now;
+        if (startedAt && !race.playerFinish && LevelManager::instance && LevelManager::instance->Comp)
+            race.playerFinish = now - *startedAt;
         for (const Bike_Controller_enemy* opponent : runtime.FindObjectsOfType<Bike_Controller_enemy>()) {
             // The line-up race's start pack stands parked for show, its drivers off: not racing.
             if (!opponent->enabled()) continue;

@@ -29,6 +29,8 @@ struct OpponentRace {
     int finished = 0;
     /// The player's race line, when the player's race ended within the run.
     std::optional<RaceResult> player;
+    /// Game seconds from the start of the race to the player crossing the finish line, when it did.
+    std::optional<double> playerFinish;
     /// Game seconds from the start of the count-down's race to the end of the run.
     double seconds = 0.0;
     bool loadFailed = false;

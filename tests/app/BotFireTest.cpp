@@ -35,6 +35,10 @@ TEST(BotFireTest, FiresAtAnOpponentNearAheadWithAMissileInHand) {
          {3, engine::Vector2{10.0f, -BotDriver::kFireHeight - 1.0f}, 5.0f},
          false},
         {"behind", {3, engine::Vector2{-4.0f, 0.0f}, 5.0f}, false},
+        {"right in front of the bike",
+         {3, engine::Vector2{BotDriver::kFireMinReach - 1.0f, 0.0f}, 5.0f},
+         false},
+        {"just far enough", {3, engine::Vector2{BotDriver::kFireMinReach, 0.0f}, 5.0f}, true},
         {"just fired", {3, engine::Vector2{12.0f, 1.0f}, BotDriver::kShotInterval * 0.5f}, false},
         {"fired a while ago", {3, engine::Vector2{12.0f, 1.0f}, BotDriver::kShotInterval}, true},
     };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -315,6 +316,119 @@ TEST_F(LevelGeneratorTest, SetPiecesKeepTheirDistances) {
                     << piece.kind << " at x " << piece.from << " by the bridge at x " << bridge.position.x;
         }
     }
+}
+
+// A step straight down inside a ground chain: a ledge to drop off. A gap's lip wall ends its chain,
+// so it does not count.
+bool HasDrop(const LevelTemplate& level) {
+    for (const TerrainChain& chain : level.terrain) {
+        if (chain.tag != "Ground") continue;
+        for (size_t i = 0; i + 2 < chain.points.size(); ++i) {
+            const engine::Vector2 a = chain.points[i], b = chain.points[i + 1];
+            if (a.x > 0.0f && a.x == b.x && b.y < a.y - 1.0f) return true;
+        }
+    }
+    return false;
+}
+
+// Steepest run downhill (degrees), walls and the start ramp left out.
+float SteepestDescent(const LevelTemplate& level) {
+    float steepest = 0.0f;
+    for (const TerrainChain& chain : level.terrain) {
+        for (size_t i = 0; i + 1 < chain.points.size(); ++i) {
+            const engine::Vector2 a = chain.points[i], b = chain.points[i + 1];
+            if (a.x == b.x || a.x < 6.0f || b.y >= a.y) continue;
+            steepest = std::max(steepest, std::atan((a.y - b.y) / (b.x - a.x)) * engine::Mathf::Rad2Deg);
+        }
+    }
+    return steepest;
+}
+
+const LevelProp* PropWithId(const LevelTemplate& level, const engine::Json& id) {
+    for (const LevelProp& prop : level.props)
+        if (id.is_string() && prop.id == id.get<std::string>()) return &prop;
+    return nullptr;
+}
+
+// A zone of kind `kind` whose param `key` names a prop of kind `target`.
+bool ZoneDrives(const LevelTemplate& level, std::string_view kind, const char* key, std::string_view target) {
+    return std::any_of(level.zones.begin(), level.zones.end(), [&](const LevelZone& zone) {
+        if (zone.kind != kind || !zone.params.contains(key)) return false;
+        const LevelProp* prop = PropWithId(level, zone.params[key]);
+        return prop && prop->kind == target;
+    });
+}
+
+bool MovesAPlatform(const LevelTemplate& level) {
+    return ZoneDrives(level, "TweenAnimations", "tweenRefrences", "MovingPlatform") ||
+           ZoneDrives(level, "AllTriggerWork", "animationHolder", "MovingPlatform");
+}
+
+bool LightensAClimb(const LevelTemplate& level) {
+    return std::any_of(level.zones.begin(), level.zones.end(), [](const LevelZone& zone) {
+        return zone.kind == "GravityChanger" && zone.params["valueForGravity"][1].get<float>() > -20.0f;
+    });
+}
+
+bool BlowsUpABarrier(const LevelTemplate& level) {
+    return std::any_of(level.zones.begin(), level.zones.end(), [&](const LevelZone& zone) {
+        if (zone.kind != "AllTriggerWork" || !zone.params.value("disableObject", false) ||
+            !zone.params.value("blastHappenes", false))
+            return false;
+        const LevelProp* barrier = PropWithId(level, zone.params["objectToDisable"]);
+        return barrier && barrier->kind == "MovingPlatform" && barrier->hasShape && !barrier->trigger;
+    });
+}
+
+int CountProps(const LevelTemplate& level, std::string_view kind) {
+    return static_cast<int>(std::count_if(level.props.begin(), level.props.end(),
+                                          [&](const LevelProp& prop) { return prop.kind == kind; }));
+}
+
+TEST_F(LevelGeneratorTest, EachModesLevelsShowItsCharacter) {
+    ASSERT_TRUE(errors_.empty()) << errors_.front().ToString();
+    const struct Case {
+        const char* what;
+        const char* folder;
+        int firstLevel, lastLevel;
+        std::function<bool(const LevelTemplate&)> has;
+    } cases[] = {
+        {"a ledge to lean forward off", "Campaign", 1, 10, HasDrop},
+        // Level 1 keeps to gentle slopes.
+        {"a descent steep enough to ease off on", "Campaign", 2, 10,
+         [](const LevelTemplate& level) { return SteepestDescent(level) >= 30.0f; }},
+        {"a platform a zone sets moving", "Fun", 1, 50, MovesAPlatform},
+        {"lighter gravity up a climb", "SkyHigh", 1, 30, LightensAClimb},
+        {"a barrier that blows up as the bike nears it", "Challenge", 2, 30, BlowsUpABarrier},
+    };
+    for (const Case& c : cases) {
+        for (int number = c.firstLevel; number <= c.lastLevel; ++number) {
+            const std::string path = std::string(c.folder) + "/" + std::to_string(number - 1) + ".json";
+            EXPECT_TRUE(c.has(Find(path))) << path << " lacks " << c.what;
+        }
+    }
+
+    // Missile Attack's hazards grow: its last ten levels have more opponents and mines than its first ten.
+    const auto total = [&](int from, int to, std::string_view kind) {
+        int sum = 0;
+        for (int index = from; index <= to; ++index)
+            sum += CountProps(Find("MissileAttackAndMultiplayer/" + std::to_string(index) + ".json"), kind);
+        return sum;
+    };
+    for (const std::string_view kind : {"OpponentSpawner", "Mine"})
+        EXPECT_GT(total(25, 34, kind), total(0, 9, kind)) << kind;
+
+    // Every moving prop and trigger-zone kind the levels use is met somewhere.
+    std::set<std::string> kinds;
+    for (const GeneratedLevel& generated : levels_) {
+        for (const LevelZone& zone : generated.level.zones) kinds.insert(zone.kind);
+        for (const LevelProp& prop : generated.level.props) kinds.insert(prop.kind);
+    }
+    for (const char* kind : {"AllTriggerWork", "GravityChanger", "GivePath", "AnimStart", "TweenAnimations",
+                             "PlayAnimationOnCheckPoint", "MovingPlatform", "Vehicle", "AdVelocity",
+                             "AddForce", "adforce", "Fan_Fins_Script", "GearRotate", "HitGroundSound",
+                             "DisableCollider", "Destroy", "LerpMe", "PathTerrain", "GraelReferer"})
+        EXPECT_TRUE(kinds.contains(kind)) << kind;
 }
 
 }  // namespace

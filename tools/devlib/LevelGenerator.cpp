@@ -36,11 +36,8 @@ constexpr double kWallHeight = 20.0;         // walls at both ends keep the bike
 constexpr double kAverageTurnDegrees = 5.0;  // between two pieces of a curve
 // An opponent bike's body stands this high over the ground its wheels rest on.
 constexpr double kOpponentRideHeight = 1.1;
-// Missile Attack: units between opponent spawners and between rows of mines, and how many opponent
-// templates the spawners go through in turn.
-constexpr double kSpawnerEvery = 80.0;
-constexpr double kMinesEvery = 70.0;
-// Missile Attack: units between the loose ramps and push-up decks, which take turns.
+// Missile Attack: units between the loose ramps and push-up decks, which take turns, and how many
+// opponent templates the spawners go through in turn.
 constexpr double kStuntEvery = 150.0;
 constexpr int kMissileAttackOpponents = 19;
 
@@ -63,6 +60,10 @@ struct Range {
     double first, last;
     double At(double difficulty) const { return Lerp(first, last, difficulty); }
 };
+
+// Missile Attack: units between opponent spawners and between rows of mines, closer as levels get harder.
+constexpr Range kSpawnerEvery{130.0, 70.0};
+constexpr Range kMinesEvery{90.0, 50.0};
 
 // Relative odds of each section.
 struct Weights {
@@ -261,9 +262,9 @@ struct Marks {
     double ascent = 0.0;
     double lastPickup = 0.0, lastBoost = 0.0, lastPiece = -1e9;
     double lastSpawner = 0.0, lastMines = 0.0, lastStunt = 0.0;
-    int spawned = 0, stunts = 0;
+    int spawned = 0, stunts = 0, ids = 0, lessons = 0, gears = 0, decks = 0, barriers = 0, barrels = 0;
     bool boost = false, pickup = false, fence = false, bridge = false, roller = false, moon = false,
-         push = false;
+         push = false, flimsy = false, rocks = false, bigClimb = false;
 };
 
 class LevelBuilder final {
@@ -285,7 +286,6 @@ public:
           wantRoller_((number - series.firstLevel) % 3 == 2),
           moonFlats_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) &&
                      number % 4 == 2),
-          pushZones_(series.style == LevelStyle::Fun),
           tiltZones_(series.style == LevelStyle::Pvp || series.style == LevelStyle::LineUp),
           opponentZones_(series.style == LevelStyle::Pvp || series.style == LevelStyle::SkyHigh ||
                          series.style == LevelStyle::LineUp),
@@ -294,7 +294,12 @@ public:
           slowJumps_(number % 4 == 0),
           lightJumps_((series.style == LevelStyle::Fun || series.style == LevelStyle::SkyHigh) &&
                       number % 3 == 0),
-          coastJumps_(series.style == LevelStyle::Challenge && number % 2 == 1) {
+          coastJumps_(series.style == LevelStyle::Challenge && number % 2 == 1),
+          lessons_(series.style == LevelStyle::Campaign && early_),
+          playground_(series.style == LevelStyle::Fun),
+          gravityClimbs_(series.style == LevelStyle::SkyHigh),
+          skyBridges_(series.style == LevelStyle::SkyHigh && number % 2 == 0),
+          hardSections_(series.style == LevelStyle::Challenge) {
         slope_ = std::tan(Radians(tuning_.slope.At(d_)));
         hill_ = tuning_.hill.At(d_);
         const bool sky = series.style == LevelStyle::SkyHigh;
@@ -342,11 +347,13 @@ private:
     struct Snapshot {
         double x;
         std::vector<P> chain;
-        size_t ground, water, zones, props;
+        size_t ground, water, zones, props, paths;
         Marks marks;
     };
     Snapshot Save() const {
-        return {X(), chain_, ground_.size(), water_.size(), level_.zones.size(), level_.props.size(), marks_};
+        return {
+            X(),           chain_, ground_.size(), water_.size(), level_.zones.size(), level_.props.size(),
+            paths_.size(), marks_};
     }
     void Restore(const Snapshot& s) {
         chain_ = s.chain;
@@ -354,6 +361,7 @@ private:
         water_.resize(s.water);
         level_.zones.resize(s.zones);
         level_.props.resize(s.props);
+        paths_.resize(s.paths);
         marks_ = s.marks;
     }
 
@@ -381,8 +389,8 @@ private:
     // Flips a height change that would leave the allowed band.
     double Bounded(double rise) const { return (Y() + rise > maxY_ || Y() + rise < minY_) ? -rise : rise; }
 
-    void Zone(std::string_view tag, std::string_view kind, Vector2 size, double x, double y,
-              engine::Json params = {}) {
+    LevelZone& Zone(std::string_view tag, std::string_view kind, Vector2 size, double x, double y,
+                    engine::Json params = {}) {
         LevelZone zone;
         zone.tag = tag;
         zone.kind = kind;
@@ -390,8 +398,15 @@ private:
         zone.shape.size = size;
         zone.position = {static_cast<float>(x), static_cast<float>(y)};
         zone.params = params.is_object() ? std::move(params) : engine::Json::object();
-        level_.zones.push_back(std::move(zone));
+        return level_.zones.emplace_back(std::move(zone));
     }
+    // A zone from 20 below to 40 above the ground at `x`: the bike meets it whatever the ground does
+    // between here and the set piece it starts.
+    LevelZone& TallZone(std::string_view kind, double x, double groundY, engine::Json params) {
+        return Zone(Tags::Untagged, kind, {3, 60}, x, groundY + 10.0, std::move(params));
+    }
+    // An id unique in the level, for an object another one names.
+    std::string NextId(std::string_view what) { return fmt::format("{}{}", what, ++marks_.ids); }
     void Boost(double x) { Zone(Tags::AutoAccelrate, "", {3, 8}, x, Y() + 4.0); }
     void CameraOut(double x) { Zone(Tags::Camera_Zoom_Out, "", {3, 24}, x, Y() + 12.0); }
     // Back to the usual race framing (orthographic size 20, offset 10 ahead and 4 up).
@@ -420,6 +435,11 @@ private:
         marks_.lastBoost = X();
         if (night_) Zone(Tags::lightOn, "", {3, 24}, 20.0, Y() + 12.0);
         if (series_.style == LevelStyle::LineUp) LineUpSpawners();
+        // Challenge: loose pebbles on the pad, kicked on ahead each time the level is built.
+        if (hardSections_)
+            for (int i = 0; i < 3; ++i)
+                Prop(PropKinds::adforce, Tags::Untagged, BoxShape(0.3, 0.3), false, kSpawn.x + 3.0 + 0.6 * i,
+                     kPadY + 0.16, {{"mass", 0.3}});
     }
 
     // The line-up pack: two opponents of each class parked on the start pad behind the bike, released
@@ -441,7 +461,7 @@ private:
     bool Fight(double from, double length) {
         if (from < 60.0) return false;
         const double y = Y();
-        if (length >= 16.0 && from - marks_.lastSpawner >= kSpawnerEvery) {
+        if (length >= 16.0 && from - marks_.lastSpawner >= kSpawnerEvery.At(d_)) {
             const double triggerY = y + 10.0;
             const double standX = length - 4.0 - 2.0;
             Prop(PropKinds::OpponentSpawner, Tags::Untagged, BoxShape(2.0, 20.0), true, from + 2.0, triggerY,
@@ -461,8 +481,10 @@ private:
             marks_.lastStunt = from;
             return true;
         }
-        if (length >= 14.0 && from - marks_.lastMines >= kMinesEvery) {
-            const int count = rng_.RandomInt(1, 3);
+        if (length >= 14.0 && from - marks_.lastMines >= kMinesEvery.At(d_)) {
+            // Longer rows in harder levels, as many as the flat's second half holds.
+            const int room = 1 + static_cast<int>((length * 0.55 - 1.0) / 3.0);
+            const int count = std::min(rng_.RandomInt(1, 3 + static_cast<int>(2.0 * d_)), std::min(room, 4));
             for (int i = 0; i < count; ++i)
                 Prop(PropKinds::Mine, Tags::Untagged, BoxShape(0.8, 0.5), true,
                      from + length * 0.45 + 3.0 * i, y + 0.25);
@@ -523,39 +545,58 @@ private:
         } else if (!marks_.fence && length >= 16.0) {
             Fence(from + length * 0.7);
             marks_.fence = true;
+        } else if (playground_ && number_ % 2 == 0 && !marks_.push && length >= 20.0) {
+            // On a flat of its own, and never in a level with a flimsy wall: the bike shoving the toy
+            // against another piece, or against the wall that only the bike itself breaks, is stuck.
+            PushedToy(from + 2.0, from + length * 0.4);
         } else if (wantRoller_ && !marks_.roller && length >= 20.0) {
             Roller(from + length * 0.55);
             marks_.roller = true;
+        } else if (hardSections_ && marks_.barriers < 1 + static_cast<int>(2.0 * d_) && length >= 16.0) {
+            BlastBarrier(from + length * 0.7);
+        } else if ((playground_ || hardSections_) && marks_.gears < 2 && length >= 22.0) {
+            GearHump(from + length * 0.6);
+            if (playground_) Fan(from + length * 0.6 - 6.0);
+        } else if ((playground_ || hardSections_) && marks_.barrels < 2 && length >= 16.0) {
+            Barrel(from + length * 0.6);
+        } else if (playground_ && number_ % 2 == 1 && !marks_.flimsy && length >= 14.0) {
+            FlimsyWall(from + length * 0.6);
+        } else if (hardSections_ && !marks_.rocks && length >= 14.0) {
+            Rockfall(from + length * 0.5);
         } else if (length >= 14.0) {
             Crates(from + length * 0.4, from + length - 0.5);
         } else {
             return;
         }
         marks_.lastPiece = from;
-        if (pushZones_ && !marks_.push) {
-            // The zone that sets the bike body's push flag for moving props.
-            static constexpr std::string_view kPushTags[] = {Tags::addforce, Tags::addforcearrow,
-                                                             Tags::movetrans, Tags::moveup};
-            Zone(kPushTags[number_ % 4], "", {2, 8}, from + length * 0.3, y + 4.0);
-            marks_.push = true;
-        }
     }
 
     // A zone from well below the ground to far above it: nothing riding past can miss it.
     void Column(std::string_view tag, double x) { Zone(tag, "", {2, 300}, x, Y() + 140.0); }
 
-    void Prop(std::string_view kind, std::string_view tag, LevelShape shape, bool trigger, double x, double y,
-              engine::Json params = engine::Json::object()) {
-        LevelProp prop;
-        prop.kind = kind;
+    LevelProp& Prop(std::string_view kind, std::string_view tag, LevelShape shape, bool trigger, double x,
+                    double y, engine::Json params = engine::Json::object()) {
+        LevelProp& prop = ShapelessProp(kind, x, y, std::move(params));
         prop.tag = tag;
         prop.hasShape = true;
         prop.shape = std::move(shape);
         prop.trigger = trigger;
+        return prop;
+    }
+    LevelProp& ShapelessProp(std::string_view kind, double x, double y, engine::Json params) {
+        LevelProp prop;
+        prop.kind = kind;
         prop.position = {static_cast<float>(x), static_cast<float>(y)};
         prop.params = std::move(params);
-        level_.props.push_back(std::move(prop));
+        return level_.props.emplace_back(std::move(prop));
     }
+    static LevelShape CircleShape(double radius) {
+        LevelShape shape;
+        shape.type = ShapeType::Circle;
+        shape.radius = static_cast<float>(radius);
+        return shape;
+    }
+    static engine::Json Point(double x, double y) { return engine::Json::array({Cm(x), Cm(y)}); }
     static LevelShape BoxShape(double w, double h) {
         LevelShape shape;
         shape.size = {static_cast<float>(w), static_cast<float>(h)};
@@ -601,25 +642,30 @@ private:
         constexpr double shelfHeight = 7.0, radius = 1.1, shelfThickness = 0.3;
         const double shelfY = Y() + shelfHeight;
         Prop(PropKinds::Plank, Tags::woods, BoxShape(3.4, shelfThickness), false, x, shelfY);
-        LevelShape log;
-        log.type = ShapeType::Circle;
-        log.radius = static_cast<float>(radius);
-        Prop(PropKinds::Roller, Tags::Untagged, log, false, x, shelfY + shelfThickness * 0.5 + radius + 0.02,
+        Prop(PropKinds::Roller, Tags::Untagged, CircleShape(radius), false, x,
+             shelfY + shelfThickness * 0.5 + radius + 0.02,
              {{"releaseX", std::round((x + 3.0) * 100.0) / 100.0}});
         Zone(Tags::woodbreaker, "", {3, 1.5}, x, shelfY - 2.0);
+    }
+
+    // A dry trench `depth` deep with a flat bottom and walls of at most 22°, which a bike that falls
+    // in rides out of. Returns its span.
+    double Trench(double depth, double bottom) {
+        const double wall = depth / (std::tan(Radians(22.0)) * (1.0 - kRampEase));
+        const double from = X();
+        Curve(wall, -depth, Ramp, 1.5);
+        LineTo(X() + bottom, Y());
+        Curve(wall, depth, Ramp, 1.5);
+        return X() - from;
     }
 
     // A plank bridge over a dry trench: the planks give way under the bike and it rides out of the
     // trench (walls at most 22°). The planks falling into the trench play their breaking animation.
     void Bridge() {
         LineTo(X() + 8.0, Y());
-        const double depth = U(1.6, 2.4), bottom = U(3.0, 6.0);
-        const double wall = depth / (std::tan(Radians(22.0)) * (1.0 - kRampEase));
+        const double depth = U(1.6, 2.4);
         const double x0 = X(), y0 = Y();
-        Curve(wall, -depth, Ramp, 1.5);
-        LineTo(X() + bottom, Y());
-        Curve(wall, depth, Ramp, 1.5);
-        const double span = X() - x0;
+        const double span = Trench(depth, U(3.0, 6.0));
         // The trigger starts 1.5 into the deck, so the bike is on the planks when they go.
         constexpr double lead = 1.5, triggerHeight = 3.0;
         const double cx = x0 + (lead + span) * 0.5, cy = y0 + 1.0;
@@ -637,6 +683,147 @@ private:
         Flat(U(8, 14));
     }
 
+    // A ledge the bike rides off onto a landing ramp below it: leaning forward in the air brings it
+    // down on both wheels, where holding the throttle alone lands it on the rear wheel.
+    void Drop() {
+        const double height = U(2.5, 3.5);
+        if (Y() - height - 2.0 < minY_) {
+            Flat(20.0);
+            return;
+        }
+        Flat(U(15, 20));
+        CameraOut(X() - 6.0);
+        Zone(Tags::DisOff, "", {2, 10}, X() - 8.0, Y() + 4.0);
+        LineTo(X(), Y() - height);
+        Zone(Tags::shake, "", {2, 10}, X() + 4.0, Y() + 3.0);
+        Curve(10.0, -1.5, Landing, 2.0);
+        LineTo(X() + U(12, 18), Y());
+        Zone(Tags::DisOn, "", {2, 10}, X() - 6.0, Y() + 4.0);
+        CameraNormal(X() - 4.0);
+    }
+
+    // A crest and a 32° run down from it: off the throttle (or on the brake) the bike stays on the
+    // ground; at full throttle it takes off over the steepening and lands nose first.
+    void SteepDescent() {
+        const double rise = Bounded(U(5.0, 7.0));
+        Curve(std::fabs(rise) / (slope_ * 0.8 * (1.0 - kRampEase)), rise, Ramp, 3.0);
+        Flat(U(4, 6));
+        const double fall = Y() - rise - 2.0 < minY_ ? rise : rise + 2.0;
+        CameraOut(X() - 2.0);
+        Curve(fall / (std::tan(Radians(32.0)) * (1.0 - kRampEase)), -fall, Ramp, 2.0);
+        Flat(U(12, 18));
+        CameraNormal(X() - 4.0);
+    }
+
+    // A dry trench bridged by a deck that slides to and fro along it once the bike comes near: a
+    // tween that a zone before it plays, or the deck's run an all-purpose zone over it starts. The deck is
+    // longer than the trench by its travel and flush with the ground, so it rests on ground at both ends
+    // wherever it is.
+    void MovingDeck() {
+        LineTo(X() + 10.0, Y());
+        constexpr double thickness = 0.4;
+        const double x0 = X(), y0 = Y();
+        const double span = Trench(3.5, U(4.0, 6.0));
+        const double travel = U(4.0, 6.0);
+        const double width = span + travel + 4.0;
+        const double cx = x0 - 2.0 - travel + width * 0.5, cy = y0 - thickness * 0.5;
+        const std::string deck = NextId("deck");
+        const int variant = (number_ + marks_.decks++) % 3;
+        engine::Json params = engine::Json::object();
+        if (variant != 1)
+            params["tween"] = {
+                {"by", Point(travel, 0.0)}, {"duration", Cm(travel / 3.0)}, {"loops", -1}, {"yoyo", true}};
+        Prop(PropKinds::MovingPlatform, Tags::Ground, BoxShape(width, thickness), false, cx, cy, params).id =
+            deck;
+        const double before = x0 - 2.0 - travel - 15.0;
+        if (variant == 0) {
+            TallZone(ZoneKinds::TweenAnimations, before, y0, {{"tweenRefrences", deck}});
+        } else if (variant == 1) {
+            Zone(Tags::Untagged, ZoneKinds::AllTriggerWork, {static_cast<float>(width), 6}, cx, y0 + 3.0,
+                 {{"doPlatformMotion", true},
+                  {"animationHolder", deck},
+                  {"startPosition", Point(cx, cy)},
+                  {"EndPosition", Point(cx + travel, cy)}});
+        } else {
+            TallZone(ZoneKinds::AllTriggerWork, before, y0,
+                     {{"playAnimation", true}, {"animationHolder", deck}});
+        }
+        Flat(U(8, 14));
+    }
+
+    // A gear half sunk in the flat and turning the way the bike rides, a hump that throws it on. It
+    // stands still until the bike passes a zone before it (Challenge: until the bike comes near it).
+    void GearHump(double x) {
+        constexpr double radius = 2.5, above = 0.9;
+        const std::string gear = NextId("gear");
+        const double y = Y() + above - radius;
+        Prop(PropKinds::GearRotate, Tags::Ground, CircleShape(radius), false, x, y, {{"idle", true}}).id =
+            gear;
+        if (hardSections_)
+            Zone(Tags::Untagged, ZoneKinds::PlayAnimationOnCheckPoint, {12, 8}, x, y, {{"parent", gear}});
+        else
+            TallZone(ZoneKinds::AnimStart, x - 25.0, Y(), {{"AnimObj", gear}});
+        ++marks_.gears;
+    }
+
+    // A loose barrel that leaps up and spins when the bike comes within 10 units: the bike passes
+    // under it while it is in the air.
+    void Barrel(double x) {
+        Prop(PropKinds::AddForce, Tags::Untagged, BoxShape(1.0, 1.2), false, x, Y() + 0.62,
+             {{"VecY", 220}, {"Torquethrust", -300}, {"reach", engine::Json::array({20, 8})}});
+        ++marks_.barrels;
+    }
+
+    // A thin wall of boxes that gives way: the bike touching it makes it stop being solid.
+    void FlimsyWall(double x) {
+        Prop(PropKinds::DisableCollider, Tags::Untagged, BoxShape(0.4, 2.4), false, x, Y() + 1.2);
+        marks_.flimsy = true;
+    }
+
+    // A barrier across the track that blows up as the bike nears it.
+    void BlastBarrier(double x) {
+        const std::string barrier = NextId("barrier");
+        Prop(PropKinds::MovingPlatform, Tags::Ground, BoxShape(0.8, 3.0), false, x, Y() + 1.5).id = barrier;
+        TallZone(ZoneKinds::AllTriggerWork, x - 20.0, Y(),
+                 {{"disableObject", true}, {"blastHappenes", true}, {"objectToDisable", barrier}});
+        ++marks_.barriers;
+    }
+
+    // Rocks fall from a ledge onto the flat when the level starts, each landing with a boom; they lie
+    // there, small enough to ride over.
+    void Rockfall(double x) {
+        for (int i = 0; i < 2; ++i)
+            Prop(PropKinds::HitGroundSound, Tags::Untagged, CircleShape(0.3), false, x + 3.0 * i,
+                 Y() + 9.0 + i);
+        marks_.rocks = true;
+    }
+
+    // A toy the bike's push zone sets going: a light box on the flat that flies off, slides along
+    // (to a stop zone further on) or rises, when the bike rides through the zone before it.
+    void PushedToy(double zoneX, double x) {
+        static constexpr std::string_view kPushTags[] = {Tags::addforce, Tags::addforcearrow, Tags::movetrans,
+                                                         Tags::moveup};
+        // Toys come in every other level; each push in turn.
+        const std::string_view tag = kPushTags[(number_ / 2) % 4];
+        Zone(tag, "", {2, 8}, zoneX, Y() + 4.0);
+        Prop(PropKinds::AdVelocity, Tags::Untagged, BoxShape(1.0, 1.0), false, x, Y() + 0.52, {{"mass", 2}});
+        if (tag == Tags::addforcearrow || tag == Tags::movetrans) Column(Tags::freezeRigid, x + 40.0);
+        marks_.push = true;
+    }
+
+    // A fan on a post beside a set piece, its blades turning.
+    void Fan(double x) { ShapelessProp(PropKinds::Fan_Fins_Script, x, Y() + 6.0, {{"xVelocity", 2}}); }
+
+    // A cart parked past the finish that drives off towards the end wall as the bike nears the line.
+    void FinishCart(double finishX) {
+        const std::string cart = NextId("cart");
+        Prop(PropKinds::Vehicle, Tags::Untagged, BoxShape(3.0, 0.6), false, finishX + 8.0, Y() + 1.2,
+             {{"motorSpeed", 900}})
+            .id = cart;
+        TallZone(ZoneKinds::AllTriggerWork, finishX - 30.0, Y(),
+                 {{"startVehical", true}, {"objectToDisable", cart}});
+    }
+
     void Gate() {
         LineTo(X() + 10.0, Y());
         const double x = X(), y = Y();
@@ -652,6 +839,26 @@ private:
     }
 
     void Section() {
+        // Campaign's lessons come first, once the bike is past the start; Fun's first moving deck soon after.
+        // The very first level keeps to gentle slopes: its lesson is the drop alone.
+        const int lessons = number_ == series_.firstLevel ? 1 : 2;
+        if (lessons_ && marks_.lessons < lessons && X() > 60.0) {
+            if (marks_.lessons++ == 0)
+                Drop();
+            else
+                SteepDescent();
+            return;
+        }
+        if (playground_ && marks_.decks == 0 && X() > 120.0) {
+            MovingDeck();
+            return;
+        }
+        // Every Sky High level has a big climb, in lighter gravity, early on.
+        if (gravityClimbs_ && !marks_.bigClimb && X() > 80.0) {
+            marks_.bigClimb = true;
+            ClimbBy(std::max(9.0, hill_ * U(1.0, 1.6)));
+            return;
+        }
         const Weights& a = tuning_.first;
         const Weights& b = tuning_.last;
         const bool gaps = d_ >= tuning_.jumpFrom;
@@ -670,6 +877,8 @@ private:
             case 0:
                 if (wantBridge_ && !marks_.bridge)
                     Bridge();
+                else if (playground_ && marks_.decks < 3)
+                    MovingDeck();
                 else
                     Flat(U(10, 35));
                 break;
@@ -703,6 +912,11 @@ private:
             if (tiltZones_)
                 Zone(height > 0 ? Tags::LerpLeft : Tags::LerpRight, "", {2, 20}, X() + 1.0, Y() + 10.0);
             const double crest = X() + length * 0.5;
+            // A signpost on the first crest that leans with the scenery.
+            if (tiltZones_ && i == 0)
+                ShapelessProp(PropKinds::LerpMe, crest, Y() + height + 4.0,
+                              {{"LeftRotations", engine::Json::array({12})},
+                               {"RightRotations", engine::Json::array({-12})}});
             Curve(length, height, Bump, 3.0);
             if (tiltZones_)
                 Zone(height > 0 ? Tags::LerpRight : Tags::LerpLeft, "", {2, 20}, crest, Y() + height + 10.0);
@@ -713,6 +927,10 @@ private:
     void Climb() {
         double rise = hill_ * U(0.6, 1.6);
         if (!Chance(0.5 + 0.5 * tuning_.climbBias)) rise = -rise;
+        ClimbBy(rise);
+    }
+
+    void ClimbBy(double rise) {
         rise = Bounded(rise);
         const double length = std::fabs(rise) / (slope_ * U(0.6, 1.0) * (1.0 - kRampEase));
         const bool big = std::fabs(rise) >= 8.0;
@@ -728,6 +946,11 @@ private:
             Zone(Tags::massincrease, "", {2, 12}, X() + 2.0, Y() + 5.0);
             Zone(Tags::massincreaseBK, "", {2, 12}, X() + 4.0, Y() + 5.0);
         }
+        // Sky High: lighter gravity all the way up a big climb; leaving the zone restores it.
+        if (gravityClimbs_ && big && rise > 0.0)
+            Zone(Tags::Untagged, ZoneKinds::GravityChanger,
+                 {static_cast<float>(length), static_cast<float>(rise + 16.0)}, foot + length * 0.5,
+                 footY + rise * 0.5 + 6.0, {{"valueForGravity", Point(0.0, -13.0)}});
         Curve(length, rise, Ramp, 3.0);
         if (surge) Zone(Tags::EnemyAccelOff, "", {2, 300}, foot + length * 0.5, footY + rise * 0.5 + 140.0);
         if (heavy) {
@@ -811,6 +1034,17 @@ private:
         water_.push_back({{static_cast<float>(gapFrom), static_cast<float>(floor)},
                           {static_cast<float>(gapFrom + width), static_cast<float>(floor)}});
         chain_ = {{gapFrom + width, floor}, {gapFrom + width, landY}};
+        ShapelessProp(PropKinds::Fan_Fins_Script, gapFrom + width * 0.5, floor + 0.5,
+                      {{"texture", "water"}, {"xVelocity", 1}});
+        // The water itself, deep enough to reach the body of a bike standing on the pit's floor: a
+        // bike that lands upright down there would otherwise wait for ever.
+        Zone(Tags::Water, "", {static_cast<float>(width), 4}, gapFrom + width * 0.5, floor + 2.0);
+        if (skyBridges_) SkyBridge(gapFrom, width, drop);
+        // Challenge: a ledge across the gap that crumbles about when the bike gets there; in time,
+        // it rides over, too late, it jumps.
+        if (hardSections_)
+            Prop(PropKinds::Destroy, Tags::Ground, BoxShape(width + 1.0, 0.3), false, gapFrom + width * 0.5,
+                 landY + drop - 0.15, {{"timer", Cm(std::max(1.0, gapFrom / 25.0))}});
 
         // The throttle comes back over the landing, whatever height the bike crosses it at.
         if (coastJumps_) Column(Tags::AccOn, X() + 0.5);
@@ -823,10 +1057,27 @@ private:
         CameraNormal(X() - 4.0);
     }
 
+    // A path arching over the gap from the lip to the landing that appears when the bike passes a zone
+    // on the approach: the jump still clears the gap if the bike outruns it.
+    void SkyBridge(double gapFrom, double width, double drop) {
+        const std::string path = NextId("path");
+        const double lipY = Y() + drop;
+        LevelProp& bridge = ShapelessProp(
+            PropKinds::PathTerrain, gapFrom, lipY,
+            {{"hidden", true},
+             {"points", engine::Json::array({Point(-1.0, 0.0), Point(width * 0.5, 0.6 - drop * 0.5),
+                                             Point(width + 1.0, -drop)})}});
+        bridge.id = path;
+        bridge.tag = Tags::Ground;
+        TallZone(ZoneKinds::GivePath, gapFrom - 30.0, lipY, {{"anim", path}});
+        paths_.push_back(path);
+    }
+
     void FinishRun() {
         if (night_) Zone(Tags::lightOff, "", {3, 24}, X() + 5.0, Y() + 12.0);
         Flat(40.0);
         level_.finish.position = {static_cast<float>(X()), static_cast<float>(Y())};
+        if (playground_ || hardSections_) FinishCart(X());
         LineTo(X() + 60.0, Y());
         LineTo(X(), Y() + kWallHeight);
         CloseChain();
@@ -840,14 +1091,16 @@ private:
     }
 
     LevelTemplate Finish() {
+        if (!paths_.empty()) ShapelessProp(PropKinds::GraelReferer, kSpawn.x, kSpawn.y, {{"paths", paths_}});
         for (TerrainChain& chain : ground_) level_.terrain.push_back(std::move(chain));
         for (auto& floor : water_)
             level_.terrain.push_back({std::string(Tags::Water), std::move(floor), false});
         level_.name = fmt::format("{} {}", series_.title, number_);
         level_.start = kSpawn;
         level_.length = level_.finish.position.x - kSpawn.x;
-        // Generous: a steady rider needs well under this; climbs and technical runs add time.
-        double limit = 90.0 + level_.length * 0.2 + marks_.ascent * 0.3;
+        // A steady rider needs well under this, with less to spare as the levels get harder (about a
+        // tenth of it at level 1, a quarter at the top); climbs and technical runs add time.
+        double limit = 60.0 + level_.length / (8.0 + 4.0 * d_) + marks_.ascent * 0.3;
         if (series_.style == LevelStyle::Challenge) limit *= 1.15;
         level_.timeLimit = static_cast<float>(std::clamp(std::ceil(limit / 5.0) * 5.0, 10.0, 1800.0));
         level_.background = {theme_, theme_};
@@ -866,8 +1119,13 @@ private:
     const int theme_;
     const bool night_;  // a dark theme: the headlight goes on at the start and off at the finish
     // Which set pieces this level has besides crates, a fence and boosts (see the constructor).
-    const bool wantBridge_, wantRoller_, moonFlats_, pushZones_, tiltZones_, opponentZones_, fights_,
-        heavyClimbs_, slowJumps_, lightJumps_, coastJumps_;
+    const bool wantBridge_, wantRoller_, moonFlats_, tiltZones_, opponentZones_, fights_, heavyClimbs_,
+        slowJumps_, lightJumps_, coastJumps_;
+    // Campaign's first levels each teach a drop (lean forward) and a steep descent (ease off); Fun has
+    // moving decks, gears and toys; Sky High lighter gravity up its big climbs and paths that appear
+    // over some gaps; Challenge barriers, crumbling ledges and falling rocks.
+    const bool lessons_, playground_, gravityClimbs_, skyBridges_, hardSections_;
+    std::vector<std::string> paths_;  // the path terrains the level's path builder lists
     Marks marks_;
     std::vector<P> chain_;
     std::vector<TerrainChain> ground_;
