@@ -187,7 +187,8 @@ bool VictoryChestRun(const fs::path& out, uint64_t seed) {
     Journey journey(data.Root(), seed);
     PrefKeys::VictoryChest.Set(ResultScreen::kVictoriesPerChest - 1);  // this race makes it ten
     if (!Step(journey.RunUntil(Journey::Racing, kStartSeconds), "the race was not released")) return false;
-    if (!Step(journey.RunUntil([] { return Journey::Shows(&GameplayManager::levelComplete); }, kToFinishSeconds),
+    if (!Step(journey.RunUntil([] { return Journey::Shows(&GameplayManager::levelComplete); },
+                               kToFinishSeconds),
               "the bot did not finish"))
         return false;
     const auto claimable = [] {
