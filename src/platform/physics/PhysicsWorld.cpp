@@ -1,6 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/Assert.h"
@@ -70,16 +71,21 @@ void PhysicsWorld::SetSubsteps(int count) {
 void PhysicsWorld::Step(float seconds) {
     RR_ASSERT(!world_.IsLocked(), "the physics world stepped from inside its own step");
     if (!(seconds > 0.0f)) return;
+    const auto start = std::chrono::steady_clock::now();
     SyncMovedTransforms();
     BuildPending();
     StartMoves(seconds);
     const float substep = seconds / static_cast<float>(substeps_);
-    for (int i = 0; i < substeps_; ++i) world_.Step(substep, kVelocityIterations, kPositionIterations);
+    for (int i = 0; i < substeps_; ++i) {
+        world_.Step(substep, kVelocityIterations, kPositionIterations);
+        stepTimes_.box2d += static_cast<double>(world_.GetProfile().step) * 1e-3;
+    }
     world_.ClearForces();
     RunDeferred();
     EndMoves();
     WriteBackPoses();
     DeliverContacts();
+    stepTimes_.step += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PhysicsWorld::BuildPending() {

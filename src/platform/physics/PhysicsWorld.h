@@ -89,6 +89,15 @@ public:
     /// The Box2D world, for engine code and tests. Never create or destroy bodies through it.
     b2World& box2d() { return world_; }
 
+    /// Wall time this world has spent stepping since it was made (s): whole steps, and the part of
+    /// them inside Box2D's own world steps (Box2D's step profile, summed). What the benchmarks
+    /// weigh the engine's share of a step and of a race against.
+    struct StepTimes {
+        double step = 0.0;
+        double box2d = 0.0;
+    };
+    const StepTimes& stepTimes() const { return stepTimes_; }
+
 private:
     friend class Collider2D;
     friend class Joint2D;
@@ -198,6 +207,7 @@ private:
     // Scratch kept between steps so that delivery does not allocate.
     std::vector<ObjectId> receiversA_, receiversB_;
     std::unique_ptr<Collision2D> collision_;
+    StepTimes stepTimes_;
 };
 
 }  // namespace engine
