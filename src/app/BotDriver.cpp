@@ -130,4 +130,10 @@ void BotDriver::Apply(const Buttons& wanted) {
     if (wanted.front != hud->isRight) hud->right_bikebtn(wanted.front);
 }
 
+void BotSeat::Fill() {
+    // The driver is an object of the gameplay scene, so it goes with the scene.
+    if (!GameplayManager::Instance || driver_) return;
+    driver_ = engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
+}
+
 }  // namespace app

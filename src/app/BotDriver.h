@@ -16,6 +16,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Object.h"
 
 namespace app {
 
@@ -68,6 +69,18 @@ private:
     void Shoot(const engine::Vector2& bikeAt);
 
     std::optional<double> lastShot_;  // game time of the last shot
+};
+
+/// Keeps one bot driver in each gameplay scene: attaches it once the scene's race exists, and again
+/// once a scene change (the next level, a retry, another mode) has taken the last one away. Cheap
+/// enough to ask every frame.
+class BotSeat final {
+public:
+    /// Attaches a driver when a race is in the scene and this seat's driver is gone.
+    void Fill();
+
+private:
+    engine::Ref<BotDriver> driver_;
 };
 
 }  // namespace app

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/BotDriver.h"
 #include "app/GameBoot.h"
 #include "app/Screenshot.h"
 #include "core/GameObject.h"
@@ -26,12 +25,9 @@ void RunMonitor::Print(const RaceResult& result) {
     reported_ = true;
 }
 
-std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
-    if (GameplayManager::Instance) {
-        // The bot drives whatever bike the scene has; one driver per gameplay scene.
-        if (options_.bot && !runtime.FindObjectOfType<BotDriver>())
-            engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
-    }
+std::optional<int> RunMonitor::AfterFrame(engine::Runtime& /*runtime*/) {
+    // The bot drives whatever bike the scene has; one driver per gameplay scene.
+    if (options_.bot) botSeat_.Fill();
     if (const auto result = watcher_.Poll()) {
         Print(*result);
         if (result->outcome == RaceOutcome::Failed && GameplayManager::levelLoadFailed) {

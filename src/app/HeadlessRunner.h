@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "app/BotDriver.h"
 #include "app/RaceReport.h"
 #include "app/RunOptions.h"
 
@@ -57,6 +58,7 @@ private:
     const RunOptions& options_;
     bool endOnRaceEnd_;
     RaceWatcher watcher_;
+    BotSeat botSeat_;
     bool reported_ = false;
 };
 
