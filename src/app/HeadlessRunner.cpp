@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 #include "app/GameBoot.h"
 #include "app/Screenshot.h"
+#include "audio/SilentAudioBackend.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
 #include "race/GameplayManager.h"
@@ -69,7 +71,9 @@ int RunHeadless(const RunOptions& options) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
-    GameBoot boot(options);
+    // Nobody hears a headless run: its sounds need only their lengths, not their synthesis.
+    GameBoot boot(options, std::make_unique<engine::SilentAudioBackend>(
+                               engine::SilentAudioBackend::Clips::LengthsOnly));
     engine::Runtime& runtime = boot.runtime();
     const double frame = options.frameSeconds > 0.0 ? options.frameSeconds : 1.0 / 60.0;
     const double fallback = options.autostart ? kRaceCapSeconds : kDefaultHeadlessSeconds;

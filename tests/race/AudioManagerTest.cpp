@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "audio/AudioSystem.h"
+#include "audio/SilentAudioBackend.h"
 #include "content/SoundTables.h"
 #include "core/Runtime.h"
+#include "core/Services.h"
 #include "services/Log.h"
 #include "storage/DataFolder.h"
 #include "storage/PlayerPrefs.h"
@@ -206,6 +210,26 @@ TEST_F(AudioManagerTest, TablesAreSynthesisedOncePerProcess) {
     const auto b = SoundTables::Load(SoundTables::kRace);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].clip, b[i].clip) << a[i].name;
+}
+
+TEST_F(AudioManagerTest, UnderABackendNobodyHearsEveryClipIsMeasuredToItsSynthesisedLength) {
+    for (const std::string_view file : {SoundTables::kMenu, SoundTables::kRace}) {
+        SCOPED_TRACE(file);
+        auto& audio = engine::Services::Get<engine::AudioSystem>();
+        audio.SetBackend(std::make_unique<engine::SilentAudioBackend>());
+        const std::vector<Sound> synthesised = SoundTables::Load(file);
+        audio.SetBackend(
+            std::make_unique<engine::SilentAudioBackend>(engine::SilentAudioBackend::Clips::LengthsOnly));
+        const std::vector<Sound> measured = SoundTables::Load(file);
+        ASSERT_EQ(measured.size(), synthesised.size());
+        for (size_t i = 0; i < measured.size(); ++i) {
+            SCOPED_TRACE(synthesised[i].name);
+            EXPECT_EQ(measured[i].name, synthesised[i].name);
+            EXPECT_FALSE(synthesised[i].clip->samples().empty());
+            EXPECT_EQ(measured[i].clip->sampleCount(), synthesised[i].clip->sampleCount());
+            EXPECT_TRUE(measured[i].clip->samples().empty()) << "measured, not synthesised";
+        }
+    }
 }
 
 TEST_F(AudioManagerTest, ABrokenTableLogsAndNeverCrashes) {
