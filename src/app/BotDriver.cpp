@@ -73,7 +73,7 @@ bool BotDriver::Fire(const Aim& aim) {
 
 void BotDriver::Shoot(const engine::Vector2& bikeAt) {
     GamePlay* hud = GamePlay::ins.ptr();
-    if (!hud || PrefKeys::Mode.Get() != GameModes::kMissileAttack) return;
+    if (!hud || !missileAttack_) return;
     Aim aim;
     aim.missiles = GamePlay::MissileCount;
     const double now = engine::Time::time();
@@ -91,6 +91,10 @@ void BotDriver::Shoot(const engine::Vector2& bikeAt) {
     if (!Fire(aim)) return;
     hud->MissileShoot();
     lastShot_ = now;
+}
+
+void BotDriver::Start() {
+    missileAttack_ = PrefKeys::Mode.Get() == GameModes::kMissileAttack;
 }
 
 void BotDriver::Update() {

@@ -59,6 +59,7 @@ public:
     /// Whether to fire now: a pure function of what the bot sees.
     static bool Fire(const Aim& aim);
 
+    void Start() override;
     void Update() override;
     void OnDisable() override;
 
@@ -69,6 +70,7 @@ private:
     void Shoot(const engine::Vector2& bikeAt);
 
     std::optional<double> lastShot_;  // game time of the last shot
+    bool missileAttack_ = false;      // the scene's mode, read once: a driver lives in one scene
 };
 
 /// Keeps one bot driver in each gameplay scene: attaches it once the scene's race exists, and again

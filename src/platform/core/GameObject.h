@@ -16,6 +16,11 @@ namespace engine {
 class Component;
 class GameObject;
 
+/// Notes which frame and physics callbacks T overrides, so that the engine calls only those
+/// (Component.h).
+template <class T>
+void NoteOverriddenCallbacks(T& component);
+
 /// Position (3-vector; z is kept for draw order), rotation about z in degrees, and scale, relative
 /// to the parent. World values are derived by walking up the parents.
 class Transform final {
@@ -94,6 +99,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        NoteOverriddenCallbacks(ref);
         Attach(std::move(component));
         return ref;
     }
