@@ -433,11 +433,19 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     CollectReceivers(*b, receiversB_);
     if (receiversA_.empty() && receiversB_.empty()) return;
 
+    // A stay goes only to behaviours that override its handler: a pair touching for a whole race
+    // would otherwise call every receiver's empty one every step.
+    const Behaviour::Callback stay = pair.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
+    const auto hears = [&](const Behaviour& behaviour) {
+        return phase != Phase::Stay || behaviour.Overrides(stay);
+    };
     // Each call re-resolves everything: an earlier handler may have destroyed it.
     auto send = [&](const std::vector<ObjectId>& receivers, auto&& call) {
         for (ObjectId id : receivers) {
             auto* behaviour = Resolve<Behaviour>(id);
-            if (!behaviour || behaviour->destroyRequested() || !behaviour->isActiveAndEnabled()) continue;
+            if (!behaviour || behaviour->destroyRequested() || !behaviour->isActiveAndEnabled() ||
+                !hears(*behaviour))
+                continue;
             call(*behaviour);
         }
     };
@@ -465,6 +473,12 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     }
     auto collide = [&](const std::vector<ObjectId>& receivers, bool forA) {
         if (receivers.empty() || !Resolve<Collider2D>(pair.a) || !Resolve<Collider2D>(pair.b)) return;
+        // The contact points and normal are only worth gathering for a behaviour that hears them.
+        if (std::none_of(receivers.begin(), receivers.end(), [&](ObjectId id) {
+                const auto* behaviour = Resolve<Behaviour>(id);
+                return behaviour && hears(*behaviour);
+            }))
+            return;
         FillCollision(pair, forA, phase, *collision_);
         const Collision2D& c = *collision_;
         send(receivers, [&](Behaviour& r) {
