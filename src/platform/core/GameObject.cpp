@@ -53,6 +53,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(const Vector3& worldPosition) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+    Touch();
 }
 
 float Transform::eulerZ() const {
@@ -63,6 +64,7 @@ float Transform::eulerZ() const {
 void Transform::SetEulerZ(float degrees) {
     const Transform* p = parent();
     localRotation_ = p ? degrees - p->eulerZ() : degrees;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -153,6 +155,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     const bool wasActive = self.activeInHierarchy_;
     self.parent_ = target;
+    Touch();
     if (target) {
         self.sceneIndex_ = target->sceneIndex_;
         target->children_.push_back(std::move(owned));

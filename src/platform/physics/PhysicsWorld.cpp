@@ -30,6 +30,13 @@ Vector2 BodyVelocity(const b2Body* body) {
     return body ? FromB2(body->GetLinearVelocity()) : Vector2{};
 }
 
+/// The latest change stamp of `t` and its ancestors.
+uint64_t ChainStamp(const Transform& t) {
+    uint64_t stamp = t.changeStamp();
+    for (const Transform* p = t.parent(); p; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
+    return stamp;
+}
+
 bool IsPhysicsComponent(const Component* c) {
     return dynamic_cast<const Collider2D*>(c) || dynamic_cast<const Rigidbody2D*>(c) ||
            dynamic_cast<const Joint2D*>(c);
@@ -166,6 +173,7 @@ void PhysicsWorld::AddRecord(b2Body* body, GameObject& object, const Object& own
     record.wroteAwake = body->IsAwake();
     record.lastPosition = object.transform().position().xy();
     record.lastAngle = object.transform().eulerZ();
+    record.comparedAt = Transform::latestChangeStamp();
     for (const Transform* t = object.transform().parent(); t; t = t->parent()) ++record.depth;
     record.followsBody = HasBodyAbove(object);
     // Kept in depth order (stable): parents write their pose before their children.
@@ -202,6 +210,10 @@ void PhysicsWorld::RefreshFollowers() {
 void PhysicsWorld::SyncMovedTransforms() {
     for (BodyRecord& r : records_) {
         const Transform& t = r.object->transform();
+        // Nothing has touched the transform or its parents since its pose last matched: most bodies
+        // (the terrain, sleeping props) are skipped without working out their world pose.
+        if (ChainStamp(t) <= r.comparedAt) continue;
+        r.comparedAt = Transform::latestChangeStamp();
         const Vector3 p = t.position();
         const float angle = t.eulerZ();
         if (p.x == r.lastPosition.x && p.y == r.lastPosition.y && angle == r.lastAngle) continue;
@@ -266,12 +278,14 @@ void PhysicsWorld::WriteBackPoses() {
             t.SetLocalEulerZ(degrees);
             r.lastPosition = FromB2(p);
             r.lastAngle = degrees;
+            r.comparedAt = Transform::latestChangeStamp();
         } else {
             // Read back what the parent chain makes of it, so an untouched transform compares equal.
             t.SetPosition({p.x, p.y, t.position().z});
             t.SetEulerZ(degrees);
             r.lastPosition = t.position().xy();
             r.lastAngle = t.eulerZ();
+            r.comparedAt = Transform::latestChangeStamp();
         }
     }
 }

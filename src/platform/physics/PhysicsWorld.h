@@ -114,6 +114,7 @@ private:
         bool wroteAwake = false;   // awake at the last write-back (the step it fell asleep still writes)
         Vector2 lastPosition;      // transform pose read after the last write (world)
         float lastAngle = 0.0f;    // degrees
+        uint64_t comparedAt = 0;   // Transform::latestChangeStamp() when last* last matched the transform
     };
     /// Begin or end of touching between two colliders' fixtures, in Box2D's fixture order.
     struct ContactEvent {
