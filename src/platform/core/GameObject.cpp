@@ -22,10 +22,6 @@ float SafeInverse(float v) {
 
 // --- Transform ----------------------------------------------------------------------------------
 
-Transform* Transform::parent() const {
-    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
-
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
     Vector3 q = localPosition_ + RotateZ(localRotation_, scaled);

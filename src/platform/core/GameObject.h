@@ -194,6 +194,11 @@ private:
     int sceneIndex_ = 0;
 };
 
+// Inline: every world-pose read and the physics sync walk up the parents.
+inline Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
+
 /// Switches the referenced object on or off; nothing when the reference is empty (a scene part left
 /// unwired, or an object already gone).
 inline void SetActive(const Ref<GameObject>& object, bool active) {
