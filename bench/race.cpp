@@ -29,17 +29,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/BotDriver.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "app/Renderer.h"
-#include "core/GameObject.h"
 #include "physics/PhysicsWorld.h"
 #include "race/GameplayManager.h"
 #include "services/Log.h"
@@ -58,8 +55,9 @@ constexpr int kTimedFrames = 300;
 
 // Races each figure is taken from, and how many times each is run.
 constexpr app::Autostart kCampaignFirst{1, 1};
-// The longest race the bot finishes in each mode (Missile Attack 18 and 26 run out of time instead).
-constexpr app::Autostart kLongestLevels[] = {{1, 56}, {2, 39}, {3, 49}, {4, 23}, {5, 34}, {6, 20}, {7, 49}};
+// The longest race the bot finishes in each mode, in simulated seconds from the built level to the
+// end (Missile Attack 18 and 26 run out of time instead).
+constexpr app::Autostart kLongestLevels[] = {{1, 60}, {2, 43}, {3, 48}, {4, 29}, {5, 35}, {6, 30}, {7, 55}};
 constexpr int kRuns = 5;
 
 app::RunOptions RaceOptions(const std::filesystem::path& dataDir, app::Autostart race = kCampaignFirst) {
@@ -266,7 +264,7 @@ int main() {
     // Campaign level 1, each in-process race paired with a whole process of the same race.
     std::vector<RaceRun> campaign;
     ok = RaceFigures(kCampaignFirst, campaign) && ok;
-    std::vector<double> processRatios, rss;
+    std::vector<double> processRatios, processSeconds, rss;
     for (size_t i = 0; i < campaign.size(); ++i) {
         const auto process = GameProcess();
         if (!process) {
@@ -275,12 +273,14 @@ int main() {
             break;
         }
         processRatios.push_back(process->wall / campaign[i].wall);
+        processSeconds.push_back(process->wall);
         rss.push_back(process->peakRssMegabytes);
     }
     if (!campaign.empty())
         PrintFigure("race_realtime_factor",
                     Each(campaign, [](const RaceRun& r) { return r.simulated / r.wall; }), "x", ">= 200");
     if (!processRatios.empty()) {
+        std::printf("game process of Campaign level 1: %.3f s (median)\n", Median(processSeconds));
         PrintFigure("process_vs_race_ratio", processRatios, "x", "<= 1.5");
         PrintFigure("race_peak_rss_mb", rss, "MB", "<= 150");
     }

@@ -8,8 +8,6 @@
 
 #include "audio/AudioBackend.h"
 #include "audio/AudioSynth.h"
-#include "audio/AudioSystem.h"
-#include "core/Services.h"
 #include "services/Log.h"
 #include "storage/BoundedFile.h"
 #include "storage/Json.h"
@@ -29,9 +27,7 @@ std::shared_ptr<const engine::AudioClip> SilentClip(const std::string& name) {
 std::shared_ptr<const engine::AudioClip> ClipFor(const std::string& name, const engine::Json& recipe,
                                                  const std::string& where) {
     static std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> cache;
-    const auto output = engine::Services::Get<engine::AudioSystem>().backend().needsSamples()
-                            ? engine::AudioSynth::Output::Samples
-                            : engine::AudioSynth::Output::LengthOnly;
+    const auto output = engine::AudioSynth::OutputForCurrentBackend();
     std::string key =
         name + '\n' + recipe.dump() + (output == engine::AudioSynth::Output::Samples ? "" : "\nlength");
     if (auto it = cache.find(key); it != cache.end()) return it->second;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "audio/AudioSystem.h"
+#include "core/Services.h"
 #include "services/Log.h"
 #include "storage/JsonReader.h"
 
@@ -574,6 +576,10 @@ float AudioSynth::NoteFrequency(std::string_view note) {
     const int octave = octaveText == "-1" ? -1 : octaveText[0] - '0';
     const int midi = 12 * (octave + 1) + semitone;
     return static_cast<float>(440.0 * std::exp2((midi - 69) / 12.0));
+}
+
+AudioSynth::Output AudioSynth::OutputForCurrentBackend() {
+    return Services::Get<AudioSystem>().backend().needsSamples() ? Output::Samples : Output::LengthOnly;
 }
 
 std::shared_ptr<const AudioClip> AudioSynth::Build(std::string name, const Json& recipe, Output output) {

@@ -113,6 +113,8 @@ public:
     /// What Build makes of a recipe: the clip's samples, or only its length (exactly the length the
     /// samples would have; for a backend that only keeps time).
     enum class Output { Samples, LengthOnly };
+    /// What the process's current sound backend (AudioSystem) needs of the clips it will play.
+    static Output OutputForCurrentBackend();
 
     /// The clip a recipe (format above) describes, at AudioClip::kSampleRate. Throws
     /// std::invalid_argument for a bad recipe, listing its faults by JSON path
