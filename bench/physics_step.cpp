@@ -3,7 +3,8 @@
 //     FixedUpdate setting the motors, transform sync, 4 Box2D substeps, pose write-back, contact
 //     delivery) over the same 4 substeps and the same per-step motor changes done straight on a
 //     b2World built body for body, fixture for fixture in the engine's order. Median of interleaved
-//     rounds. Both worlds should stay bit-identical; the run reports whether they did.
+//     rounds, with their spread (goal at most 1.10; bench_race weighs real levels the same way). Both
+//     worlds should stay bit-identical; the run reports whether they did.
 // World: 20 bike rigs (a body, two wheels, two motorised wheel joints) on one terrain chain, all
 // inside one long trigger zone whose behaviour counts stays (60 trigger pairs delivered per step).
 
@@ -310,6 +311,8 @@ int main() {
         "worlds %s (largest position difference %g units)\n",
         steps, travelled, stays, deviation == 0.0f ? "bit-identical" : "DIFFERENT", deviation);
     if (!oneStepPerFrame) std::fprintf(stderr, "bench: frames did not run exactly one fixed step each\n");
-    std::printf("bench engine_step_vs_box2d_ratio %.3f x\n", Median(ratios));
+    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
+    std::printf("bench engine_step_vs_box2d_ratio %.3f x  # min %.3f max %.3f of %d rounds; goal <= 1.10\n",
+                Median(ratios), *lowest, *highest, kRounds);
     return oneStepPerFrame ? 0 : 1;
 }

@@ -1,13 +1,22 @@
-// Whole-race figures of the game as players and CI run it:
+// Whole-race figures of the game as players and CI run it. Each figure is printed as
+// `bench NAME MEDIAN UNIT  # min MIN max MAX of N runs; goal ...`, from at least five runs.
 //   race_realtime_factor: simulated seconds of a headless Campaign level 1 race (the bot driving, 1/60 s
 //     frames) per wall-clock second, from the frame the level is built to the finish line (goal at
-//     least 200); the start-up before it is printed on its own line.
+//     least 200).
+//   race_vs_physics_ratio_M_L: wall time of that race (mode M, level L) over the time spent inside
+//     Box2D's world steps in it, on Campaign level 1 and on the longest level of each mode (goal at most
+//     1.20): what the game and the engine add to the physics.
+//   engine_step_vs_box2d_ratio_M_L: on the same races, the engine's physics steps (transform sync,
+//     building, write-back, contact messages and the Box2D steps within) over the Box2D steps alone
+//     (goal at most 1.10; bench_physics_step weighs a synthetic world the same way).
+//   process_vs_race_ratio: the whole `ridgerider --headless --autostart 1:1 --bot` process, timed as
+//     a child, over its race alone (the race of the in-process run of the same round) (goal at most 1.5).
+//   race_peak_rss_mb: peak resident memory of that child process, from wait4's ru_maxrss (goal at most
+//     150 MB).
 //   frame_budget_share: median time of one drawn frame at 1280x720 with SDL's software renderer, mid-race,
-//     over the 1/60 s a frame may take (goal at most 0.5). In a window when there is a display (as under
-//     Xvfb: the frame includes its present), else into a surface.
-//   race_peak_rss_mb: peak resident memory of a headless race in a child process (this program run with
-//     --race-child), from getrusage's ru_maxrss (goal at most 150 MB).
-// Plain main: each figure is one measured run, printed as `bench NAME VALUE UNIT`.
+//     over the 1/60 s a frame may take, spread over the frames timed (goal at most 0.5). In a window when
+//     there is a display (as under Xvfb: the frame includes its present), else into a surface.
+// Plain main.
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -20,17 +29,15 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/BotDriver.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "app/Renderer.h"
-#include "core/GameObject.h"
+#include "physics/PhysicsWorld.h"
 #include "race/GameplayManager.h"
 #include "services/Log.h"
 #include "storage/DataFolder.h"
@@ -46,10 +53,17 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmUpFrames = 240;
 constexpr int kTimedFrames = 300;
 
-app::RunOptions RaceOptions(const std::filesystem::path& dataDir) {
+// Races each figure is taken from, and how many times each is run.
+constexpr app::Autostart kCampaignFirst{1, 1};
+// The longest race the bot finishes in each mode, in simulated seconds from the built level to the
+// end (Missile Attack 18 and 26 run out of time instead).
+constexpr app::Autostart kLongestLevels[] = {{1, 60}, {2, 43}, {3, 48}, {4, 29}, {5, 35}, {6, 30}, {7, 55}};
+constexpr int kRuns = 5;
+
+app::RunOptions RaceOptions(const std::filesystem::path& dataDir, app::Autostart race = kCampaignFirst) {
     app::RunOptions options;
     options.dataDir = dataDir;
-    options.autostart = app::Autostart{1, 1};
+    options.autostart = race;
     options.bot = true;
     options.headless = true;
     options.logLevel = "off";
@@ -61,13 +75,26 @@ double Median(std::vector<double> samples) {
     return samples[samples.size() / 2];
 }
 
-/// Simulated seconds per wall second of a bot race, from the frame its level is built to the finish;
-/// nullopt when the race did not finish. The start-up before it (services, sound synthesis, the first
-/// scenes) is printed apart.
-std::optional<double> RealtimeFactor() {
+/// One figure line: the median of `samples`, their spread, and the goal it is held to.
+void PrintFigure(const std::string& name, const std::vector<double>& samples, const char* unit,
+                 const char* goal, const char* samplesAre = "runs") {
+    const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
+    std::printf("bench %s %.3f %s  # min %.3f max %.3f of %zu %s; goal %s\n", name.c_str(), Median(samples),
+                unit, *lowest, *highest, samples.size(), samplesAre, goal);
+}
+
+/// One bot race, timed from the frame its level is built to the race's end.
+struct RaceRun {
+    double simulated = 0.0;    // s of game time
+    double wall = 0.0;         // s
+    double physicsStep = 0.0;  // s inside the engine's physics steps
+    double box2d = 0.0;        // s inside Box2D's world steps
+};
+
+/// The race, or nullopt when the bot did not finish it (a failed race, or the time cap).
+std::optional<RaceRun> Race(app::Autostart race) {
     engine::DataFolder data;
-    const app::RunOptions options = RaceOptions(data.Root());
-    const auto bootStart = Clock::now();
+    const app::RunOptions options = RaceOptions(data.Root(), race);
     app::GameBoot boot(options);
     engine::Runtime& runtime = boot.runtime();
     app::RunMonitor monitor(options, true);
@@ -79,20 +106,48 @@ std::optional<double> RealtimeFactor() {
         runtime.Frame(kFrame);
         status = monitor.AfterFrame(runtime);
     }
-    const auto raceStart = Clock::now();
+    const engine::PhysicsWorld::StepTimes before = runtime.physics().stepTimes();
     const double simulatedStart = runtime.clock().unscaledTime;
+    const auto raceStart = Clock::now();
     while (!status && runtime.clock().unscaledTime < app::kRaceCapSeconds) {
         runtime.Frame(kFrame);
         status = monitor.AfterFrame(runtime);
     }
-    const auto end = Clock::now();
-    const double race = std::chrono::duration<double>(end - raceStart).count();
-    const double simulated = runtime.clock().unscaledTime - simulatedStart;
-    std::printf("start-up to the built level: %.3f s; race: %.1f s simulated in %.3f s (whole run %.0f x)\n",
-                std::chrono::duration<double>(raceStart - bootStart).count(), simulated, race,
-                runtime.clock().unscaledTime / std::chrono::duration<double>(end - bootStart).count());
-    if (status != 0 || race <= 0.0) return std::nullopt;
-    return simulated / race;
+    RaceRun run;
+    run.wall = std::chrono::duration<double>(Clock::now() - raceStart).count();
+    run.simulated = runtime.clock().unscaledTime - simulatedStart;
+    run.physicsStep = runtime.physics().stepTimes().step - before.step;
+    run.box2d = runtime.physics().stepTimes().box2d - before.box2d;
+    if (status != 0 || run.wall <= 0.0 || run.box2d <= 0.0) return std::nullopt;
+    return run;
+}
+
+std::vector<double> Each(const std::vector<RaceRun>& runs, double (*figure)(const RaceRun&)) {
+    std::vector<double> values;
+    for (const RaceRun& run : runs) values.push_back(figure(run));
+    return values;
+}
+
+/// Races `race` kRuns times and prints its ratios; false when a run did not finish.
+bool RaceFigures(app::Autostart race, std::vector<RaceRun>& runs) {
+    for (int i = 0; i < kRuns; ++i) {
+        const auto run = Race(race);
+        if (!run) {
+            std::fprintf(stderr, "bench: the bot did not finish mode %d level %d\n", race.mode, race.level);
+            return false;
+        }
+        runs.push_back(*run);
+    }
+    const std::string level = std::to_string(race.mode) + "_" + std::to_string(race.level);
+    std::printf("mode %d level %d: %.1f s simulated, race %.3f s, Box2D %.3f s (medians)\n", race.mode,
+                race.level, runs.front().simulated,
+                Median(Each(runs, [](const RaceRun& r) { return r.wall; })),
+                Median(Each(runs, [](const RaceRun& r) { return r.box2d; })));
+    PrintFigure("race_vs_physics_ratio_" + level,
+                Each(runs, [](const RaceRun& r) { return r.wall / r.box2d; }), "x", "<= 1.20");
+    PrintFigure("engine_step_vs_box2d_ratio_" + level,
+                Each(runs, [](const RaceRun& r) { return r.physicsStep / r.box2d; }), "x", "<= 1.10");
+    return true;
 }
 
 struct WindowDeleter {
@@ -105,8 +160,8 @@ struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 
-/// Median drawn-frame time (s) mid-race with SDL's software renderer.
-std::optional<double> DrawnFrameSeconds() {
+/// Drawn-frame times (s) mid-race with SDL's software renderer.
+std::optional<std::vector<double>> DrawnFrameSeconds() {
     const char* display = std::getenv("DISPLAY");
     const bool windowed = display && *display;
     if (!windowed) setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -164,65 +219,84 @@ std::optional<double> DrawnFrameSeconds() {
     window.reset();
     SDL_Quit();
     if (samples.empty()) return std::nullopt;
-    return Median(samples);
+    return samples;
 }
 
-/// Peak RSS (MB) of a headless race in a child process, or nullopt when it could not run.
-std::optional<double> ChildPeakRssMegabytes() {
-    char self[] = "/proc/self/exe";
-    char flag[] = "--race-child";
-    char* argv[] = {self, flag, nullptr};
-    // The child's own race line is not one of the bench's figures.
+/// The whole game process of a headless bot race: its wall time and peak resident memory.
+struct ProcessRun {
+    double wall = 0.0;  // s
+    double peakRssMegabytes = 0.0;
+};
+
+/// Runs `ridgerider --headless --autostart 1:1 --bot` in a fresh data folder; nullopt when it failed.
+std::optional<ProcessRun> GameProcess() {
+    engine::DataFolder data;
+    std::string exe = RIDGERIDER_EXECUTABLE, dataDir = data.Root().string();
+    std::string headless = "--headless", autostart = "--autostart", race = "1:1", bot = "--bot",
+                dataFlag = "--data-dir", log = "--log-level", off = "off";
+    char* argv[] = {exe.data(),      headless.data(), autostart.data(), race.data(), bot.data(),
+                    dataFlag.data(), dataDir.data(),  log.data(),       off.data(),  nullptr};
+    // The child's race line is not one of the bench's figures.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, "/proc/self/exe", &quiet, nullptr, argv, environ);
+    const auto start = Clock::now();
+    const int spawned = posix_spawn(&child, exe.c_str(), &quiet, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (spawned != 0) return std::nullopt;
     int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
     rusage usage{};
-    if (getrusage(RUSAGE_CHILDREN, &usage) != 0) return std::nullopt;
-    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kB on Linux
-}
-
-int RaceChild() {
-    engine::DataFolder data;
-    app::RunOptions options = RaceOptions(data.Root());
-    engine::Log::SetConsoleLevel("off");
-    return app::RunHeadless(options);
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    ProcessRun run;
+    run.wall = std::chrono::duration<double>(Clock::now() - start).count();
+    run.peakRssMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kB on Linux
+    return run;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "--race-child") == 0) return RaceChild();
+int main() {
     engine::Log::SetConsoleLevel("off");
     bool ok = true;
 
-    const auto rss = ChildPeakRssMegabytes();
-    const auto factor = RealtimeFactor();
-    const auto frame = DrawnFrameSeconds();
-
-    if (factor) {
-        std::printf("bench race_realtime_factor %.0f x\n", *factor);
-    } else {
-        ok = false;
-        std::fprintf(stderr, "bench: the bot did not finish Campaign level 1\n");
+    // Campaign level 1, each in-process race paired with a whole process of the same race.
+    std::vector<RaceRun> campaign;
+    ok = RaceFigures(kCampaignFirst, campaign) && ok;
+    std::vector<double> processRatios, processSeconds, rss;
+    for (size_t i = 0; i < campaign.size(); ++i) {
+        const auto process = GameProcess();
+        if (!process) {
+            ok = false;
+            std::fprintf(stderr, "bench: the game process failed its Campaign level 1 race\n");
+            break;
+        }
+        processRatios.push_back(process->wall / campaign[i].wall);
+        processSeconds.push_back(process->wall);
+        rss.push_back(process->peakRssMegabytes);
     }
-    if (frame) {
-        std::printf("bench frame_budget_share %.3f x\n", *frame / kFrame);
+    if (!campaign.empty())
+        PrintFigure("race_realtime_factor",
+                    Each(campaign, [](const RaceRun& r) { return r.simulated / r.wall; }), "x", ">= 200");
+    if (!processRatios.empty()) {
+        std::printf("game process of Campaign level 1: %.3f s (median)\n", Median(processSeconds));
+        PrintFigure("process_vs_race_ratio", processRatios, "x", "<= 1.5");
+        PrintFigure("race_peak_rss_mb", rss, "MB", "<= 150");
+    }
+    for (const app::Autostart& race : kLongestLevels) {
+        std::vector<RaceRun> runs;
+        ok = RaceFigures(race, runs) && ok;
+    }
+
+    const auto frames = DrawnFrameSeconds();
+    if (frames) {
+        std::vector<double> shares;
+        for (double seconds : *frames) shares.push_back(seconds / kFrame);
+        PrintFigure("frame_budget_share", shares, "x", "<= 0.5", "frames");
     } else {
         ok = false;
         std::fprintf(stderr, "bench: no frame could be drawn\n");
-    }
-    if (rss) {
-        std::printf("bench race_peak_rss_mb %.1f MB\n", *rss);
-    } else {
-        ok = false;
-        std::fprintf(stderr, "bench: the race child failed\n");
     }
     return ok ? 0 : 1;
 }

@@ -74,7 +74,7 @@ bool BotDriver::Fire(const Aim& aim) {
 
 void BotDriver::Shoot(const engine::Vector2& bikeAt) {
     GamePlay* hud = GamePlay::ins.ptr();
-    if (!hud || PrefKeys::Mode.Get() != GameModes::kMissileAttack) return;
+    if (!hud || !missileAttack_) return;
     Aim aim;
     aim.missiles = GamePlay::MissileCount;
     const double now = engine::Time::time();
@@ -92,6 +92,10 @@ void BotDriver::Shoot(const engine::Vector2& bikeAt) {
     if (!Fire(aim)) return;
     ApplyHudOp(HudOp::Missile, true);
     lastShot_ = now;
+}
+
+void BotDriver::Start() {
+    missileAttack_ = PrefKeys::Mode.Get() == GameModes::kMissileAttack;
 }
 
 Bike_Controller* BotDriver::DrivenBike() {
@@ -135,6 +139,12 @@ void BotDriver::Apply(const Buttons& wanted) {
     if (wanted.forward != hud->isForward) ApplyHudOp(HudOp::Accelerate, wanted.forward);
     if (wanted.back != hud->isLeft) ApplyHudOp(HudOp::RotateBack, wanted.back);
     if (wanted.front != hud->isRight) ApplyHudOp(HudOp::RotateForward, wanted.front);
+}
+
+void BotSeat::Fill() {
+    // The driver is an object of the gameplay scene, so it goes with the scene.
+    if (!GameplayManager::Instance || driver_) return;
+    driver_ = engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
 }
 
 }  // namespace app

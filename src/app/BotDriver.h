@@ -16,6 +16,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Object.h"
 
 class Bike_Controller;
 
@@ -62,6 +63,8 @@ public:
     /// Whether to fire now: a pure function of what the bot sees.
     static bool Fire(const Aim& aim);
 
+    void Start() override;
+
     /// The bike the bot drives this frame: Bike_Controller::instance with its body, while its race
     /// is not finished; nullptr otherwise. Only then does the bot look at the world (a raycast).
     static Bike_Controller* DrivenBike();
@@ -76,6 +79,19 @@ private:
     void Shoot(const engine::Vector2& bikeAt);
 
     std::optional<double> lastShot_;  // game time of the last shot
+    bool missileAttack_ = false;      // the scene's mode, read once: a driver lives in one scene
+};
+
+/// Keeps one bot driver in each gameplay scene: attaches it once the scene's race exists, and again
+/// once a scene change (the next level, a retry, another mode) has taken the last one away. Cheap
+/// enough to ask every frame.
+class BotSeat final {
+public:
+    /// Attaches a driver when a race is in the scene and this seat's driver is gone.
+    void Fill();
+
+private:
+    engine::Ref<BotDriver> driver_;
 };
 
 }  // namespace app

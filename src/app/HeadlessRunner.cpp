@@ -4,11 +4,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
-#include "app/BotDriver.h"
 #include "app/GameBoot.h"
 #include "app/ReplaySession.h"
 #include "app/Screenshot.h"
+#include "audio/SilentAudioBackend.h"
 #include "core/GameObject.h"
 #include "core/Services.h"
 #include "race/GameplayManager.h"
@@ -28,12 +29,9 @@ void RunMonitor::Print(const RaceResult& result) {
     if (raceEnded) raceEnded(result);
 }
 
-std::optional<int> RunMonitor::AfterFrame(engine::Runtime& runtime) {
-    if (GameplayManager::Instance) {
-        // The bot drives whatever bike the scene has; one driver per gameplay scene.
-        if (options_.bot && !runtime.FindObjectOfType<BotDriver>())
-            engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
-    }
+std::optional<int> RunMonitor::AfterFrame(engine::Runtime& /*runtime*/) {
+    // The bot drives whatever bike the scene has; one driver per gameplay scene.
+    if (options_.bot) botSeat_.Fill();
     if (const auto result = watcher_.Poll()) {
         Print(*result);
         if (result->outcome == RaceOutcome::Failed && GameplayManager::levelLoadFailed) {
@@ -81,7 +79,10 @@ int RunHeadless(const RunOptions& asked) {
         return kReplayFileStatus;
     }
     const RunOptions& options = replay.options();
-    GameBoot boot(options, nullptr, replay.ServicesReady());
+    // Nobody hears a headless run: its sounds need only their lengths, not their synthesis.
+    GameBoot boot(options,
+                  std::make_unique<engine::SilentAudioBackend>(engine::SilentAudioBackend::Clips::LengthsOnly),
+                  replay.ServicesReady());
     engine::Runtime& runtime = boot.runtime();
     const double frame = options.frameSeconds > 0.0 ? options.frameSeconds : 1.0 / 60.0;
     const double fallback = options.autostart ? kRaceCapSeconds : kDefaultHeadlessSeconds;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/BotDriver.h"
 #include "app/RaceReport.h"
 #include "app/RunOptions.h"
 
@@ -60,6 +61,7 @@ private:
     const RunOptions& options_;
     bool endOnRaceEnd_;
     RaceWatcher watcher_;
+    BotSeat botSeat_;
     bool reported_ = false;
 };
 

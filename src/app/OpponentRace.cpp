@@ -54,6 +54,7 @@ OpponentRace RaceOpponents(const std::filesystem::path& dataDir, int mode, int l
     if (mode == GameModes::kPvp) PrefKeys::OpponentNumber.Set(pvpOpponent);
     engine::Runtime& runtime = boot.runtime();
     RaceWatcher watcher;
+    BotSeat botSeat;
     std::unordered_set<uint64_t> seen, finished;
     std::optional<double> startedAt, playerEndedAt;
     double now = 0.0;
@@ -61,8 +62,7 @@ OpponentRace RaceOpponents(const std::filesystem::path& dataDir, int mode, int l
     while (true) {
         runtime.Frame(kFrameSeconds);
         now += kFrameSeconds;
-        if (options.bot && GameplayManager::Instance && !runtime.FindObjectOfType<BotDriver>())
-            engine::GameObject::Create("BotDriver").AddComponent<BotDriver>();
+        if (options.bot) botSeat.Fill();
         if (!startedAt && racing()) startedAt = now;
         if (startedAt && !race.playerFinish && LevelManager::instance && LevelManager::instance->Comp)
             race.playerFinish = now - *startedAt;

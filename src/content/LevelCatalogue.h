@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,6 +18,17 @@
 #include "content/LevelTemplate.h"
 
 namespace content {
+
+/// What a gameplay scene shows of each of its levels before one is played: the time limit and the
+/// two background layers.
+struct LevelSummary {
+    float timeLimit = 0.0f;
+    LevelBackground background;
+    bool operator==(const LevelSummary& other) const {
+        return timeLimit == other.timeLimit && background.far == other.background.far &&
+               background.near == other.background.near;
+    }
+};
 
 /// The templates of one gameplay scene.
 struct LevelFolder {
@@ -54,6 +66,12 @@ public:
     LevelResult Load(std::string_view prefix, int index);
     /// The template at `resourcePath`; a cached copy after the first successful load.
     LevelResult Load(std::string_view resourcePath);
+
+    /// The summary of template `index` under `prefix`, read from the top of its file: the reading
+    /// stops once "timeLimit" and "background" are found, so the rest is neither built nor checked
+    /// (Load does both when the level is played). nullopt when the file cannot be read or either
+    /// field is missing or not a number.
+    std::optional<LevelSummary> Summary(std::string_view prefix, int index) const;
 
     /// Forgets every cached template (after the files changed on disk).
     void ClearCache() { cache_.clear(); }

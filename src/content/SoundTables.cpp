@@ -22,14 +22,17 @@ std::shared_ptr<const engine::AudioClip> SilentClip(const std::string& name) {
     return std::make_shared<const engine::AudioClip>(name, std::vector<float>(samples, 0.0f));
 }
 
-/// The clip for `recipe`, synthesised once per process per (name, recipe).
+/// The clip for `recipe`, made once per process per (name, recipe, output): synthesised when the sound
+/// backend plays samples, else only measured.
 std::shared_ptr<const engine::AudioClip> ClipFor(const std::string& name, const engine::Json& recipe,
                                                  const std::string& where) {
     static std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> cache;
-    std::string key = name + '\n' + recipe.dump();
+    const auto output = engine::AudioSynth::OutputForCurrentBackend();
+    std::string key =
+        name + '\n' + recipe.dump() + (output == engine::AudioSynth::Output::Samples ? "" : "\nlength");
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     try {
-        auto clip = engine::AudioSynth::Build(name, recipe);
+        auto clip = engine::AudioSynth::Build(name, recipe, output);
         cache.emplace(std::move(key), clip);
         return clip;
     } catch (const std::exception& e) {  // a bad recipe, or a clip too big to make

@@ -10,7 +10,8 @@
 // engine, the music and a couple of effects at once stay under full scale, where the mixer clips.
 //
 // Clips are synthesised on first use and cached for the process, so every race scene that loads the
-// race table reuses the same clips.
+// race table reuses the same clips. Under a sound backend that only keeps time (the silent one of
+// headless runs) they are measured instead: the same lengths, no samples.
 
 #include <filesystem>
 #include <string_view>

@@ -33,7 +33,7 @@ constexpr const char* kFireworksClip = "fireworks";
 constexpr float kFireworksSeconds = 2.0f;
 
 std::shared_ptr<const engine::AudioClip> Clip(const char* name, const Json& recipe) {
-    return engine::AudioSynth::Build(name, recipe);
+    return engine::AudioSynth::Build(name, recipe, engine::AudioSynth::OutputForCurrentBackend());
 }
 
 // The rig's own sounds: hits and the boost roar, synthesised like the rest of the game's, at the

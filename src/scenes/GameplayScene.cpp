@@ -49,8 +49,9 @@ const LevelFolder* FolderOf(int sceneIndex) {
     return nullptr;
 }
 
-/// Per-level time limits and background numbers, indexed by level number, from the scene's templates.
-/// A template that cannot be read leaves its entries at 0 (its own load reports it when played).
+/// Per-level time limits and background numbers, indexed by level number, from the tops of the scene's
+/// templates (each is read and checked whole only when played). A template without them leaves its
+/// entries at 0 (its own load reports it when played).
 void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
     const LevelFolder* folder = FolderOf(sceneIndex);
     if (!folder) return;
@@ -59,13 +60,13 @@ void FillLevelTables(CameraFollow2D& rig, int sceneIndex) {
     rig.timeRemaining.assign(count + 1, 0.0f);
     rig.LevelForSky.assign(count + 1, 0);
     rig.LevelForSky2.assign(count + 1, 0);
-    auto& catalogue = engine::Services::Get<LevelCatalogue>();
+    const auto& catalogue = engine::Services::Get<LevelCatalogue>();
     for (size_t level = 1; level <= count; ++level) {
-        const LevelResult result = catalogue.Load(prefix, static_cast<int>(level) - 1);
-        if (!result) continue;
-        rig.timeRemaining[level] = result.level->timeLimit;
-        rig.LevelForSky[level] = result.level->background.far;
-        rig.LevelForSky2[level] = result.level->background.near;
+        const auto summary = catalogue.Summary(prefix, static_cast<int>(level) - 1);
+        if (!summary) continue;
+        rig.timeRemaining[level] = summary->timeLimit;
+        rig.LevelForSky[level] = summary->background.far;
+        rig.LevelForSky2[level] = summary->background.near;
     }
 }
 

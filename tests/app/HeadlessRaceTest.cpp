@@ -11,10 +11,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/BotDriver.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "content/LevelCatalogue.h"
+#include "core/Runtime.h"
 #include "core/Services.h"
 #include "services/Log.h"
 #include "state/DataManager.h"
@@ -55,6 +58,39 @@ TEST(HeadlessRaceTest, TheBotFinishesCampaignLevelOne) {
     EXPECT_NE(out.find("race mode=1 level=1 outcome=finished clock="), std::string::npos) << out;
     EXPECT_EQ(out.find("race ", out.find("race ") + 1), std::string::npos) << "one line per race: " << out;
     EXPECT_EQ(out.find("saved="), std::string::npos) << out;
+}
+
+TEST(HeadlessRaceTest, TheBotIsAttachedOncePerRaceAndAgainAfterTheSceneIsLoadedAnew) {
+    engine::DataFolder data;
+    app::RunOptions options = RaceOptions(data);
+    options.bot = true;
+    engine::Log::SetConsoleLevel("off");
+    app::GameBoot boot(options);
+    engine::Runtime& runtime = boot.runtime();
+    app::RunMonitor monitor(options, false);
+    std::vector<engine::ObjectId> drivers;  // every driver seen, in the order they came
+    int framesWithoutOneDriver = 0;
+    const auto play = [&](int frames) {
+        for (int frame = 0; frame < frames; ++frame) {
+            runtime.Frame(1.0 / 60.0);
+            (void)monitor.AfterFrame(runtime);
+            const auto live = runtime.FindObjectsOfType<app::BotDriver>();
+            if (live.size() != 1) {
+                ++framesWithoutOneDriver;
+                continue;
+            }
+            if (drivers.empty() || drivers.back() != live.front()->id())
+                drivers.push_back(live.front()->id());
+        }
+    };
+    play(120);
+    EXPECT_EQ(framesWithoutOneDriver, 0) << "one driver in every frame of the race";
+    EXPECT_EQ(drivers.size(), 1u) << "the driver stays the same through the race";
+    // The next level, a retry or another race: the gameplay scene is built again.
+    runtime.LoadScene(runtime.activeSceneIndex());
+    play(120);
+    EXPECT_EQ(framesWithoutOneDriver, 0) << "the new scene has its driver from its first frame";
+    EXPECT_EQ(drivers.size(), 2u) << "a new driver for the new scene, and only one";
 }
 
 TEST(HeadlessRaceTest, ARunCutOffMidRaceReportsATimeout) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "content/LevelFixture.h"
@@ -29,6 +31,54 @@ TEST(LevelCatalogueTest, EveryCommittedTemplateLoadsAndValidates) {
             files += entry.path().extension() == ".json" ? 1 : 0;
         EXPECT_EQ(files, folder.templateCount) << folder.folder;
     }
+}
+
+TEST(LevelCatalogueTest, EveryCommittedTemplatesSummaryIsWhatItsFullLoadReads) {
+    LevelCatalogue catalogue;
+    for (const LevelFolder& folder : LevelCatalogue::Folders()) {
+        const std::string prefix = LevelCatalogue::PrefixForScene(folder.sceneIndex);
+        for (int index = 0; index < folder.templateCount; ++index) {
+            SCOPED_TRACE(prefix + std::to_string(index));
+            const LevelResult result = catalogue.Load(prefix, index);
+            ASSERT_TRUE(result) << result.ErrorText();
+            const auto summary = catalogue.Summary(prefix, index);
+            ASSERT_TRUE(summary);
+            EXPECT_EQ(*summary, (LevelSummary{result.level->timeLimit, result.level->background}));
+        }
+    }
+}
+
+TEST(LevelCatalogueTest, ASummaryIsReadFromTheTopLevelFieldsOrNotAtAll) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::optional<LevelSummary> expected;
+    };
+    const Case cases[] = {
+        {"both fields, the rest not even JSON",
+         R"({"timeLimit": 95.5, "background": {"near": 3, "far": 2}, "terrain": [oops)",
+         LevelSummary{95.5f, {2, 3}}},
+        {"the fields after a nested look-alike",
+         R"({"terrain": [{"timeLimit": 1, "background": {"far": 9, "near": 9}}],
+             "background": {"far": 4, "near": 5}, "timeLimit": 60})",
+         LevelSummary{60.0f, {4, 5}}},
+        {"no background", R"({"timeLimit": 60})", std::nullopt},
+        {"a background layer that is not a whole number",
+         R"({"timeLimit": 60, "background": {"far": 1.5, "near": 0}})", std::nullopt},
+        {"a time limit that is text", R"({"timeLimit": "60", "background": {"far": 1, "near": 0}})",
+         std::nullopt},
+        {"a background that is a list", R"({"timeLimit": 60, "background": [1, 0]})", std::nullopt},
+        {"not JSON", "timeLimit=60", std::nullopt},
+    };
+    engine::DataFolder levels;
+    std::filesystem::create_directories(levels.Root() / "Campaign");
+    const LevelCatalogue catalogue(levels.Root());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        std::ofstream(levels.Root() / "Campaign" / (std::to_string(i) + ".json")) << cases[i].text;
+        EXPECT_EQ(catalogue.Summary("Levels/Campaign/", static_cast<int>(i)), cases[i].expected);
+    }
+    EXPECT_EQ(catalogue.Summary("Levels/Campaign/", 99), std::nullopt) << "no such file";
 }
 
 TEST(LevelCatalogueTest, ScenePrefixesAndResourcePaths) {

@@ -144,6 +144,12 @@ TEST(AudioSynthTest, EveryRecipeTypeBuildsAnAudibleClipOfItsLength) {
         {R"({"type":"mix","layers":[{"type":"tone","duration":0.2},
                        {"type":"noise","duration":0.3,"at":0.5}]})",
          0.8},
+        // Notes longer than their step ring past the grid's end.
+        {R"({"type":"jingle","notes":["C5","E5"],"step":0.1,"noteLength":0.35})", 0.45},
+        // A later layer ending before an earlier one; a mix inside a mix.
+        {R"({"type":"mix","layers":[{"type":"hum","frequency":61,"duration":0.7},
+                       {"type":"mix","at":0.1,"layers":[{"type":"sweep","duration":0.2,"at":0.05}]}]})",
+         0.7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.recipe);
@@ -156,6 +162,11 @@ TEST(AudioSynthTest, EveryRecipeTypeBuildsAnAudibleClipOfItsLength) {
         EXPECT_LT(peak, 1.0f);
         for (float x : clip->samples()) ASSERT_TRUE(std::isfinite(x));
         EXPECT_EQ(AudioSynth::Build("again", Json::parse(c.recipe))->samples(), clip->samples());
+        // Measured without synthesis: to the sample the same length.
+        const auto measured =
+            AudioSynth::Build("clip", Json::parse(c.recipe), AudioSynth::Output::LengthOnly);
+        EXPECT_EQ(measured->sampleCount(), clip->sampleCount());
+        EXPECT_TRUE(measured->samples().empty());
     }
 }
 
@@ -195,12 +206,16 @@ TEST(AudioSynthTest, BadRecipesAreRefusedNamingTheField) {
          "nested"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.recipe);
-        try {
-            AudioSynth::Build("bad", Json::parse(c.recipe));
-            ADD_FAILURE() << "accepted";
-        } catch (const std::invalid_argument& e) {
-            EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+        for (const AudioSynth::Output output :
+             {AudioSynth::Output::Samples, AudioSynth::Output::LengthOnly}) {
+            SCOPED_TRACE(c.recipe);
+            SCOPED_TRACE(output == AudioSynth::Output::Samples ? "synthesised" : "measured");
+            try {
+                AudioSynth::Build("bad", Json::parse(c.recipe), output);
+                ADD_FAILURE() << "accepted";
+            } catch (const std::invalid_argument& e) {
+                EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+            }
         }
     }
 }

@@ -60,6 +60,77 @@ TEST_F(LifecycleTest, FirstFrameRunsStartThenFixedThenUpdateThenLate) {
                                              "r.LateUpdate"}));
 }
 
+// Classes that override some per-frame calls and not others, in the ways game code does.
+class UpdateOnly : public Behaviour {
+public:
+    std::string label;
+    void Update() override { journal->push_back(label + ".Update"); }
+};
+class StepsOnly : public Behaviour {
+public:
+    std::string label;
+    void FixedUpdate() override { journal->push_back(label + ".FixedUpdate"); }
+};
+class QuietSubclass final : public UpdateOnly {};  // inherits its parent's Update
+class PrivateLate final : public Behaviour {
+public:
+    std::string label;
+
+private:
+    void LateUpdate() override { journal->push_back(label + ".LateUpdate"); }
+};
+class StaysInTouch final : public Behaviour {
+    void OnTriggerStay2D(Collider2D& /*other*/) override {}
+    void OnCollisionStay2D(const Collision2D& /*collision*/) override {}
+};
+class Idle final : public Behaviour {};
+
+TEST(CallbackOverridesTest, EachClassIsCalledForWhatItOverridesAndOnlyThat) {
+    struct Case {
+        const char* name;
+        unsigned overridden;
+        unsigned expected;
+    };
+    using B = Behaviour;
+    const Case cases[] = {
+        {"Update only", B::CallbacksOverriddenBy<UpdateOnly>(), B::kUpdate},
+        {"FixedUpdate only", B::CallbacksOverriddenBy<StepsOnly>(), B::kFixedUpdate},
+        {"inherited from a parent class", B::CallbacksOverriddenBy<QuietSubclass>(), B::kUpdate},
+        {"a private override", B::CallbacksOverriddenBy<PrivateLate>(), B::kLateUpdate},
+        {"stay messages", B::CallbacksOverriddenBy<StaysInTouch>(), B::kTriggerStay | B::kCollisionStay},
+        {"nothing", B::CallbacksOverriddenBy<Idle>(), 0u},
+        {"everything", B::CallbacksOverriddenBy<Recorder>(), B::kFixedUpdate | B::kUpdate | B::kLateUpdate},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.overridden, c.expected) << c.name;
+}
+
+TEST_F(LifecycleTest, BehavioursThatOverrideACallAreCalledInCreationOrderAmongOthersThatDoNot) {
+    frameSeconds = 0.02;  // exactly one fixed step per frame
+    auto& go = GameObject::Create("mixed");
+    go.AddComponent<UpdateOnly>().label = "u1";
+    go.AddComponent<Idle>();
+    go.AddComponent<StepsOnly>().label = "s1";
+    go.AddComponent<PrivateLate>().label = "p1";
+    auto& doomed = go.AddComponent<UpdateOnly>();
+    doomed.label = "gone";
+    go.AddComponent<QuietSubclass>().label = "q1";
+    go.AddComponent<Recorder>().label = "r";
+    go.AddComponent<UpdateOnly>().label = "u2";
+    Frames(1);
+    log.clear();
+    runtime().Destroy(doomed);
+    Frames(1);  // destroyed at this frame's end, after its last Update
+    auto& late = GameObject::Create("late");
+    late.AddComponent<StepsOnly>().label = "s2";
+    late.AddComponent<UpdateOnly>().label = "u3";
+    log.clear();
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"s1.FixedUpdate", "r.FixedUpdate", "s2.FixedUpdate", "u1.Update",
+                                             "q1.Update", "r.Update", "u2.Update", "u3.Update",
+                                             "p1.LateUpdate", "r.LateUpdate"}))
+        << "the destroyed one gone, the new ones last, the rest as created";
+}
+
 TEST_F(LifecycleTest, TemplateWakesWholeTreeBeforeAnyStartAndSeesFieldsSetByBuilder) {
     std::string labelSeenInAwake;
     struct Reader : Behaviour {

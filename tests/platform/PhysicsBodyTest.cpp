@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include "core/Time.h"
 #include "physics/BoxCollider2D.h"
@@ -258,6 +259,69 @@ TEST_F(PhysicsBodyTest, MovingTheTransformTeleportsTheBody) {
     Frames(1);
     EXPECT_NEAR(wheel.position().x, 7.0f, 1e-4f);
     EXPECT_NEAR(wheel.position().y, 1.0f, 1e-4f);
+}
+
+TEST_F(PhysicsBodyTest, AStaticColliderFollowsEveryWayItsTransformOrAParentsCanMove) {
+    // A static box on "Child" (local (2, 0)) under "Parent" under "Root", all at rest long enough
+    // for the sync to have seen them unchanged; then one move, and the box must be where it says.
+    struct Case {
+        const char* name;
+        std::function<void(Transform& root, Transform& parent, Transform& child)> move;
+        Vector2 expected;
+    };
+    const Case cases[] = {
+        {"its local position",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetLocalPosition({3, 1, 0});
+         },
+         {3, 1}},
+        {"its world position",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetPosition({-4, 2, 0});
+         },
+         {-4, 2}},
+        {"its parent's position",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalPosition({0, 5, 0});
+         },
+         {2, 5}},
+        {"its parent's turn", [](Transform&, Transform& p, Transform&) { p.Rotate(90.0f); }, {0, 2}},
+        {"its parent's world turn",
+         [](Transform&, Transform& p, Transform&) { p.SetEulerZ(180.0f); },
+         {-2, 0}},
+        {"its parent's scale",
+         [](Transform&, Transform& p, Transform&) {
+             p.SetLocalScale({3, 1, 1});
+         },
+         {6, 0}},
+        {"its grandparent",
+         [](Transform& r, Transform&, Transform&) {
+             r.Translate({0, -3, 0});
+         },
+         {2, -3}},
+        {"a new parent elsewhere",
+         [](Transform& r, Transform&, Transform& c) {
+             auto& other = GameObject::Create("Other", &r);
+             other.transform().SetLocalPosition({10, 0, 0});
+             c.SetParent(&other.transform(), false);
+         },
+         {12, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& root = GameObject::Create("Root");
+        auto& parent = GameObject::Create("Parent", &root.transform());
+        auto& child = GameObject::Create("Child", &parent.transform());
+        child.transform().SetLocalPosition({2, 0, 0});
+        child.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+        Frames(3);
+        ASSERT_EQ(Physics2D::OverlapCircle({2, 0}, 0.1f), child.GetComponent<Collider2D>());
+        c.move(root.transform(), parent.transform(), child.transform());
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapCircle(c.expected, 0.1f), child.GetComponent<Collider2D>());
+        runtime().DestroyImmediate(root);
+        Frames(1);
+    }
 }
 
 TEST_F(PhysicsBodyTest, ChildBodiesFollowTheirOwnSimulationUnderAMovingParentBody) {

@@ -194,6 +194,35 @@ TEST_F(PhysicsContactTest, CollisionMessagesAreSeenFromEachSide) {
     EXPECT_TRUE(ground.collisions.back().contactPoints.empty());
 }
 
+/// Hears a contact begin and end, and not the steps in between.
+class EnterAndExitOnly final : public Behaviour {
+public:
+    int enters = 0, exits = 0;
+    void OnCollisionEnter2D(const Collision2D& /*c*/) override { ++enters; }
+    void OnCollisionExit2D(const Collision2D& /*c*/) override { ++exits; }
+};
+
+TEST_F(PhysicsContactTest, StaysReachTheBehavioursThatHearThemWithTheirContactsBesideOnesThatDoNot) {
+    GameObject& groundObject = StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});
+    auto& groundSide = groundObject.AddComponent<EnterAndExitOnly>();
+    Rigidbody2D& ball = CircleBody("Ball", {0.0f, 2.0f});
+    auto& ballSide = ball.gameObject().AddComponent<EnterAndExitOnly>();
+    auto& listener = ball.gameObject().AddComponent<Recorder>();
+    Frames(60);
+    EXPECT_EQ(groundSide.enters, 1);
+    EXPECT_EQ(ballSide.enters, 1);
+    ASSERT_GT(listener.Count("collision-stay"), 10);
+    const Collision2D& resting = listener.collisions.back();
+    EXPECT_EQ(resting.gameObject.get(), &groundObject);
+    ASSERT_FALSE(resting.contactPoints.empty()) << "gathered for the one that hears the stay";
+    EXPECT_NEAR(resting.normal.y, 1.0f, 1e-4f);
+    ball.transform().SetPosition({0.0f, 10.0f, 0.0f});
+    Frames(2);
+    EXPECT_EQ(groundSide.exits, 1);
+    EXPECT_EQ(ballSide.exits, 1);
+    EXPECT_EQ(listener.Count("collision-exit"), 1);
+}
+
 TEST_F(PhysicsContactTest, HandlersMayDestroyDisableDeactivateAndPush) {
     struct Case {
         const char* name;

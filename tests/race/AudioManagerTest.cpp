@@ -5,11 +5,18 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 
+#include "audio/AudioSource.h"
+#include "audio/AudioSystem.h"
+#include "audio/SilentAudioBackend.h"
+#include "bike/CameraFollow2D.h"
 #include "content/SoundTables.h"
 #include "core/Runtime.h"
+#include "core/Services.h"
+#include "scenes/CameraRig.h"
 #include "services/Log.h"
 #include "storage/DataFolder.h"
 #include "storage/PlayerPrefs.h"
@@ -206,6 +213,53 @@ TEST_F(AudioManagerTest, TablesAreSynthesisedOncePerProcess) {
     const auto b = SoundTables::Load(SoundTables::kRace);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i].clip, b[i].clip) << a[i].name;
+}
+
+TEST_F(AudioManagerTest, UnderABackendNobodyHearsEveryClipIsMeasuredToItsSynthesisedLength) {
+    for (const std::string_view file : {SoundTables::kMenu, SoundTables::kRace}) {
+        SCOPED_TRACE(file);
+        auto& audio = engine::Services::Get<engine::AudioSystem>();
+        audio.SetBackend(std::make_unique<engine::SilentAudioBackend>());
+        const std::vector<Sound> synthesised = SoundTables::Load(file);
+        audio.SetBackend(
+            std::make_unique<engine::SilentAudioBackend>(engine::SilentAudioBackend::Clips::LengthsOnly));
+        const std::vector<Sound> measured = SoundTables::Load(file);
+        ASSERT_EQ(measured.size(), synthesised.size());
+        for (size_t i = 0; i < measured.size(); ++i) {
+            SCOPED_TRACE(synthesised[i].name);
+            EXPECT_EQ(measured[i].name, synthesised[i].name);
+            EXPECT_FALSE(synthesised[i].clip->samples().empty());
+            EXPECT_EQ(measured[i].clip->sampleCount(), synthesised[i].clip->sampleCount());
+            EXPECT_TRUE(measured[i].clip->samples().empty()) << "measured, not synthesised";
+        }
+    }
+}
+
+TEST_F(AudioManagerTest, UnderABackendNobodyHearsTheCameraRigsOwnSoundsAreMeasuredToTheirSynthesisedLengths) {
+    // The rig's hits and boost roar, as the rig holds them: its clips and its looping sources' clips.
+    const auto clipsOf = [](engine::GameObject& root) {
+        const CameraFollow2D& rig = *root.GetComponent<CameraFollow2D>();
+        std::vector<std::shared_ptr<const engine::AudioClip>> clips = {rig.bike_Hit, rig.rocket_Hit,
+                                                                       rig.enemy_deth};
+        for (const auto& loop : {rig.boostSound, rig.boostsoundEnemy})
+            clips.push_back(loop->GetComponent<engine::AudioSource>()->clip());
+        return clips;
+    };
+    auto& audio = engine::Services::Get<engine::AudioSystem>();
+    audio.SetBackend(std::make_unique<engine::SilentAudioBackend>());
+    engine::GameObject& synthesisedRig = engine::Instantiate(content::CameraRigTemplate());
+    const auto synthesised = clipsOf(synthesisedRig);
+    runtime().DestroyImmediate(synthesisedRig);
+    audio.SetBackend(
+        std::make_unique<engine::SilentAudioBackend>(engine::SilentAudioBackend::Clips::LengthsOnly));
+    const auto measured = clipsOf(engine::Instantiate(content::CameraRigTemplate()));
+    ASSERT_EQ(measured.size(), synthesised.size());
+    for (size_t i = 0; i < measured.size(); ++i) {
+        SCOPED_TRACE(synthesised[i]->name());
+        EXPECT_FALSE(synthesised[i]->samples().empty());
+        EXPECT_EQ(measured[i]->sampleCount(), synthesised[i]->sampleCount());
+        EXPECT_TRUE(measured[i]->samples().empty()) << "measured, not synthesised";
+    }
 }
 
 TEST_F(AudioManagerTest, ABrokenTableLogsAndNeverCrashes) {

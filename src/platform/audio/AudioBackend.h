@@ -62,6 +62,10 @@ public:
     virtual void SetMasterPause(bool paused) = 0;
     virtual bool masterPaused() const = 0;
 
+    /// Whether clips played here must carry their samples; when not (a backend that only keeps time),
+    /// each clip's length is enough and sounds need not be synthesised.
+    virtual bool needsSamples() const = 0;
+
     /// Moves every playing channel on by `realSeconds` of unscaled time x its pitch; a channel that is
     /// not looping stops (and rewinds) once its clip has run out. Called once per frame.
     virtual void Advance(double realSeconds) = 0;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "audio/AudioSystem.h"
+#include "core/Services.h"
 #include "services/Log.h"
 #include "storage/JsonReader.h"
 
@@ -228,14 +230,52 @@ void ReadNotes(const JsonNode& recipe, std::vector<std::vector<float>>& out) {
     });
 }
 
-std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe, int depth);
+// Sample counts of each kind of sound: what the synthesis below makes, and all a length-only clip needs.
+size_t Length(const ToneDef& def) {
+    return SampleCount(def.duration);
+}
+size_t Length(const NoiseDef& def) {
+    return SampleCount(def.duration);
+}
+size_t Length(const HumDef& def) {
+    return std::max<size_t>(1, SampleCount(def.duration));
+}
+double NoteSeconds(const JingleDef& def) {
+    return def.noteLength > 0.0f ? def.noteLength : def.step;
+}
+size_t Length(const JingleDef& def) {
+    const double slots = static_cast<double>(def.notes.size());
+    return SampleCount(std::max(slots * def.step, (slots - 1.0) * def.step + NoteSeconds(def)));
+}
+size_t Length(const VoiceDef& def) {
+    return SampleCount(def.duration);
+}
+
+/// A recipe made into samples, or only measured (`samples` stays empty).
+struct Synthesised {
+    size_t length = 0;
+    std::vector<float> samples;
+};
+
+/// `def`'s samples, or only their count, once the recipe has been read without a fault.
+template <class Def>
+Synthesised Make(const JsonReader& reader, const Def& def, AudioSynth::Output output,
+                 std::vector<float> (*synthesise)(const Def&)) {
+    if (!reader.ok()) return {};
+    if (output == AudioSynth::Output::LengthOnly) return {Length(def), {}};
+    std::vector<float> samples = synthesise(def);
+    return {samples.size(), std::move(samples)};
+}
+
+Synthesised BuildSamples(const JsonReader& reader, const JsonNode& recipe, int depth,
+                         AudioSynth::Output output);
 
 // Every recipe may carry "at", its start in the mix it is a layer of.
-std::vector<float> BuildMix(const JsonReader& reader, const JsonNode& recipe, int depth) {
+Synthesised BuildMix(const JsonReader& reader, const JsonNode& recipe, int depth, AudioSynth::Output output) {
     recipe.IsObjectOf({"type", "at", "layers", "gain"});
     float gain = 1.0f;
     ReadNumber(recipe, "gain", gain, 0.0, 2.0);
-    std::vector<float> out;
+    Synthesised out;
     const auto layers = recipe.Member("layers", JsonNeed::Required);
     if (!layers || !layers->IsArray(1, 32)) return out;
     layers->Items([&](std::size_t, const JsonNode& layer) {
@@ -243,20 +283,23 @@ std::vector<float> BuildMix(const JsonReader& reader, const JsonNode& recipe, in
         double at = 0.0;
         if (const auto start = layer.Member("at", JsonNeed::Optional))
             at = start->Double(0.0, AudioSynth::kMaxSeconds).value_or(0.0);
-        const std::vector<float> samples = BuildSamples(reader, layer, depth + 1);
+        const Synthesised part = BuildSamples(reader, layer, depth + 1, output);
         if (!reader.ok()) return;
         const size_t offset = SampleCount(at);
-        if (offset + samples.size() > SampleCount(AudioSynth::kMaxSeconds)) {
+        if (offset + part.length > SampleCount(AudioSynth::kMaxSeconds)) {
             layer.Fail(fmt::format("the mix would run past {} s", AudioSynth::kMaxSeconds));
             return;
         }
-        if (out.size() < offset + samples.size()) out.resize(offset + samples.size(), 0.0f);
-        for (size_t k = 0; k < samples.size(); ++k) out[offset + k] += samples[k] * gain;
+        out.length = std::max(out.length, offset + part.length);
+        if (output == AudioSynth::Output::LengthOnly) return;
+        if (out.samples.size() < out.length) out.samples.resize(out.length, 0.0f);
+        for (size_t k = 0; k < part.samples.size(); ++k) out.samples[offset + k] += part.samples[k] * gain;
     });
     return out;
 }
 
-std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe, int depth) {
+Synthesised BuildSamples(const JsonReader& reader, const JsonNode& recipe, int depth,
+                         AudioSynth::Output output) {
     if (depth > kMaxNesting) {
         recipe.Fail(fmt::format("mixes nested deeper than {}", kMaxNesting));
         return {};
@@ -281,7 +324,7 @@ std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe
         }
         ReadDuration(recipe, def.duration);
         ReadEnvelope(recipe, def.envelope);
-        return reader.ok() ? AudioSynth::Tone(def) : std::vector<float>{};
+        return Make(reader, def, output, &AudioSynth::Tone);
     }
     if (*type == "noise") {
         NoiseDef def;
@@ -296,7 +339,7 @@ std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe
         ReadNumber(recipe, "seed", seed, 0.0, 1.0e6);
         def.seed = static_cast<uint32_t>(seed);
         ReadEnvelope(recipe, def.envelope);
-        return reader.ok() ? AudioSynth::Noise(def) : std::vector<float>{};
+        return Make(reader, def, output, &AudioSynth::Noise);
     }
     if (*type == "hum") {
         HumDef def;
@@ -311,7 +354,7 @@ std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe
         ReadNumber(recipe, "pulseDepth", def.pulseDepth, 0.0, 1.0);
         ReadNumber(recipe, "lowpass", def.lowpass, 0.0, 20000.0);
         ReadNumber(recipe, "gain", def.gain, 0.0, 2.0);
-        return reader.ok() ? AudioSynth::Hum(def) : std::vector<float>{};
+        return Make(reader, def, output, &AudioSynth::Hum);
     }
     if (*type == "jingle") {
         JingleDef def;
@@ -324,7 +367,7 @@ std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe
         ReadEnvelope(recipe, def.envelope);
         if (static_cast<double>(def.notes.size()) * def.step + def.noteLength > AudioSynth::kMaxSeconds)
             recipe.Fail(fmt::format("the jingle would run past {} s", AudioSynth::kMaxSeconds));
-        return reader.ok() ? AudioSynth::Jingle(def) : std::vector<float>{};
+        return Make(reader, def, output, &AudioSynth::Jingle);
     }
     if (*type == "voice") {
         VoiceDef def;
@@ -344,9 +387,9 @@ std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe
         def.syllables = static_cast<int>(syllables);
         ReadNumber(recipe, "breath", def.breath, 0.0, 1.0);
         ReadEnvelope(recipe, def.envelope);
-        return reader.ok() ? AudioSynth::Voice(def) : std::vector<float>{};
+        return Make(reader, def, output, &AudioSynth::Voice);
     }
-    if (*type == "mix") return BuildMix(reader, recipe, depth);
+    if (*type == "mix") return BuildMix(reader, recipe, depth, output);
     typeField->Fail(
         fmt::format("must be tone, sweep, noise, hum, jingle, voice or mix, got \"{}\"", Excerpt(*type)));
     return {};
@@ -355,7 +398,7 @@ std::vector<float> BuildSamples(const JsonReader& reader, const JsonNode& recipe
 }  // namespace
 
 std::vector<float> AudioSynth::Tone(const ToneDef& def) {
-    const size_t n = SampleCount(def.duration);
+    const size_t n = Length(def);
     std::vector<float> out(n);
     const double sweep = def.endFrequency > 0.0f ? std::log(def.endFrequency / def.frequency) : 0.0;
     double phase = 0.0;
@@ -370,7 +413,7 @@ std::vector<float> AudioSynth::Tone(const ToneDef& def) {
 }
 
 std::vector<float> AudioSynth::Noise(const NoiseDef& def) {
-    const size_t n = SampleCount(def.duration);
+    const size_t n = Length(def);
     std::vector<float> out(n);
     NoiseSource noise(def.seed);
     const double glide = def.lowpassEnd > 0.0f ? std::log(def.lowpassEnd / def.lowpass) : 0.0;
@@ -405,7 +448,7 @@ std::vector<float> AudioSynth::Noise(const NoiseDef& def) {
 }
 
 std::vector<float> AudioSynth::Hum(const HumDef& def) {
-    const size_t n = std::max<size_t>(1, SampleCount(def.duration));
+    const size_t n = Length(def);
     // Whole cycles per loop for every component, computed in integers so the last sample runs
     // straight into the first.
     const auto cycles = std::max<long long>(1, std::llround(def.frequency * static_cast<double>(n) / kRate));
@@ -443,9 +486,8 @@ std::vector<float> AudioSynth::Hum(const HumDef& def) {
 }
 
 std::vector<float> AudioSynth::Jingle(const JingleDef& def) {
-    const double noteLength = def.noteLength > 0.0f ? def.noteLength : def.step;
-    const double slots = static_cast<double>(def.notes.size());
-    const size_t n = SampleCount(std::max(slots * def.step, (slots - 1.0) * def.step + noteLength));
+    const double noteLength = NoteSeconds(def);
+    const size_t n = Length(def);
     const size_t noteSamples = SampleCount(noteLength);
     std::vector<float> out(n, 0.0f);
     for (size_t slot = 0; slot < def.notes.size(); ++slot) {
@@ -468,7 +510,7 @@ std::vector<float> AudioSynth::Jingle(const JingleDef& def) {
 }
 
 std::vector<float> AudioSynth::Voice(const VoiceDef& def) {
-    const size_t n = SampleCount(def.duration);
+    const size_t n = Length(def);
     std::vector<float> out(n);
     const double syllableSamples = static_cast<double>(n) / def.syllables;
     NoiseSource noise(0x5EED);
@@ -536,17 +578,23 @@ float AudioSynth::NoteFrequency(std::string_view note) {
     return static_cast<float>(440.0 * std::exp2((midi - 69) / 12.0));
 }
 
-std::shared_ptr<const AudioClip> AudioSynth::Build(std::string name, const Json& recipe) {
+AudioSynth::Output AudioSynth::OutputForCurrentBackend() {
+    return Services::Get<AudioSystem>().backend().needsSamples() ? Output::Samples : Output::LengthOnly;
+}
+
+std::shared_ptr<const AudioClip> AudioSynth::Build(std::string name, const Json& recipe, Output output) {
     JsonReader reader(recipe);
     const JsonNode root = reader.Root();
     // Every recipe may carry "at" for its place in a mix; one on its own is in none.
     if (const auto at = root.Member("at", JsonNeed::Optional)) at->Fail("unknown field");
-    std::vector<float> samples = BuildSamples(reader, root, 0);
+    Synthesised made = BuildSamples(reader, root, 0, output);
     if (!reader.ok()) {
         std::string faults;
         for (const std::string& fault : reader.Messages()) faults += (faults.empty() ? "" : "; ") + fault;
         throw std::invalid_argument(faults);
     }
+    if (output == Output::LengthOnly) return std::make_shared<const AudioClip>(std::move(name), made.length);
+    std::vector<float>& samples = made.samples;
     // Layers may add up past full scale: bring the peak under 1 rather than clip.
     float peak = 0.0f;
     for (float s : samples) peak = std::max(peak, std::abs(s));

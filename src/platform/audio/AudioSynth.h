@@ -110,11 +110,18 @@ public:
     /// Throws std::invalid_argument for anything else.
     static float NoteFrequency(std::string_view note);
 
+    /// What Build makes of a recipe: the clip's samples, or only its length (exactly the length the
+    /// samples would have; for a backend that only keeps time).
+    enum class Output { Samples, LengthOnly };
+    /// What the process's current sound backend (AudioSystem) needs of the clips it will play.
+    static Output OutputForCurrentBackend();
+
     /// The clip a recipe (format above) describes, at AudioClip::kSampleRate. Throws
     /// std::invalid_argument for a bad recipe, listing its faults by JSON path
-    /// ("$.layers[1].frequency: must be a number from 10 to 20000, got 5"). Clips are at most
-    /// kMaxSeconds long.
-    static std::shared_ptr<const AudioClip> Build(std::string name, const Json& recipe);
+    /// ("$.layers[1].frequency: must be a number from 10 to 20000, got 5"), whatever the output. Clips
+    /// are at most kMaxSeconds long.
+    static std::shared_ptr<const AudioClip> Build(std::string name, const Json& recipe,
+                                                  Output output = Output::Samples);
 
     static constexpr float kMaxSeconds = 30.0f;
 };

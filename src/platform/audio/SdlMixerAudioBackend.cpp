@@ -91,7 +91,7 @@ std::unique_ptr<AudioBackend> SdlMixerAudioBackend::OpenOrSilent() {
     std::string why;
     if (auto mixer = TryOpen(&why)) return mixer;
     Log::Info("audio: no sound device ({}); playing silently", why);
-    return std::make_unique<SilentAudioBackend>();
+    return std::make_unique<SilentAudioBackend>(SilentAudioBackend::Clips::LengthsOnly);
 }
 
 SdlMixerAudioBackend::SdlMixerAudioBackend() : channelsAllocated_(Mix_AllocateChannels(kFirstChannels)) {}

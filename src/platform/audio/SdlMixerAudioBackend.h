@@ -51,6 +51,7 @@ public:
     float masterVolume() const override { return state_.masterVolume(); }
     void SetMasterPause(bool paused) override;
     bool masterPaused() const override { return state_.masterPaused(); }
+    bool needsSamples() const override { return true; }
     void Advance(double realSeconds) override;
 
     /// Rendered (clip, pitch step, loop) chunks held in the cache; for checking that small pitch

@@ -13,6 +13,12 @@ namespace engine {
 class SilentAudioBackend final : public AudioBackend {
 public:
     enum class Phase { Stopped, Playing, Paused };
+    /// What the clips played here carry. Their lengths are all the backend needs; a test listening to
+    /// the mix through the channels' state wants their samples as well, so they are kept by default.
+    /// A run nobody can hear (headless, no sound device) asks for lengths only and skips synthesis.
+    enum class Clips { WithSamples, LengthsOnly };
+
+    explicit SilentAudioBackend(Clips clips = Clips::WithSamples) : clips_(clips) {}
 
     /// Everything known about one channel.
     struct SourceState {
@@ -41,6 +47,7 @@ public:
     float masterVolume() const override { return masterVolume_; }
     void SetMasterPause(bool paused) override { masterPaused_ = paused; }
     bool masterPaused() const override { return masterPaused_; }
+    bool needsSamples() const override { return clips_ == Clips::WithSamples; }
     void Advance(double realSeconds) override;
 
     /// The channel's state, or nullptr for an id this backend does not know.
@@ -51,6 +58,7 @@ public:
 private:
     SourceState* Lookup(SourceId id);
 
+    Clips clips_;
     std::unordered_map<SourceId, SourceState> sources_;
     SourceId nextId_ = 1;
     float masterVolume_ = 1.0f;

@@ -13,15 +13,21 @@
 // Trigger and collision messages reach enabled, active behaviours on the collider's object and on
 // its rigid body's object, after the physics step.
 //
+// The engine calls FixedUpdate, Update, LateUpdate and the two "stay" messages only on behaviours
+// whose class overrides them (seen by AddComponent from the concrete type); the others would do
+// nothing, and every frame would still pay for visiting them.
+//
 // Routines (C++20 coroutines, see Routine.h) belong to a behaviour: they stop when its object is
 // deactivated or destroyed, not when the behaviour is merely disabled. Delayed calls by name
 // (`Invoke`) run on scaled time, survive deactivation and end with the component.
 
+#include <array>
 #include <exception>
 #include <functional>
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "core/Object.h"
 #include "core/Routine.h"
@@ -60,10 +66,28 @@ private:
     bool destroyed_ = false;
     int componentIndex_ = -1;  // slot in the runtime's component list
     int behaviourIndex_ = -1;  // slot in the runtime's dispatch list (behaviours only)
+    // Slots in the runtime's FixedUpdate, Update and LateUpdate lists (-1: not in that list). Kept
+    // here, not in Behaviour, so that the component's destructor can still clear them.
+    std::array<int, 3> dispatchIndex_{-1, -1, -1};
 };
 
 class Behaviour : public Component {
 public:
+    /// The callbacks the engine calls only where they are overridden.
+    enum Callback : unsigned {
+        kFixedUpdate = 1u << 0,
+        kUpdate = 1u << 1,
+        kLateUpdate = 1u << 2,
+        kTriggerStay = 1u << 3,
+        kCollisionStay = 1u << 4,
+    };
+    /// The Callback bits T overrides. A member T hides from this view (an override that is not
+    /// public, an overload) counts as overridden.
+    template <class T>
+    static constexpr unsigned CallbacksOverriddenBy();
+    /// Whether this behaviour's class overrides `callback`.
+    bool Overrides(Callback callback) const { return (overrides_ & callback) != 0; }
+
     bool enabled() const { return enabled_; }
     /// Enables or disables the behaviour; OnEnable/OnDisable fire when the object is active.
     void SetEnabled(bool value);
@@ -121,6 +145,10 @@ private:
     friend class InvokeScheduler;
     void CallInvokable(const std::string& name);
 
+    template <class T>
+    friend void NoteOverriddenCallbacks(T& component);
+
+    unsigned overrides_ = ~0u;  // Callback bits; all until AddComponent knows the class
     bool enabled_ = true;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
     bool startCalled_ = false;
@@ -148,6 +176,35 @@ void SafeCall(const Component& target, const char* what, Fn&& fn) {
     } catch (...) {
         Log::Error("{} of '{}' failed with an unknown exception", what, target.gameObject().name);
     }
+}
+
+template <class T>
+constexpr unsigned Behaviour::CallbacksOverriddenBy() {
+    // `&T::Update` names Behaviour's own member exactly when no class from T up to Behaviour declares it.
+    unsigned bits = 0;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>; })
+        bits |= kFixedUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>; })
+        bits |= kUpdate;
+    if constexpr (!requires { requires std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>; })
+        bits |= kLateUpdate;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnTriggerStay2D),
+                                              void (Behaviour::*)(Collider2D&)>;
+                  })
+        bits |= kTriggerStay;
+    if constexpr (!requires {
+                      requires std::is_same_v<decltype(&T::OnCollisionStay2D),
+                                              void (Behaviour::*)(const Collision2D&)>;
+                  })
+        bits |= kCollisionStay;
+    return bits;
+}
+
+template <class T>
+void NoteOverriddenCallbacks(T& component) {
+    if constexpr (std::is_base_of_v<Behaviour, T>)
+        static_cast<Behaviour&>(component).overrides_ = Behaviour::CallbacksOverriddenBy<T>();
 }
 
 template <class T>

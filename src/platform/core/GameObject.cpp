@@ -22,10 +22,6 @@ float SafeInverse(float v) {
 
 // --- Transform ----------------------------------------------------------------------------------
 
-Transform* Transform::parent() const {
-    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
-}
-
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     Vector3 scaled{local.x * localScale_.x, local.y * localScale_.y, local.z * localScale_.z};
     Vector3 q = localPosition_ + RotateZ(localRotation_, scaled);
@@ -53,6 +49,7 @@ Vector3 Transform::position() const {
 void Transform::SetPosition(const Vector3& worldPosition) {
     const Transform* p = parent();
     localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+    Touch();
 }
 
 float Transform::eulerZ() const {
@@ -63,6 +60,7 @@ float Transform::eulerZ() const {
 void Transform::SetEulerZ(float degrees) {
     const Transform* p = parent();
     localRotation_ = p ? degrees - p->eulerZ() : degrees;
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -153,6 +151,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     const bool wasActive = self.activeInHierarchy_;
     self.parent_ = target;
+    Touch();
     if (target) {
         self.sceneIndex_ = target->sceneIndex_;
         target->children_.push_back(std::move(owned));

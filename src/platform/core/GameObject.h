@@ -3,6 +3,7 @@
 // Objects are owned by the runtime (roots) or by their parent; reach them through `Ref` when a
 // reference must outlive the current call.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ namespace engine {
 class Component;
 class GameObject;
 
+/// Notes which frame and physics callbacks T overrides, so that the engine calls only those
+/// (Component.h).
+template <class T>
+void NoteOverriddenCallbacks(T& component);
+
 /// Position (3-vector; z is kept for draw order), rotation about z in degrees, and scale, relative
 /// to the parent. World values are derived by walking up the parents.
 class Transform final {
@@ -23,12 +29,21 @@ public:
     GameObject& gameObject() const { return *owner_; }
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     /// Rotation about z in degrees, relative to the parent.
     float localEulerZ() const { return localRotation_; }
-    void SetLocalEulerZ(float degrees) { localRotation_ = degrees; }
+    void SetLocalEulerZ(float degrees) {
+        localRotation_ = degrees;
+        Touch();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& worldPosition);
@@ -45,7 +60,10 @@ public:
     Vector3 InverseTransformPoint(const Vector3& world) const;
     Vector2 TransformDirection(Vector2 local) const;
     void Translate(const Vector3& delta) { SetPosition(position() + delta); }
-    void Rotate(float degrees) { localRotation_ += degrees; }
+    void Rotate(float degrees) {
+        localRotation_ += degrees;
+        Touch();
+    }
 
     Transform* parent() const;
     /// Reparents; keeps the world pose when `worldPositionStays` (else keeps the local values).
@@ -59,10 +77,20 @@ public:
     void SetAsLastSibling();
     bool IsChildOf(const Transform& other) const;
 
+    /// Stamped from one counter shared by every transform each time this one's own values or its
+    /// parent change. While neither it nor an ancestor has a later stamp than a moment's
+    /// latestChangeStamp(), its world pose is what it was then (the physics sync skips such bodies).
+    uint64_t changeStamp() const { return changeStamp_; }
+    static uint64_t latestChangeStamp() { return latestStamp_; }
+
 private:
     friend class GameObject;
     explicit Transform(GameObject* owner) : owner_(owner) {}
+    void Touch() { changeStamp_ = ++latestStamp_; }
+
+    inline static uint64_t latestStamp_ = 0;  // main thread only, as every transform
     GameObject* owner_;
+    uint64_t changeStamp_ = 0;
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
@@ -94,6 +122,7 @@ public:
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *component;
+        NoteOverriddenCallbacks(ref);
         Attach(std::move(component));
         return ref;
     }
@@ -164,6 +193,11 @@ private:
     bool activeInHierarchy_ = true;
     int sceneIndex_ = 0;
 };
+
+// Inline: every world-pose read and the physics sync walk up the parents.
+inline Transform* Transform::parent() const {
+    return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
+}
 
 /// Switches the referenced object on or off; nothing when the reference is empty (a scene part left
 /// unwired, or an object already gone).

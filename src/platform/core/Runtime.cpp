@@ -54,6 +54,7 @@ Runtime::~Runtime() {
     invokes_->Clear();
     components_.clear();
     behaviours_.clear();
+    for (auto& list : dispatch_) list.clear();
     physics_.reset();
     current_ = nullptr;
 }
@@ -99,11 +100,12 @@ void Runtime::Frame(double unscaledSeconds) {
     c.accumulator = plan.remainder;
     for (int i = 0; i < plan.steps; ++i) RunFixedStep();
 
-    ForEachLiveBehaviour([](Behaviour& b) { SafeCall(b, "Update", [&] { b.Update(); }); });
+    ForEachLiveBehaviour(kUpdates, [](Behaviour& b) { SafeCall(b, "Update", [&] { b.Update(); }); });
     routines_->ResumeUpdatePhase();
     invokes_->RunDue();
     for (auto& system : systems_) system.run(unscaledSeconds);
-    ForEachLiveBehaviour([](Behaviour& b) { SafeCall(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+    ForEachLiveBehaviour(kLateUpdates,
+                         [](Behaviour& b) { SafeCall(b, "LateUpdate", [&] { b.LateUpdate(); }); });
 
     if (drawHook_) drawHook_();
     routines_->ResumeEndOfFrame();
@@ -144,18 +146,20 @@ void Runtime::RunFixedStep() {
     c.fixedTime += c.fixedDeltaTime;
     ++c.fixedStepCount;
     RunPendingStarts();
-    ForEachLiveBehaviour([](Behaviour& b) { SafeCall(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
+    ForEachLiveBehaviour(kFixedUpdates,
+                         [](Behaviour& b) { SafeCall(b, "FixedUpdate", [&] { b.FixedUpdate(); }); });
     physics_->Step(static_cast<float>(c.fixedDeltaTime));
     routines_->ResumeFixedStep();
     c.inFixedStep = false;
 }
 
 template <class Fn>
-void Runtime::ForEachLiveBehaviour(Fn&& fn) {
+void Runtime::ForEachLiveBehaviour(DispatchList list, Fn&& fn) {
     // Behaviours added during the pass wait for their Start; removed ones leave a hole.
-    const size_t count = behaviours_.size();
+    const std::vector<Behaviour*>& members = dispatch_[list];
+    const size_t count = members.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = members[i];
         if (b && b->enableCalled_ && b->startCalled_ && !b->destroyRequested()) fn(*b);
     }
 }
@@ -184,6 +188,13 @@ void Runtime::OnComponentAttached(Component& component) {
     if (b) {
         b->behaviourIndex_ = static_cast<int>(behaviours_.size());
         behaviours_.push_back(b);
+        constexpr std::array<Behaviour::Callback, kDispatchLists> kCalls = {
+            Behaviour::kFixedUpdate, Behaviour::kUpdate, Behaviour::kLateUpdate};
+        for (size_t list = 0; list < kDispatchLists; ++list) {
+            if (!b->Overrides(kCalls[list])) continue;
+            b->dispatchIndex_[list] = static_cast<int>(dispatch_[list].size());
+            dispatch_[list].push_back(b);
+        }
     }
     if (constructionDepth_ > 0) {
         constructed_.push_back(component.id());
@@ -198,6 +209,11 @@ void Runtime::OnComponentAttached(Component& component) {
 void Runtime::OnComponentDetached(Component& component) {
     if (component.componentIndex_ >= 0) components_[static_cast<size_t>(component.componentIndex_)] = nullptr;
     if (component.behaviourIndex_ >= 0) behaviours_[static_cast<size_t>(component.behaviourIndex_)] = nullptr;
+    for (size_t list = 0; list < kDispatchLists; ++list) {
+        int& slot = component.dispatchIndex_[list];
+        if (slot >= 0) dispatch_[list][static_cast<size_t>(slot)] = nullptr;
+        slot = -1;
+    }
     component.componentIndex_ = -1;
     component.behaviourIndex_ = -1;
     listsHaveHoles_ = true;
@@ -341,12 +357,14 @@ void Runtime::FlushDestroys() {
             if (Object* o = ObjectTable::Resolve(id)) DestroyNow(*o);
     }
     if (listsHaveHoles_) {
-        auto compact = [](auto& list, auto index) {
+        auto compact = [](auto& list, auto&& index) {
             std::erase(list, nullptr);
-            for (size_t i = 0; i < list.size(); ++i) list[i]->*index = static_cast<int>(i);
+            for (size_t i = 0; i < list.size(); ++i) index(*list[i]) = static_cast<int>(i);
         };
-        compact(components_, &Component::componentIndex_);
-        compact(behaviours_, &Component::behaviourIndex_);
+        compact(components_, [](Component& c) -> int& { return c.componentIndex_; });
+        compact(behaviours_, [](Behaviour& b) -> int& { return b.behaviourIndex_; });
+        for (size_t list = 0; list < kDispatchLists; ++list)
+            compact(dispatch_[list], [list](Behaviour& b) -> int& { return b.dispatchIndex_[list]; });
         listsHaveHoles_ = false;
     }
 }

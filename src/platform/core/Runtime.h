@@ -18,6 +18,7 @@
 // frame only runs the real-time systems, draws and commits the preferences: no clock, physics step or
 // routine moves.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -189,10 +190,13 @@ private:
     void EnableBehaviour(Behaviour& b);
     void DisableBehaviour(Behaviour& b);
 
+    /// The per-frame calls, each made only on the behaviours whose class overrides it.
+    enum DispatchList { kFixedUpdates, kUpdates, kLateUpdates, kDispatchLists };
+
     void RunPendingStarts();
     void RunFixedStep();
     template <class Fn>
-    void ForEachLiveBehaviour(Fn&& fn);
+    void ForEachLiveBehaviour(DispatchList list, Fn&& fn);
     void FlushDestroys();
     void DestroyNow(Object& target);
     void TearDown(GameObject& object);
@@ -206,6 +210,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Component*> components_;  // creation order; nullptr = removed, compacted after destroys
     std::vector<Behaviour*> behaviours_;  // dispatch order = creation order
+    // The behaviours of behaviours_ that override each per-frame call, in the same order.
+    std::array<std::vector<Behaviour*>, kDispatchLists> dispatch_;
     std::vector<ObjectId> pendingStart_;
     std::vector<ObjectId> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;

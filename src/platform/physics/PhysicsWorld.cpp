@@ -1,6 +1,7 @@
 #include "physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/Assert.h"
@@ -27,6 +28,13 @@ constexpr float kMaxRayLength = 1.0e6f;
 
 Vector2 BodyVelocity(const b2Body* body) {
     return body ? FromB2(body->GetLinearVelocity()) : Vector2{};
+}
+
+/// The latest change stamp of `t` and its ancestors.
+uint64_t ChainStamp(const Transform& t) {
+    uint64_t stamp = t.changeStamp();
+    for (const Transform* p = t.parent(); p; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
+    return stamp;
 }
 
 bool IsPhysicsComponent(const Component* c) {
@@ -70,16 +78,21 @@ void PhysicsWorld::SetSubsteps(int count) {
 void PhysicsWorld::Step(float seconds) {
     RR_ASSERT(!world_.IsLocked(), "the physics world stepped from inside its own step");
     if (!(seconds > 0.0f)) return;
+    const auto start = std::chrono::steady_clock::now();
     SyncMovedTransforms();
     BuildPending();
     StartMoves(seconds);
     const float substep = seconds / static_cast<float>(substeps_);
-    for (int i = 0; i < substeps_; ++i) world_.Step(substep, kVelocityIterations, kPositionIterations);
+    for (int i = 0; i < substeps_; ++i) {
+        world_.Step(substep, kVelocityIterations, kPositionIterations);
+        stepTimes_.box2d += static_cast<double>(world_.GetProfile().step) * 1e-3;
+    }
     world_.ClearForces();
     RunDeferred();
     EndMoves();
     WriteBackPoses();
     DeliverContacts();
+    stepTimes_.step += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void PhysicsWorld::BuildPending() {
@@ -160,6 +173,7 @@ void PhysicsWorld::AddRecord(b2Body* body, GameObject& object, const Object& own
     record.wroteAwake = body->IsAwake();
     record.lastPosition = object.transform().position().xy();
     record.lastAngle = object.transform().eulerZ();
+    record.comparedAt = Transform::latestChangeStamp();
     for (const Transform* t = object.transform().parent(); t; t = t->parent()) ++record.depth;
     record.followsBody = HasBodyAbove(object);
     // Kept in depth order (stable): parents write their pose before their children.
@@ -196,6 +210,10 @@ void PhysicsWorld::RefreshFollowers() {
 void PhysicsWorld::SyncMovedTransforms() {
     for (BodyRecord& r : records_) {
         const Transform& t = r.object->transform();
+        // Nothing has touched the transform or its parents since its pose last matched: most bodies
+        // (the terrain, sleeping props) are skipped without working out their world pose.
+        if (ChainStamp(t) <= r.comparedAt) continue;
+        r.comparedAt = Transform::latestChangeStamp();
         const Vector3 p = t.position();
         const float angle = t.eulerZ();
         if (p.x == r.lastPosition.x && p.y == r.lastPosition.y && angle == r.lastAngle) continue;
@@ -260,12 +278,14 @@ void PhysicsWorld::WriteBackPoses() {
             t.SetLocalEulerZ(degrees);
             r.lastPosition = FromB2(p);
             r.lastAngle = degrees;
+            r.comparedAt = Transform::latestChangeStamp();
         } else {
             // Read back what the parent chain makes of it, so an untouched transform compares equal.
             t.SetPosition({p.x, p.y, t.position().z});
             t.SetEulerZ(degrees);
             r.lastPosition = t.position().xy();
             r.lastAngle = t.eulerZ();
+            r.comparedAt = Transform::latestChangeStamp();
         }
     }
 }
@@ -427,11 +447,19 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     CollectReceivers(*b, receiversB_);
     if (receiversA_.empty() && receiversB_.empty()) return;
 
+    // A stay goes only to behaviours that override its handler: a pair touching for a whole race
+    // would otherwise call every receiver's empty one every step.
+    const Behaviour::Callback stay = pair.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
+    const auto hears = [&](const Behaviour& behaviour) {
+        return phase != Phase::Stay || behaviour.Overrides(stay);
+    };
     // Each call re-resolves everything: an earlier handler may have destroyed it.
     auto send = [&](const std::vector<ObjectId>& receivers, auto&& call) {
         for (ObjectId id : receivers) {
             auto* behaviour = Resolve<Behaviour>(id);
-            if (!behaviour || behaviour->destroyRequested() || !behaviour->isActiveAndEnabled()) continue;
+            if (!behaviour || behaviour->destroyRequested() || !behaviour->isActiveAndEnabled() ||
+                !hears(*behaviour))
+                continue;
             call(*behaviour);
         }
     };
@@ -459,6 +487,12 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     }
     auto collide = [&](const std::vector<ObjectId>& receivers, bool forA) {
         if (receivers.empty() || !Resolve<Collider2D>(pair.a) || !Resolve<Collider2D>(pair.b)) return;
+        // The contact points and normal are only worth gathering for a behaviour that hears them.
+        if (std::none_of(receivers.begin(), receivers.end(), [&](ObjectId id) {
+                const auto* behaviour = Resolve<Behaviour>(id);
+                return behaviour && hears(*behaviour);
+            }))
+            return;
         FillCollision(pair, forA, phase, *collision_);
         const Collision2D& c = *collision_;
         send(receivers, [&](Behaviour& r) {

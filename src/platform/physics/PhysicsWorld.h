@@ -89,6 +89,15 @@ public:
     /// The Box2D world, for engine code and tests. Never create or destroy bodies through it.
     b2World& box2d() { return world_; }
 
+    /// Wall time this world has spent stepping since it was made (s): whole steps, and the part of
+    /// them inside Box2D's own world steps (Box2D's step profile, summed). What the benchmarks
+    /// weigh the engine's share of a step and of a race against.
+    struct StepTimes {
+        double step = 0.0;
+        double box2d = 0.0;
+    };
+    const StepTimes& stepTimes() const { return stepTimes_; }
+
 private:
     friend class Collider2D;
     friend class Joint2D;
@@ -105,6 +114,7 @@ private:
         bool wroteAwake = false;   // awake at the last write-back (the step it fell asleep still writes)
         Vector2 lastPosition;      // transform pose read after the last write (world)
         float lastAngle = 0.0f;    // degrees
+        uint64_t comparedAt = 0;   // Transform::latestChangeStamp() when last* last matched the transform
     };
     /// Begin or end of touching between two colliders' fixtures, in Box2D's fixture order.
     struct ContactEvent {
@@ -198,6 +208,7 @@ private:
     // Scratch kept between steps so that delivery does not allocate.
     std::vector<ObjectId> receiversA_, receiversB_;
     std::unique_ptr<Collision2D> collision_;
+    StepTimes stepTimes_;
 };
 
 }  // namespace engine
