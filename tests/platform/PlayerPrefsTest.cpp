@@ -114,6 +114,37 @@ TEST_F(PrefStoreTest, ValuesSurviveReopening) {
     EXPECT_FALSE(store->HasKey("gone"));
 }
 
+TEST_F(PrefStoreTest, ReadsAcrossCommitsSeeWhatWasLastWritten) {
+    // A key read once is answered from memory afterwards; every commit must keep that memory true.
+    auto store = PrefStore::OpenFile(DbFile());
+    store->SetInt("kept", 1);
+    store->SetInt("changed", 1);
+    store->SetInt("deleted", 1);
+    store->Commit();
+    for (const char* key : {"kept", "changed", "deleted", "added"}) store->HasKey(key);
+    store->SetInt("changed", 2);
+    store->DeleteKey("deleted");
+    store->SetString("added", "new");
+    store->Commit();
+    const auto expectLatest = [](PrefStore& prefs) {
+        EXPECT_EQ(prefs.GetInt("kept"), 1);
+        EXPECT_EQ(prefs.GetInt("changed"), 2);
+        EXPECT_FALSE(prefs.HasKey("deleted"));
+        EXPECT_EQ(prefs.GetString("added"), "new");
+    };
+    expectLatest(*store);
+    store.reset();
+    store = PrefStore::OpenFile(DbFile());
+    expectLatest(*store);
+
+    store->DeleteAll();
+    store->SetInt("after", 3);
+    store->Commit();
+    EXPECT_FALSE(store->HasKey("kept"));
+    EXPECT_FALSE(store->HasKey("added"));
+    EXPECT_EQ(store->GetInt("after"), 3);
+}
+
 TEST_F(PrefStoreTest, WritesOfOneFrameLandTogetherAtTheFrameEnd) {
     // The child writes two keys in one frame and dies (SIGKILL or _exit: no destructor, no close, no
     // checkpoint) at `death`: before the frame ends neither key may be on disk, after it both.

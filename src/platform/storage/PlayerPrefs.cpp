@@ -242,18 +242,24 @@ void PrefStore::CopyRowsFrom(const std::string& path) {
 
 void PrefStore::Close() {
     statements_.reset();
+    saved_.clear();
     db_.Close();
 }
 
 std::optional<PrefStore::Value> PrefStore::Read(std::string_view key) const {
     if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
     if (unsavedDeleteAll_ || !statements_) return std::nullopt;
+    if (const auto it = saved_.find(key); it != saved_.end()) return it->second;
     SqliteStatement& get = statements_->get;
     const SqliteStatement::Use use(get);
     get.Bind(1, key);
-    if (get.Step() != SQLITE_ROW) return std::nullopt;
-    if (get.ColumnInt(0) == static_cast<int>(Kind::Int)) return Value(get.ColumnInt(1));
-    return Value(get.ColumnText(1).value_or(""));
+    std::optional<Value> value;
+    if (get.Step() == SQLITE_ROW) {
+        value = get.ColumnInt(0) == static_cast<int>(Kind::Int) ? Value(get.ColumnInt(1))
+                                                                : Value(get.ColumnText(1).value_or(""));
+    }
+    saved_.emplace(std::string(key), value);
+    return value;
 }
 
 void PrefStore::Change(std::string_view key, std::optional<Value> value) {
@@ -272,6 +278,8 @@ void PrefStore::SaveUnsaved() {
     if (!error) {
         if (saveFailing_) Log::Info("prefs: the changes kept in memory are now saved to {}", fileLabel_);
         saveFailing_ = false;
+        if (unsavedDeleteAll_) saved_.clear();
+        for (auto& [key, value] : unsaved_) saved_.insert_or_assign(key, std::move(value));
         unsaved_.clear();
         unsavedDeleteAll_ = false;
         return;

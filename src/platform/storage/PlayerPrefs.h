@@ -89,7 +89,7 @@ private:
     static std::optional<std::pair<std::string, Value>> ReadRow(const SqliteStatement& rows);
     void Close();
 
-    /// The value under `key`: the unsaved one when there is one, else the database's.
+    /// The value under `key`: the unsaved one when there is one, else the database's (read once).
     std::optional<Value> Read(std::string_view key) const;
     /// Records a set (a value) or a delete (nullopt) for the next commit.
     void Change(std::string_view key, std::optional<Value> value);
@@ -106,6 +106,9 @@ private:
     // Changes the database has not taken yet: nullopt is a delete; `unsavedDeleteAll_` hides every row.
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     bool unsavedDeleteAll_ = false;
+    // What the database holds for each key read or committed this run (nullopt: no row), so the
+    // game's many reads per physics step do not each run a query.
+    mutable std::map<std::string, std::optional<Value>, std::less<>> saved_;
     bool changedSinceCommit_ = false;  // a failed commit is tried again only after a new change
     bool saveFailing_ = false;         // logged when it starts and when it ends, not at every change
     mutable std::set<std::string, std::less<>> wrongTypeLogged_;
