@@ -49,8 +49,11 @@ GameObject& PromotionSlot(GameObject& parent, const Place& place, UTM::UTM_Type 
               {0.0f, -kFrameInset},
               {place.size.x - 2.0f * kFrameInset, place.size.y - 2.0f * kFrameInset - kCaptionHeight}});
     // The slot sets the tap's action itself: the button starts with none.
-    MakeButton(picture, kRow, {});
-    picture.GetComponent<engine::Image>()->preserveAspect = true;
+    MakeButton(picture, kText, {});
+    // Until a promotion arrives the slot shows our own "more games" picture and opens the default page.
+    engine::Image& image = *picture.GetComponent<engine::Image>();
+    image.preserveAspect = true;
+    image.sprite.name = "icon_more_games";
     auto& slot = picture.AddComponent<UTM::CrossPromitionAD>();
     slot.type = type;
     slot.screenName = screen;
