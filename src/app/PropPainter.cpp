@@ -25,7 +25,6 @@ namespace {
 
 using engine::Vector2;
 
-constexpr float kTau = 6.28318530718f;
 // Gravity zones: the tint, the arrows' spacing (units) and their drift per unit of pull (units/s per
 // units/s²); a pull stronger than the level's is warm, a weaker one cool.
 constexpr Rgba kWeakPull{120, 150, 255, 46};
@@ -132,7 +131,14 @@ void PropPainter::DrawProps(const SceneRenderer::View& view, const ThemeLook& th
     view_ = view;
     auto* runtime = engine::Runtime::Exists() ? &engine::Runtime::Current() : nullptr;
     if (!runtime) return;
-    for (const engine::PathTerrain2D* path : runtime->FindObjectsOfType<engine::PathTerrain2D>()) {
+    DrawPaths(*runtime, theme);
+    DrawFans(*runtime, theme);
+    DrawSignboards(*runtime);
+    DrawBrokenBoxes(*runtime);
+}
+
+void PropPainter::DrawPaths(engine::Runtime& runtime, const ThemeLook& theme) {
+    for (const engine::PathTerrain2D* path : runtime.FindObjectsOfType<engine::PathTerrain2D>()) {
         if (!path->gameObject().activeInHierarchy() || path->samples().empty()) continue;
         const auto* edge = path->GetComponent<engine::EdgeCollider2D>();
         float shown = 1.0f;
@@ -145,7 +151,10 @@ void PropPainter::DrawProps(const SceneRenderer::View& view, const ThemeLook& th
         }
         DrawPath(edge, path->samples(), path->transform(), shown, theme);
     }
-    for (const Fan_Fins_Script* fan : runtime->FindObjectsOfType<Fan_Fins_Script>()) {
+}
+
+void PropPainter::DrawFans(engine::Runtime& runtime, const ThemeLook& theme) {
+    for (const Fan_Fins_Script* fan : runtime.FindObjectsOfType<Fan_Fins_Script>()) {
         if (!fan->isActiveAndEnabled()) continue;
         const engine::Transform& t = fan->transform();
         const auto* shape = fan->GetComponent<engine::Collider2D>();
@@ -173,7 +182,10 @@ void PropPainter::DrawProps(const SceneRenderer::View& view, const ThemeLook& th
             painter_.Pie(centre, half * 0.85f, turn + blade * 90.0f, 40.0f, kBlade);
         painter_.Circle(centre, half * 0.18f, kHousing);
     }
-    for (const LerpMe* scenery : runtime->FindObjectsOfType<LerpMe>()) {
+}
+
+void PropPainter::DrawSignboards(engine::Runtime& runtime) {
+    for (const LerpMe* scenery : runtime.FindObjectsOfType<LerpMe>()) {
         if (!scenery->isActiveAndEnabled()) continue;
         const engine::Transform& t = scenery->transform();
         const Vector2 half = kBoardSize * 0.5f;
@@ -185,7 +197,10 @@ void PropPainter::DrawProps(const SceneRenderer::View& view, const ThemeLook& th
         painter_.ConvexPolygon(scratch_, kBoard);
         painter_.Circle(view_.ToScreen(World(t, {})), 0.18f * view_.pixelsPerUnit, Shade(kBoard, 0.45f));
     }
-    for (const DisableCollider* flimsy : runtime->FindObjectsOfType<DisableCollider>()) {
+}
+
+void PropPainter::DrawBrokenBoxes(engine::Runtime& runtime) {
+    for (const DisableCollider* flimsy : runtime.FindObjectsOfType<DisableCollider>()) {
         const auto* box = flimsy->GetComponent<engine::BoxCollider2D>();
         if (!box || box->enabled() || !flimsy->gameObject().activeInHierarchy()) continue;
         // Given way: its two halves lie apart, faded.
@@ -203,7 +218,6 @@ void PropPainter::DrawProps(const SceneRenderer::View& view, const ThemeLook& th
         }
     }
 }
-
 void PropPainter::DrawPath(const engine::EdgeCollider2D* edge, const std::vector<Vector2>& local,
                            const engine::Transform& at, float shown, const ThemeLook& theme) {
     const Vector2 first = World(at, local.front()), last = World(at, local.back());

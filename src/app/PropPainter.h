@@ -14,6 +14,7 @@
 namespace engine {
 class Collider2D;
 class EdgeCollider2D;
+class Runtime;
 }  // namespace engine
 
 namespace app {
@@ -30,6 +31,12 @@ public:
     static bool PaintsEdge(const engine::EdgeCollider2D& edge);
 
 private:
+    void DrawPaths(engine::Runtime& runtime, const ThemeLook& theme);
+    void DrawFans(engine::Runtime& runtime, const ThemeLook& theme);
+    /// The tilting boards (`LerpMe`).
+    void DrawSignboards(engine::Runtime& runtime);
+    /// Flimsy boxes the bike broke through.
+    void DrawBrokenBoxes(engine::Runtime& runtime);
     void DrawGravityZone(const engine::Collider2D& zone, engine::Vector2 gravity, float time);
     void DrawPath(const engine::EdgeCollider2D* edge, const std::vector<engine::Vector2>& local,
                   const engine::Transform& at, float shown, const ThemeLook& theme);
