@@ -97,12 +97,18 @@ private:
     void SaveUnsaved();
     /// The database's message when the unsaved changes could not be committed.
     std::optional<std::string> WriteUnsaved();
+    /// Writes the in-memory database of a new store to `fileToCreate_` and reopens the store from there;
+    /// the reason when the file could not be written.
+    std::optional<std::string> CreateFile();
     void LogWrongType(std::string_view key, const char* wanted) const;
 
     SqliteDatabase db_;
     std::unique_ptr<Statements> statements_;
     std::string fileLabel_;  // file name for log messages
     bool inMemory_ = true;
+    // A new store's file, made by the first commit with something to write; until then the store is
+    // served by an in-memory database. Empty once made, and for every other store.
+    std::filesystem::path fileToCreate_;
     // Changes the database has not taken yet: nullopt is a delete; `unsavedDeleteAll_` hides every row.
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     bool unsavedDeleteAll_ = false;
