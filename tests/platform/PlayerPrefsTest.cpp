@@ -170,7 +170,7 @@ TEST_F(PrefStoreTest, AFrameCommitCostsOneSyncAndAnUnchangedFrameNone) {
     EXPECT_EQ(StorageSyncCount(), before + 1) << "one frame's five changes";
 }
 
-TEST_F(PrefStoreTest, ANewFileIsMadeByTheFirstCommitWithSomethingToWriteInTwoSyncs) {
+TEST_F(PrefStoreTest, ANewFileIsMadeByTheFirstCommitWithSomethingToWriteAndItsFolderSyncedOnce) {
     std::ofstream(DbFile()).close();  // an empty file is as new as none
     auto store = PrefStore::OpenFile(DbFile());
     EXPECT_FALSE(store->IsInMemory());
@@ -182,6 +182,8 @@ TEST_F(PrefStoreTest, ANewFileIsMadeByTheFirstCommitWithSomethingToWriteInTwoSyn
     store->Commit();
     EXPECT_EQ(StorageSyncCount(), before + 2) << "the new file and its folder";
     store->SetInt("Mode", 3);
+    store->Commit();
+    EXPECT_EQ(StorageSyncCount(), before + 4) << "the new log's header and its first commit, not the folder";
     store.reset();
     auto reopened = PrefStore::OpenFile(DbFile());
     EXPECT_EQ(reopened->GetInt("Mode"), 3);

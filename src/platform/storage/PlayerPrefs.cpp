@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -351,12 +352,23 @@ std::optional<std::string> PrefStore::CreateFile() {
     constexpr std::size_t kVersionOffset = 18;
     image.get()[kVersionOffset] = image.get()[kVersionOffset + 1] = 2;
 
+    // The log is made empty beside it first, so that the one folder sync of the save covers both names
+    // and SQLite need not sync the folder again at the first commit into the log.
+    std::error_code ec;
+    const std::filesystem::path folderPath =
+        std::filesystem::weakly_canonical(fileToCreate_.parent_path(), ec);
+    const std::string log = (folderPath / fileToCreate_.filename()).string() + "-wal";
+    const bool logMade = std::ofstream(log, std::ios::binary | std::ios::app).good();
     DataFolder folder(fileToCreate_.parent_path());
     const std::string name = fileToCreate_.filename().string();
     folder.RemoveStaleTemps(name);
     const SaveResult saved = folder.WriteAllTextAtomic(
         name, std::string_view(reinterpret_cast<const char*>(image.get()), static_cast<std::size_t>(size)));
-    if (saved == SaveResult::NotSaved) return "cannot create " + fileToCreate_.string();
+    if (saved == SaveResult::NotSaved) {
+        if (logMade) std::filesystem::remove(log, ec);
+        return "cannot create " + fileToCreate_.string();
+    }
+    if (saved == SaveResult::Saved && logMade && !ec) NoteDurableLogEntry(log);
 
     const std::filesystem::path file = std::exchange(fileToCreate_, {});
     Close();
