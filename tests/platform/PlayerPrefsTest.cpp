@@ -190,6 +190,20 @@ TEST_F(PrefStoreTest, ANewFileIsMadeByTheFirstCommitWithSomethingToWriteAndItsFo
     EXPECT_EQ(reopened->GetString("LastBike"), "Goat");
 }
 
+TEST_F(PrefStoreTest, ANewFileMadeMeanwhileByAnotherStoreIsWrittenIntoNotReplaced) {
+    auto first = PrefStore::OpenFile(DbFile());
+    auto second = PrefStore::OpenFile(DbFile());
+    second->SetInt("other", 1);
+    second->Commit();
+    first->SetInt("mine", 2);
+    first->Commit();
+    first.reset();
+    second.reset();
+    auto reopened = PrefStore::OpenFile(DbFile());
+    EXPECT_EQ(reopened->GetInt("other"), 1);
+    EXPECT_EQ(reopened->GetInt("mine"), 2);
+}
+
 TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshOne) {
     struct Case {
         const char* name;

@@ -343,6 +343,16 @@ std::optional<std::string> PrefStore::CreateFile() {
     // The whole database, built in memory, goes to disk as one atomic save: a file sync and a folder
     // sync, after which the values are durable. Made by SQLite in place, it would cost a rollback-journal
     // commit to switch to the log and the log's first commit, about seven syncs.
+    if (!IsNew(fileToCreate_)) {
+        // Another run made the file meanwhile: the changes go into it rather than over it.
+        const std::filesystem::path file = std::exchange(fileToCreate_, {});
+        Close();
+        std::string error;
+        if (TryOpen(file.string(), &error) == OpenResult::Ok) return WriteUnsaved();
+        // The changes are still unsaved and keep answering the reads for the rest of this run.
+        OpenInMemory();
+        return error;
+    }
     sqlite3_int64 size = 0;
     const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> image(
         sqlite3_serialize(db_.handle(), "main", &size, 0), &sqlite3_free);

@@ -2,7 +2,9 @@
 // Player preferences: small integer and string settings by key (sound on, last bike, control mode),
 // kept in a SQLite database. The changes of one frame are committed together when the frame ends
 // (Commit, called by the frame loop): one transaction, durable then, so keys written together (a race
-// end's progress) land together or not at all, at one sync per frame however many keys change.
+// end's progress) land together or not at all, at one sync per frame however many keys change. A new
+// store makes its file only at the first commit with something to write, as one atomic save (the file
+// and its folder synced once), and appends to its log from then on.
 //
 // A store never throws and never aborts. Only a file SQLite reports as corrupt or not a database (or
 // whose table has a shape we cannot use) is moved aside (prefs.db -> prefs.db.bad) and replaced by a
