@@ -8,6 +8,10 @@
 //     left behind and on a new file (goal at least 5 000 each). Every commit waits for one disk sync,
 //     so the figures cannot pass disk_syncs_per_s, the same folder's raw rate of 4 KB writes each
 //     followed by fdatasync, printed beside them as the floor of this machine.
+//   prefs_writes_vs_disk_syncs_ratio(_fresh): each of those rates over the floor measured just before it
+//     in the same run (1.0 would be one plain sync per write and nothing else).
+//   fsyncs_per_pref_commit(_fresh): disk syncs per such write, as counted by the storage layer: one in
+//     the steady state; a new file adds its creation and its log's first header.
 //   fsyncs_per_startup: disk syncs the game asks for from boot until the home screen has been up for
 //     a while, on a player's existing data folder (goal at most 2); fsyncs_per_first_startup the same on
 //     an empty folder, where both databases are made.
@@ -94,18 +98,25 @@ double AtomicOverPlain(engine::DataFolder& folder, bool& ok) {
 
 constexpr int kPrefFrames = 200;
 
-/// Durable preference writes per second, one per frame, on the store at `file`.
-double PrefWritesPerSecond(const std::filesystem::path& file, bool& ok) {
+struct PrefWrites {
+    double perSecond;
+    double syncsPerCommit;
+};
+
+/// Durable preference writes, one per frame, on the store at `file`.
+PrefWrites TimePrefWrites(const std::filesystem::path& file, bool& ok) {
     auto prefs = engine::PrefStore::OpenFile(file);
     ok &= !prefs->IsInMemory();
+    const long syncsBefore = engine::StorageSyncCount();
     const auto start = Clock::now();
     for (int i = 0; i < kPrefFrames; ++i) {
         prefs->SetInt("Coins", i);
         prefs->Commit();
     }
     const double seconds = Seconds(start);
+    const long syncs = engine::StorageSyncCount() - syncsBefore;
     ok &= prefs->GetInt("Coins") == kPrefFrames - 1;
-    return kPrefFrames / seconds;
+    return {kPrefFrames / seconds, static_cast<double>(syncs) / kPrefFrames};
 }
 
 /// 4 KB writes each followed by fdatasync per second, in `folder`: what one sync costs on this disk.
@@ -177,12 +188,24 @@ int main() {
     Report("disk_syncs_per_s", "syncs/s", [&] { return DiskSyncsPerSecond(folder); });
     // A previous run's store: made, written and closed once before the timed runs.
     const std::filesystem::path existing = folder.Root() / "prefs.db";
-    PrefWritesPerSecond(existing, ok);
-    Report("prefs_writes_per_s", "writes/s", [&] { return PrefWritesPerSecond(existing, ok); });
+    TimePrefWrites(existing, ok);
+    Report("prefs_writes_per_s", "writes/s", [&] { return TimePrefWrites(existing, ok).perSecond; });
     int fresh = 0;
-    Report("prefs_writes_per_s_fresh", "writes/s", [&] {
-        return PrefWritesPerSecond(folder.Root() / ("fresh-" + std::to_string(fresh++) + ".db"), ok);
+    const auto freshFile = [&] { return folder.Root() / ("fresh-" + std::to_string(fresh++) + ".db"); };
+    Report("prefs_writes_per_s_fresh", "writes/s", [&] { return TimePrefWrites(freshFile(), ok).perSecond; });
+    // The disk's speed drifts on a shared machine: each ratio pairs a run with the floor measured just
+    // before it.
+    Report("prefs_writes_vs_disk_syncs_ratio", "x", [&] {
+        const double floor = DiskSyncsPerSecond(folder);
+        return TimePrefWrites(existing, ok).perSecond / floor;
     });
+    Report("prefs_writes_vs_disk_syncs_ratio_fresh", "x", [&] {
+        const double floor = DiskSyncsPerSecond(folder);
+        return TimePrefWrites(freshFile(), ok).perSecond / floor;
+    });
+    Report("fsyncs_per_pref_commit", "syncs", [&] { return TimePrefWrites(existing, ok).syncsPerCommit; });
+    Report("fsyncs_per_pref_commit_fresh", "syncs",
+           [&] { return TimePrefWrites(freshFile(), ok).syncsPerCommit; });
 
     Report("fsyncs_per_first_startup", "syncs", [] {
         engine::DataFolder data;

@@ -4,8 +4,13 @@
 #include "storage/DataFolder.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <stdexcept>
 #include <thread>
@@ -119,6 +124,48 @@ TEST_F(AnalyticsTest, ThrowingCallbackIsLoggedNotFatal) {
         sdk.CheckAndFixDependenciesAsync([](AnalyticsSdk::DependencyStatus) {});
     }
     EXPECT_TRUE(log.ContainsError("nope"));
+}
+
+TEST_F(AnalyticsTest, FileSinkIsReadableAfterAKillAndAfterItsFileWasSpoiled) {
+    // A new file is made without syncs: whatever a killed run or a spoiled file leaves, the next run
+    // opens a sink on disk that keeps its events.
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> before;
+        std::size_t eventsLeft;
+    };
+    const Case cases[] = {
+        {"a run killed after two events",
+         [](const auto& file) {
+             const pid_t child = fork();
+             ASSERT_GE(child, 0);
+             if (child == 0) {
+                 auto sink = AnalyticsSink::OpenFile(file);
+                 sink->Record("engine", "first", {{"n", 1}});
+                 sink->Record("engine", "second", {{"n", 2}});
+                 raise(SIGKILL);
+             }
+             int status = 0;
+             ASSERT_EQ(waitpid(child, &status, 0), child);
+         },
+         2},
+        {"a file of garbage bytes",
+         [](const auto& file) { std::ofstream(file, std::ios::binary) << std::string(5000, '\x5a'); }, 0},
+        {"a file cut inside its header", [](const auto& file) { std::ofstream(file) << "SQLite format 3"; },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        const auto file = folder.Root() / "events.db";
+        c.before(file);
+        LogCapture log;
+        EXPECT_EQ(AnalyticsSink::OpenFile(file)->Events().size(), c.eventsLeft);
+        AnalyticsSink::OpenFile(file)->Record("engine", "after", OrderedJson::object());
+        const auto events = AnalyticsSink::OpenFile(file)->Events();
+        ASSERT_EQ(events.size(), c.eventsLeft + 1);
+        EXPECT_EQ(events.back().name, "after");
+    }
 }
 
 TEST_F(AnalyticsTest, FileSinkKeepsEventsAndFallsBackToMemory) {

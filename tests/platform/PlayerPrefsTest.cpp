@@ -188,14 +188,51 @@ TEST_F(PrefStoreTest, WritesOfOneFrameLandTogetherAtTheFrameEnd) {
 
 TEST_F(PrefStoreTest, AFrameCommitCostsOneSyncAndAnUnchangedFrameNone) {
     auto store = PrefStore::OpenFile(DbFile());
-    store->SetInt("Mode", 1);
-    store->Commit();  // the log is made here, with syncs of its own
+    // The file and then the log are made by the first two commits, with syncs of their own.
+    for (int frame = 0; frame < 2; ++frame) {
+        store->SetInt("Mode", frame);
+        store->Commit();
+    }
     const long before = StorageSyncCount();
     for (int frame = 0; frame < 3; ++frame) store->Commit();
     EXPECT_EQ(StorageSyncCount(), before) << "frames that change nothing";
     for (int key = 0; key < 5; ++key) store->SetInt("key" + std::to_string(key), key);
     store->Commit();
     EXPECT_EQ(StorageSyncCount(), before + 1) << "one frame's five changes";
+}
+
+TEST_F(PrefStoreTest, ANewFileIsMadeByTheFirstCommitWithSomethingToWriteAndItsFolderSyncedOnce) {
+    std::ofstream(DbFile()).close();  // an empty file is as new as none
+    auto store = PrefStore::OpenFile(DbFile());
+    EXPECT_FALSE(store->IsInMemory());
+    const long before = StorageSyncCount();
+    store->Commit();
+    EXPECT_EQ(std::filesystem::file_size(DbFile()), 0u) << "a frame that changes nothing makes no file";
+    store->SetInt("Mode", 2);
+    store->SetString("LastBike", "Goat");
+    store->Commit();
+    EXPECT_EQ(StorageSyncCount(), before + 2) << "the new file and its folder";
+    store->SetInt("Mode", 3);
+    store->Commit();
+    EXPECT_EQ(StorageSyncCount(), before + 4) << "the new log's header and its first commit, not the folder";
+    store.reset();
+    auto reopened = PrefStore::OpenFile(DbFile());
+    EXPECT_EQ(reopened->GetInt("Mode"), 3);
+    EXPECT_EQ(reopened->GetString("LastBike"), "Goat");
+}
+
+TEST_F(PrefStoreTest, ANewFileMadeMeanwhileByAnotherStoreIsWrittenIntoNotReplaced) {
+    auto first = PrefStore::OpenFile(DbFile());
+    auto second = PrefStore::OpenFile(DbFile());
+    second->SetInt("other", 1);
+    second->Commit();
+    first->SetInt("mine", 2);
+    first->Commit();
+    first.reset();
+    second.reset();
+    auto reopened = PrefStore::OpenFile(DbFile());
+    EXPECT_EQ(reopened->GetInt("other"), 1);
+    EXPECT_EQ(reopened->GetInt("mine"), 2);
 }
 
 TEST_F(PrefStoreTest, UnusableFileIsMovedAsideAndReplacedByAFreshOne) {
@@ -364,6 +401,7 @@ TEST_F(PrefStoreTest, PassingOpenFailureKeepsTheFileAndServesItsValuesFromMemory
 TEST_F(PrefStoreTest, ARunOnAReadOnlyDiskStillReadsWhatTheLastRunLeftInTheLog) {
     // The log is kept between runs with the latest commits in it: a run that can only read the folder
     // (and so keeps its preferences in memory) must still start from them.
+    PrefStore::OpenFile(DbFile())->SetInt("Mode", 3);  // makes the file
     PrefStore::OpenFile(DbFile())->SetInt("Mode", 4);
     ASSERT_TRUE(std::filesystem::exists(DbFile().string() + "-wal"));
     auto view = testing_support::TestMount::ReadOnlyView(folder.Root());

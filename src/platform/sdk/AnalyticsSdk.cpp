@@ -36,7 +36,16 @@ AnalyticsSink::AnalyticsSink() {
 }
 
 AnalyticsSink::AnalyticsSink(const std::string& path) {
-    if (!Open(path)) {
+    bool opened = Open(path);
+    if (!opened && damaged_) {
+        // Events are no one's progress: a file SQLite cannot read is moved aside for a fresh one.
+        std::error_code ec;
+        std::filesystem::rename(path, path + ".bad", ec);
+        for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
+        Log::Error("analytics: event file {} was unreadable; moved aside to {}.bad", path, path);
+        opened = Open(path);
+    }
+    if (!opened) {
         Log::Error("analytics: cannot use event file {}; keeping events in memory for this session", path);
         Open(SqliteDatabase::kInMemory);
     }
@@ -51,21 +60,36 @@ std::unique_ptr<AnalyticsSink> AnalyticsSink::OpenFile(const std::filesystem::pa
 }
 
 bool AnalyticsSink::Open(const std::string& path) {
-    // Losing the last few events to a power cut is acceptable, so WAL with synchronous=NORMAL: no fsync
-    // per event, and a crash still never corrupts the file.
     const bool ok =
-        db_.Open(path) == SQLITE_OK &&
-        db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL") == SQLITE_OK &&
-        db_.Exec(kSchema) == SQLITE_OK &&
+        db_.Open(path) == SQLITE_OK && UseLog() && db_.Exec(kSchema) == SQLITE_OK &&
         insert_.Prepare(db_, "INSERT INTO events(service, name, params, time) VALUES(?1, ?2, ?3, ?4)",
                         /*persistent=*/true) == SQLITE_OK &&
         select_.Prepare(db_, "SELECT id, service, name, params, time FROM events ORDER BY id",
                         /*persistent=*/true) == SQLITE_OK;
     if (!ok) {
+        const int primary = sqlite3_errcode(db_.handle()) & 0xff;
+        damaged_ = primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
         Log::Error("analytics: cannot open event store {}: {}", path, db_.errorMessage());
         Close();
     }
     return ok;
+}
+
+bool AnalyticsSink::UseLog() {
+    // Events are not the player's progress: losing the last few to a power cut is acceptable, so WAL with
+    // synchronous=NORMAL, which costs no sync per event and still survives a crash of the game.
+    constexpr const char* kLog = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL";
+    SqliteStatement pages;
+    const bool fresh = pages.Prepare(db_, "PRAGMA page_count") == SQLITE_OK && pages.Step() == SQLITE_ROW &&
+                       pages.ColumnInt(0) == 0;
+    pages.Finalize();
+    if (!fresh) return db_.Exec(kLog) == SQLITE_OK;
+    // A new file gets its table and the log's mark without a sync: switching an empty file to WAL the
+    // usual way is a rollback-journal commit (three syncs and the folder's), and the first write into a
+    // new log syncs its header. A power cut before the file reaches the disk leaves it empty or damaged,
+    // and a damaged one is set aside when the next run opens it.
+    return db_.Exec("PRAGMA synchronous=OFF; PRAGMA journal_mode=OFF") == SQLITE_OK &&
+           db_.Exec(kSchema) == SQLITE_OK && db_.Exec(kLog) == SQLITE_OK;
 }
 
 void AnalyticsSink::Close() {

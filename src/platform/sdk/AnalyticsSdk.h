@@ -44,7 +44,8 @@ public:
     AnalyticsSink(const AnalyticsSink&) = delete;
     AnalyticsSink& operator=(const AnalyticsSink&) = delete;
 
-    /// Sink backed by `dbFile`; falls back to memory with a logged error when the file is unusable.
+    /// Sink backed by `dbFile`. A file SQLite reports as corrupt is moved aside (`.bad`) for a fresh one;
+    /// any other failure falls back to memory with a logged error.
     static std::unique_ptr<AnalyticsSink> OpenFile(const std::filesystem::path& dbFile);
 
     /// Stores one event. `name` longer than kMaxEventNameBytes is cut at a UTF-8 boundary and logged.
@@ -57,12 +58,15 @@ public:
 private:
     explicit AnalyticsSink(const std::string& path);
     bool Open(const std::string& path);
+    /// Puts the open database in WAL mode, a new file with its table already made.
+    bool UseLog();
     void Close();
 
     mutable std::mutex mutex_;
     SqliteDatabase db_;
     SqliteStatement insert_;
     mutable SqliteStatement select_;  // stepping the read moves only its cursor
+    bool damaged_ = false;            // the last Open failed on a file SQLite reads as corrupt
 };
 
 /// Local stand-in for the third-party analytics SDK, with its start-up handshake.

@@ -2,11 +2,14 @@
 
 #include "core/Services.h"
 #include "services/Log.h"
+#include "storage/DataFolder.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -29,6 +32,22 @@ bool IsDamage(int code) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// No database yet: the file is absent or empty, no log of an earlier one is beside it, and its folder
+// is one this process can make files in.
+bool IsNew(const std::filesystem::path& dbFile) {
+    // A missing file sets `ec` as well as answering not_found.
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(dbFile, ec);
+    if (status.type() != std::filesystem::file_type::not_found) {
+        if (!std::filesystem::is_regular_file(status) || std::filesystem::file_size(dbFile, ec) != 0 || ec)
+            return false;
+    }
+    const auto log = std::filesystem::symlink_status(dbFile.string() + "-wal", ec);
+    if (log.type() != std::filesystem::file_type::not_found) return false;
+    const std::filesystem::path folder = dbFile.parent_path().empty() ? "." : dbFile.parent_path();
+    return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool IsRegularOrAbsent(const std::filesystem::path& path) {
     std::error_code ec;
     const std::filesystem::file_status status = std::filesystem::status(path, ec);
@@ -49,6 +68,14 @@ PrefStore::PrefStore() {
 PrefStore::PrefStore(const std::filesystem::path& dbFile) {
     fileLabel_ = dbFile.string();
     std::string error;
+    if (IsNew(dbFile)) {
+        // Nothing to keep yet: the file is made by the first commit that has something to write, so a
+        // run that changes nothing leaves no file and costs no sync.
+        OpenInMemory();
+        inMemory_ = !statements_;
+        if (!inMemory_) fileToCreate_ = dbFile;
+        return;
+    }
     // A FIFO would block the read-only copy below and a device would take writes into nowhere.
     OpenResult result = OpenResult::Unavailable;
     if (IsRegularOrAbsent(dbFile)) {
@@ -274,7 +301,8 @@ void PrefStore::Commit() {
 
 void PrefStore::SaveUnsaved() {
     if (!statements_) return;
-    const std::optional<std::string> error = WriteUnsaved();
+    std::optional<std::string> error = WriteUnsaved();
+    if (!error && !fileToCreate_.empty()) error = CreateFile();
     if (!error) {
         if (saveFailing_) Log::Info("prefs: the changes kept in memory are now saved to {}", fileLabel_);
         saveFailing_ = false;
@@ -316,6 +344,60 @@ std::optional<std::string> PrefStore::WriteUnsaved() {
         if (statement.Step() != SQLITE_DONE) return failed();
     }
     if (db_.Exec("COMMIT") != SQLITE_OK) return failed();
+    return std::nullopt;
+}
+
+std::optional<std::string> PrefStore::CreateFile() {
+    // The whole database, built in memory, goes to disk as one atomic save: a file sync and a folder
+    // sync, after which the values are durable. Made by SQLite in place, it would cost a rollback-journal
+    // commit to switch to the log and the log's first commit, about seven syncs.
+    if (!IsNew(fileToCreate_)) {
+        // Another run made the file meanwhile: the changes go into it rather than over it.
+        const std::filesystem::path file = std::exchange(fileToCreate_, {});
+        Close();
+        std::string error;
+        if (TryOpen(file.string(), &error) == OpenResult::Ok) return WriteUnsaved();
+        // The changes are still unsaved and keep answering the reads for the rest of this run.
+        OpenInMemory();
+        return error;
+    }
+    sqlite3_int64 size = 0;
+    const std::unique_ptr<unsigned char, decltype(&sqlite3_free)> image(
+        sqlite3_serialize(db_.handle(), "main", &size, 0), &sqlite3_free);
+    if (!image) return std::string("cannot copy the new preferences out of memory");
+    // Header bytes 18 and 19 are the file format's read and write versions; 2 marks a WAL database, so
+    // the file opens straight into the log the commits after this one append to.
+    constexpr std::size_t kVersionOffset = 18;
+    image.get()[kVersionOffset] = image.get()[kVersionOffset + 1] = 2;
+
+    // The log is made empty beside it first, so that the one folder sync of the save covers both names
+    // and SQLite need not sync the folder again at the first commit into the log.
+    std::error_code ec;
+    const std::filesystem::path folderPath =
+        std::filesystem::weakly_canonical(fileToCreate_.parent_path(), ec);
+    const std::string log = (folderPath / fileToCreate_.filename()).string() + "-wal";
+    const bool logMade = std::ofstream(log, std::ios::binary | std::ios::app).good();
+    DataFolder folder(fileToCreate_.parent_path());
+    const std::string name = fileToCreate_.filename().string();
+    folder.RemoveStaleTemps(name);
+    const SaveResult saved = folder.WriteAllTextAtomic(
+        name, std::string_view(reinterpret_cast<const char*>(image.get()), static_cast<std::size_t>(size)));
+    if (saved == SaveResult::NotSaved) {
+        if (logMade) std::filesystem::remove(log, ec);
+        return "cannot create " + fileToCreate_.string();
+    }
+    if (saved == SaveResult::Saved && logMade && !ec) NoteDurableLogEntry(log);
+
+    const std::filesystem::path file = std::exchange(fileToCreate_, {});
+    Close();
+    std::string error;
+    if (TryOpen(file.string(), &error) == OpenResult::Ok) return std::nullopt;
+    // The values are in the new file; the run goes on from them in memory, as with any file it cannot use.
+    Log::Error(
+        "prefs: cannot use the new preferences file {}: {}; preferences are kept in memory for this run",
+        fileLabel_, error);
+    OpenInMemory();
+    CopyRowsFrom(file.string());
     return std::nullopt;
 }
 

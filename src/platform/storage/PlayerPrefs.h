@@ -2,7 +2,9 @@
 // Player preferences: small integer and string settings by key (sound on, last bike, control mode),
 // kept in a SQLite database. The changes of one frame are committed together when the frame ends
 // (Commit, called by the frame loop): one transaction, durable then, so keys written together (a race
-// end's progress) land together or not at all, at one sync per frame however many keys change.
+// end's progress) land together or not at all, at one sync per frame however many keys change. A new
+// store makes its file only at the first commit with something to write, as one atomic save (the file
+// and its folder synced once), and appends to its log from then on.
 //
 // A store never throws and never aborts. Only a file SQLite reports as corrupt or not a database (or
 // whose table has a shape we cannot use) is moved aside (prefs.db -> prefs.db.bad) and replaced by a
@@ -97,12 +99,18 @@ private:
     void SaveUnsaved();
     /// The database's message when the unsaved changes could not be committed.
     std::optional<std::string> WriteUnsaved();
+    /// Writes the in-memory database of a new store to `fileToCreate_` and reopens the store from there;
+    /// the reason when the file could not be written.
+    std::optional<std::string> CreateFile();
     void LogWrongType(std::string_view key, const char* wanted) const;
 
     SqliteDatabase db_;
     std::unique_ptr<Statements> statements_;
     std::string fileLabel_;  // file name for log messages
     bool inMemory_ = true;
+    // A new store's file, made by the first commit with something to write; until then the store is
+    // served by an in-memory database. Empty once made, and for every other store.
+    std::filesystem::path fileToCreate_;
     // Changes the database has not taken yet: nullopt is a delete; `unsavedDeleteAll_` hides every row.
     std::map<std::string, std::optional<Value>, std::less<>> unsaved_;
     bool unsavedDeleteAll_ = false;

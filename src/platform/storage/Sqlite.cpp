@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <set>
+#include <utility>
 
 #include "storage/SyncCount.h"
 
@@ -15,7 +17,20 @@ namespace {
 struct CountedFile {
     sqlite3_file base;
     sqlite3_file* real;  // the default layer's file, in the same allocation just after this one
+    // The default layer also syncs the folder at the first sync of a journal or log it opened to create:
+    // counted too, so the figures are every sync the disk is asked for.
+    bool syncsFolder;
 };
+
+CountedFile* Counted(sqlite3_file* file) {
+    return reinterpret_cast<CountedFile*>(file);
+}
+
+// Logs whose folder entry the storage layer has already made durable, for their next open.
+std::set<std::string>& DurableLogEntries() {
+    static std::set<std::string> paths;
+    return paths;
+}
 
 sqlite3_file* Real(sqlite3_file* file) {
     return reinterpret_cast<CountedFile*>(file)->real;
@@ -38,6 +53,7 @@ const sqlite3_io_methods kCountedMethods = {
     [](sqlite3_file* f, sqlite3_int64 size) { return Real(f)->pMethods->xTruncate(Real(f), size); },
     [](sqlite3_file* f, int flags) {
         CountStorageSync();
+        if (std::exchange(Counted(f)->syncsFolder, false)) CountStorageSync();
         return Real(f)->pMethods->xSync(Real(f), flags);
     },
     [](sqlite3_file* f, sqlite3_int64* size) { return Real(f)->pMethods->xFileSize(Real(f), size); },
@@ -64,9 +80,14 @@ const sqlite3_io_methods kCountedMethods = {
 };
 
 int OpenCounted(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
-    auto* counted = reinterpret_cast<CountedFile*>(file);
+    auto* counted = Counted(file);
     counted->base.pMethods = nullptr;
     counted->real = reinterpret_cast<sqlite3_file*>(counted + 1);
+    // Opened without "create", the default layer skips its folder sync: for a log made durably already.
+    if ((flags & SQLITE_OPEN_WAL) && name && DurableLogEntries().erase(name) > 0)
+        flags &= ~SQLITE_OPEN_CREATE;
+    constexpr int kJournals = SQLITE_OPEN_MAIN_JOURNAL | SQLITE_OPEN_SUPER_JOURNAL | SQLITE_OPEN_WAL;
+    counted->syncsFolder = (flags & SQLITE_OPEN_CREATE) && (flags & kJournals);
     const int rc = DefaultVfs()->xOpen(DefaultVfs(), name, counted->real, flags, outFlags);
     // SQLite closes a file only when its methods are set, so they are set only when the real one opened.
     if (counted->real->pMethods) counted->base.pMethods = &kCountedMethods;
@@ -90,6 +111,10 @@ const char* CountedVfsName() {
 }
 
 }  // namespace
+
+void NoteDurableLogEntry(const std::string& logPath) {
+    DurableLogEntries().insert(logPath);
+}
 
 SqliteDatabase::~SqliteDatabase() {
     Close();

@@ -17,6 +17,10 @@ struct sqlite3_stmt;
 
 namespace engine {
 
+/// Says that the database log at `logPath` exists and its folder entry is already on disk, so the next
+/// connection that opens it need not sync the folder again. Main thread only.
+void NoteDurableLogEntry(const std::string& logPath);
+
 /// One connection, closed when the handle is destroyed or reopened.
 class SqliteDatabase final {
 public:
