@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "app/Renderer.h"
@@ -35,19 +36,19 @@
 
 namespace {
 
+using bench::Median;
+using bench::PrintFigure;
+
 using app::Journey;
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kRuns = 5;
 constexpr int kDraws = 12;
+// Share of a 60 Hz frame the worst screen's drawing may take.
+constexpr const char* kGoal = "<= 0.25";
 // Longest waits (game seconds) for a step of a journey.
 constexpr double kStepSeconds = 300.0;
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
@@ -59,7 +60,7 @@ struct RendererDeleter {
 /// Share of a 60 Hz frame each screen's drawing takes: median of runs, lowest and highest run.
 struct Figure {
     std::string screen;
-    double median = 0.0, low = 0.0, high = 0.0;
+    std::vector<double> runs;
 };
 
 class FrameTimer final {
@@ -86,8 +87,7 @@ public:
             for (int i = 0; i < kDraws; ++i) draws.push_back(draw());
             runs.push_back(Median(draws) / kFrame);
         }
-        const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
-        figures_.push_back({screen, Median(runs), *low, *high});
+        figures_.push_back({screen, std::move(runs)});
     }
     /// A step of a journey that did not happen: its screen has no figure.
     void Missed(const char* what) {
@@ -218,18 +218,12 @@ int main() {
             Pause(timer);
             const Figure* worst = nullptr;
             for (const Figure& f : timer.figures()) {
-                std::printf(
-                    "bench frame_budget_share_%s %.3f x\nbench frame_budget_share_%s_min %.3f x\n"
-                    "bench frame_budget_share_%s_max %.3f x\n",
-                    f.screen.c_str(), f.median, f.screen.c_str(), f.low, f.screen.c_str(), f.high);
-                if (!worst || f.median > worst->median) worst = &f;
+                PrintFigure("frame_budget_share_" + f.screen, f.runs, "x", kGoal);
+                if (!worst || Median(f.runs) > Median(worst->runs)) worst = &f;
             }
             if (worst) {
                 std::printf("worst screen: %s\n", worst->screen.c_str());
-                std::printf(
-                    "bench frame_budget_share %.3f x\nbench frame_budget_share_min %.3f x\n"
-                    "bench frame_budget_share_max %.3f x\n",
-                    worst->median, worst->low, worst->high);
+                PrintFigure("frame_budget_share", worst->runs, "x", kGoal);
             }
             ok = timer.ok() && worst;
         } else {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Figures.h"
 #include "core/Runtime.h"
 #include "physics/BoxCollider2D.h"
 #include "physics/CircleCollider2D.h"
@@ -27,6 +28,9 @@
 #include "services/Log.h"
 
 namespace {
+
+using bench::Median;
+using bench::PrintFigure;
 
 using Clock = std::chrono::steady_clock;
 using engine::Mathf::Deg2Rad;
@@ -255,11 +259,6 @@ private:
     int step_ = 0;
 };
 
-double Median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
@@ -311,8 +310,6 @@ int main() {
         "worlds %s (largest position difference %g units)\n",
         steps, travelled, stays, deviation == 0.0f ? "bit-identical" : "DIFFERENT", deviation);
     if (!oneStepPerFrame) std::fprintf(stderr, "bench: frames did not run exactly one fixed step each\n");
-    const auto [lowest, highest] = std::minmax_element(ratios.begin(), ratios.end());
-    std::printf("bench engine_step_vs_box2d_ratio %.3f x  # min %.3f max %.3f of %d rounds; goal <= 1.10\n",
-                Median(ratios), *lowest, *highest, kRounds);
+    PrintFigure("engine_step_vs_box2d_ratio", ratios, "x", "<= 1.10", "rounds");
     return oneStepPerFrame ? 0 : 1;
 }

@@ -13,12 +13,9 @@
 //     a child, over its race alone (the race of the in-process run of the same round) (goal at most 1.5).
 //   race_peak_rss_mb: peak resident memory of that child process, from wait4's ru_maxrss (goal at most
 //     150 MB).
-//   frame_budget_share: median time of one drawn frame at 1280x720 with SDL's software renderer, mid-race,
-//     over the 1/60 s a frame may take, spread over the frames timed (goal at most 0.5). In a window when
-//     there is a display (as under Xvfb: the frame includes its present), else into a surface.
+// The drawn frame is bench_frame's.
 // Plain main.
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -34,9 +31,9 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
-#include "app/Renderer.h"
 #include "physics/PhysicsWorld.h"
 #include "race/GameplayManager.h"
 #include "services/Log.h"
@@ -46,12 +43,12 @@ extern char** environ;
 
 namespace {
 
+using bench::Median;
+using bench::PrintFigure;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr double kFrame = 1.0 / 60.0;
-// Frames skipped before drawing is timed (past the count-down, the bike moving), and frames timed.
-constexpr int kWarmUpFrames = 240;
-constexpr int kTimedFrames = 300;
 
 // Races each figure is taken from, and how many times each is run.
 constexpr app::Autostart kCampaignFirst{1, 1};
@@ -68,19 +65,6 @@ app::RunOptions RaceOptions(const std::filesystem::path& dataDir, app::Autostart
     options.headless = true;
     options.logLevel = "off";
     return options;
-}
-
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-/// One figure line: the median of `samples`, their spread, and the goal it is held to.
-void PrintFigure(const std::string& name, const std::vector<double>& samples, const char* unit,
-                 const char* goal, const char* samplesAre = "runs") {
-    const auto [lowest, highest] = std::minmax_element(samples.begin(), samples.end());
-    std::printf("bench %s %.3f %s  # min %.3f max %.3f of %zu %s; goal %s\n", name.c_str(), Median(samples),
-                unit, *lowest, *highest, samples.size(), samplesAre, goal);
 }
 
 /// One bot race, timed from the frame its level is built to the race's end.
@@ -150,78 +134,6 @@ bool RaceFigures(app::Autostart race, std::vector<RaceRun>& runs) {
     return true;
 }
 
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
-};
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-
-/// Drawn-frame times (s) mid-race with SDL's software renderer.
-std::optional<std::vector<double>> DrawnFrameSeconds() {
-    const char* display = std::getenv("DISPLAY");
-    const bool windowed = display && *display;
-    if (!windowed) setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bench: SDL video cannot start: %s\n", SDL_GetError());
-        return std::nullopt;
-    }
-    std::unique_ptr<SDL_Window, WindowDeleter> window;
-    std::unique_ptr<SDL_Surface, SurfaceDeleter> surface;
-    std::unique_ptr<SDL_Renderer, RendererDeleter> software;
-    if (windowed) {
-        window.reset(SDL_CreateWindow("RidgeRider bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      1280, 720, 0));
-        if (window) software.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
-    } else {
-        surface.reset(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
-        if (surface) software.reset(SDL_CreateSoftwareRenderer(surface.get()));
-    }
-    if (!software) {
-        std::fprintf(stderr, "bench: no software renderer: %s\n", SDL_GetError());
-        SDL_Quit();
-        return std::nullopt;
-    }
-    std::vector<double> samples;
-    {
-        engine::DataFolder data;
-        const app::RunOptions options = RaceOptions(data.Root());
-        app::GameBoot boot(options);
-        engine::Runtime& runtime = boot.runtime();
-        app::RunMonitor monitor(options, true);
-        for (int i = 0; i < kWarmUpFrames; ++i) {
-            runtime.Frame(kFrame);
-            monitor.AfterFrame(runtime);
-        }
-        app::Renderer renderer(software.get());
-        runtime.SetDrawHook([&] {
-            const auto start = Clock::now();
-            renderer.DrawFrame();
-            if (window)
-                SDL_RenderPresent(software.get());
-            else
-                SDL_RenderFlush(software.get());
-            samples.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        });
-        for (int i = 0; i < kTimedFrames; ++i) runtime.Frame(kFrame);
-        runtime.SetDrawHook(nullptr);
-        std::printf("drawn frames: %zu %s, median %.2f ms, slowest %.2f ms, race %s at the end\n",
-                    samples.size(), window ? "in a window" : "into a surface", Median(samples) * 1000.0,
-                    *std::max_element(samples.begin(), samples.end()) * 1000.0,
-                    GameplayManager::Instance && GameplayManager::Instance->raceHasStarted ? "running"
-                                                                                           : "not running");
-    }
-    software.reset();
-    window.reset();
-    SDL_Quit();
-    if (samples.empty()) return std::nullopt;
-    return samples;
-}
-
 /// The whole game process of a headless bot race: its wall time and peak resident memory.
 struct ProcessRun {
     double wall = 0.0;  // s
@@ -289,14 +201,5 @@ int main() {
         ok = RaceFigures(race, runs) && ok;
     }
 
-    const auto frames = DrawnFrameSeconds();
-    if (frames) {
-        std::vector<double> shares;
-        for (double seconds : *frames) shares.push_back(seconds / kFrame);
-        PrintFigure("frame_budget_share", shares, "x", "<= 0.5", "frames");
-    } else {
-        ok = false;
-        std::fprintf(stderr, "bench: no frame could be drawn\n");
-    }
     return ok ? 0 : 1;
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "Figures.h"
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "services/Log.h"
@@ -39,23 +40,19 @@
 
 namespace {
 
+using bench::Median;
+using bench::PrintFigure;
+
 using Clock = std::chrono::steady_clock;
 
 constexpr int kRuns = 5;
 constexpr double kFrame = 1.0 / 60.0;
 
-double Median(std::vector<double> samples) {
-    std::sort(samples.begin(), samples.end());
-    return samples[samples.size() / 2];
-}
-
-/// Runs `measure` kRuns times and prints the median with the lowest and highest run.
-void Report(const char* name, const char* unit, const std::function<double()>& measure) {
+/// Runs `measure` kRuns times and prints the figure with the goal it is held to (nullptr: reported only).
+void Report(const char* name, const char* unit, const char* goal, const std::function<double()>& measure) {
     std::vector<double> runs;
     for (int i = 0; i < kRuns; ++i) runs.push_back(measure());
-    const auto [low, high] = std::minmax_element(runs.begin(), runs.end());
-    std::printf("bench %s %.2f %s\nbench %s_min %.2f %s\nbench %s_max %.2f %s\n", name, Median(runs), unit,
-                name, *low, unit, name, *high, unit);
+    PrintFigure(name, runs, unit, goal);
 }
 
 double Seconds(Clock::time_point since) {
@@ -184,37 +181,40 @@ int main() {
     engine::DataFolder folder;
     bool ok = true;
 
-    Report("atomic_save_vs_plain_ratio", "x", [&] { return AtomicOverPlain(folder, ok); });
-    Report("disk_syncs_per_s", "syncs/s", [&] { return DiskSyncsPerSecond(folder); });
+    Report("atomic_save_vs_plain_ratio", "x", nullptr, [&] { return AtomicOverPlain(folder, ok); });
+    Report("disk_syncs_per_s", "syncs/s", nullptr, [&] { return DiskSyncsPerSecond(folder); });
     // A previous run's store: made, written and closed once before the timed runs.
     const std::filesystem::path existing = folder.Root() / "prefs.db";
     TimePrefWrites(existing, ok);
-    Report("prefs_writes_per_s", "writes/s", [&] { return TimePrefWrites(existing, ok).perSecond; });
+    Report("prefs_writes_per_s", "writes/s", ">= 5000",
+           [&] { return TimePrefWrites(existing, ok).perSecond; });
     int fresh = 0;
     const auto freshFile = [&] { return folder.Root() / ("fresh-" + std::to_string(fresh++) + ".db"); };
-    Report("prefs_writes_per_s_fresh", "writes/s", [&] { return TimePrefWrites(freshFile(), ok).perSecond; });
+    Report("prefs_writes_per_s_fresh", "writes/s", ">= 5000",
+           [&] { return TimePrefWrites(freshFile(), ok).perSecond; });
     // The disk's speed drifts on a shared machine: each ratio pairs a run with the floor measured just
     // before it.
-    Report("prefs_writes_vs_disk_syncs_ratio", "x", [&] {
+    Report("prefs_writes_vs_disk_syncs_ratio", "x", nullptr, [&] {
         const double floor = DiskSyncsPerSecond(folder);
         return TimePrefWrites(existing, ok).perSecond / floor;
     });
-    Report("prefs_writes_vs_disk_syncs_ratio_fresh", "x", [&] {
+    Report("prefs_writes_vs_disk_syncs_ratio_fresh", "x", nullptr, [&] {
         const double floor = DiskSyncsPerSecond(folder);
         return TimePrefWrites(freshFile(), ok).perSecond / floor;
     });
-    Report("fsyncs_per_pref_commit", "syncs", [&] { return TimePrefWrites(existing, ok).syncsPerCommit; });
-    Report("fsyncs_per_pref_commit_fresh", "syncs",
+    Report("fsyncs_per_pref_commit", "syncs", nullptr,
+           [&] { return TimePrefWrites(existing, ok).syncsPerCommit; });
+    Report("fsyncs_per_pref_commit_fresh", "syncs", nullptr,
            [&] { return TimePrefWrites(freshFile(), ok).syncsPerCommit; });
 
-    Report("fsyncs_per_first_startup", "syncs", [] {
+    Report("fsyncs_per_first_startup", "syncs", "<= 2", [] {
         engine::DataFolder data;
         return StartupSyncs(data.Root());
     });
     engine::DataFolder returning;
     StartupSyncs(returning.Root());
-    Report("fsyncs_per_startup", "syncs", [&] { return StartupSyncs(returning.Root()); });
-    Report("fsyncs_per_race_end", "syncs", [&] {
+    Report("fsyncs_per_startup", "syncs", "<= 2", [&] { return StartupSyncs(returning.Root()); });
+    Report("fsyncs_per_race_end", "syncs", "<= 4", [&] {
         const double syncs = RaceEndSyncs();
         ok &= syncs >= 0.0;
         return syncs;
