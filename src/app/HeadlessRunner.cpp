@@ -81,7 +81,7 @@ int RunHeadless(const RunOptions& asked) {
         return kReplayFileStatus;
     }
     const RunOptions& options = replay.options();
-    GameBoot boot(options, nullptr, replay.ServicesReady());
+    GameBoot boot(options, nullptr, replay.SceneStarts());
     engine::Runtime& runtime = boot.runtime();
     const double frame = options.frameSeconds > 0.0 ? options.frameSeconds : 1.0 / 60.0;
     const double fallback = options.autostart ? kRaceCapSeconds : kDefaultHeadlessSeconds;
