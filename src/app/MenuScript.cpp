@@ -128,7 +128,11 @@ bool MenuScript::AdShowing() {
 
 bool MenuScript::Tap(const engine::Button& button) {
     if (FullScreenAdShowing()) return false;
-    return engine::Canvas::Click(engine::RectTransform::WorldRectOf(button.gameObject()).center()) == &button;
+    const engine::Vector2 at = engine::RectTransform::WorldRectOf(button.gameObject()).center();
+    const bool reaches = engine::Canvas::RaycastSelectable(at) == &button;
+    // Through the front end's entry point, as a pointer's click goes: a recording hears it.
+    ClickCanvas(at);
+    return reaches;
 }
 
 bool MenuScript::Press(std::string_view path) {

@@ -69,8 +69,9 @@ public:
     static bool AdShowing();
 
     // --- What the player does ---
-    /// Taps the middle of `button` through the UI's hit test, as a pointer does. Returns whether this
-    /// button took the tap (never while a full-screen ad is on the screen: it takes every press).
+    /// Taps the middle of `button` through the UI's hit test, as a pointer does (ClickCanvas). Returns
+    /// whether this button took the tap (never while a full-screen ad is on the screen: it takes every
+    /// press).
     static bool Tap(const engine::Button& button);
     /// Taps the button at `path` (ButtonAt), then runs a frame; false when it is missing or took no tap.
     bool Press(std::string_view path);
