@@ -16,6 +16,7 @@
 #include "bike/LerpMe.h"
 #include "bike/LevelManager.h"
 #include "bike/Rider.h"
+#include "content/BikeLookRecords.h"
 #include "content/LevelCatalogue.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
@@ -113,6 +114,24 @@ constexpr CarriedStatic kCarriedStatics[] = {
     Carried<LerpMe::LerpReset>("LerpMe.LerpReset"),
     Carried<CameraFollow2D::CamType>("CameraFollow2D.CamType"),
 };
+
+/// The look the garage last showed, which the race dresses the player in (kept with the statics):
+/// the bike index whose look it is, or -1 before the garage showed one.
+constexpr std::string_view kShownLook = "DataManager.bikeUiReferencer";
+
+int32_t ShownLook() {
+    const DataManager* data = DataManager::Instance.ptr();
+    if (!data || data->bikeUiReferencer.bikeBody.empty()) return -1;
+    for (int bike = 0; bike < content::BikeLookRecords::kRecordCount; ++bike)
+        if (content::BikeLookRecords::Record(bike).bikeBody == data->bikeUiReferencer.bikeBody) return bike;
+    return -1;
+}
+
+void ShowLook(int32_t bike) {
+    DataManager* data = DataManager::Instance.ptr();
+    if (data && bike >= 0 && bike < content::BikeLookRecords::kRecordCount)
+        data->bikeUiReferencer = content::BikeLookRecords::Record(bike);
+}
 
 std::string ClockBytes(const engine::Runtime::Clock& clock) {
     static_assert(std::is_trivially_copyable_v<engine::Runtime::Clock>);
@@ -228,7 +247,8 @@ ReplaySession::ReplaySession(const RunOptions& asked, bool inWindow) : options_(
         refusal_ =
             refused + fmt::format("the level of {} has changed since it was recorded", Describe(replay.race));
     else if (replay.clocks.size() != sizeof(engine::Runtime::Clock) ||
-             replay.statics.size() != std::size(kCarriedStatics) ||
+             replay.statics.size() != std::size(kCarriedStatics) + 1 ||
+             !replay.statics.contains(kShownLook) ||
              !std::all_of(
                  std::begin(kCarriedStatics), std::end(kCarriedStatics),
                  [&replay](const CarriedStatic& carried) { return replay.statics.contains(carried.name); }))
@@ -299,6 +319,7 @@ void ReplaySession::StartRecording(engine::Runtime& runtime) {
     recorded_.clocks = ClockBytes(runtime.clock());
     for (const CarriedStatic& carried : kCarriedStatics)
         recorded_.statics.insert_or_assign(std::string(carried.name), carried.get());
+    recorded_.statics.insert_or_assign(std::string(kShownLook), ShownLook());
     recorded_.prefs = engine::Services::Get<engine::PrefStore>().Entries();
     const engine::DataFolder& folder = engine::Services::Get<engine::DataFolder>();
     // A file that is there but cannot be read is not read by the game either: the replay starts
@@ -318,6 +339,7 @@ void ReplaySession::RestoreStart(engine::Runtime& runtime) {
     std::memcpy(&runtime.clock(), replay_->clocks.data(), sizeof(engine::Runtime::Clock));
     for (const CarriedStatic& carried : kCarriedStatics)
         carried.set(replay_->statics.find(carried.name)->second);
+    ShowLook(replay_->statics.find(kShownLook)->second);
     // The boot's own hand-off wrote some preferences since the folder was laid out.
     engine::PrefStore& prefs = engine::Services::Get<engine::PrefStore>();
     for (const auto& [key, value] : prefs.Entries())
