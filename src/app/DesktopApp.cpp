@@ -119,7 +119,7 @@ int RunDesktop(const RunOptions& asked) {
         return kReplayFileStatus;
     }
     const RunOptions& options = replay.options();
-    GameBoot boot(options, engine::SdlMixerAudioBackend::OpenOrSilent(), replay.ServicesReady());
+    GameBoot boot(options, engine::SdlMixerAudioBackend::OpenOrSilent(), replay.SceneStarts());
     engine::Runtime& runtime = boot.runtime();
     // Links the player opens go to the browser.
     engine::Services::Get<engine::Device>().launchBrowser = true;

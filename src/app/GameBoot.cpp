@@ -19,7 +19,7 @@
 namespace app {
 
 GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio,
-                   const std::function<void()>& servicesReady) {
+                   std::function<void(int scene)> sceneStarts) {
     engine::Statics::ResetAll();
     engine::Services::Reset();
     const auto root = options.dataDir.empty() ? engine::DataFolder::DefaultUserRoot() : options.dataDir;
@@ -31,9 +31,9 @@ GameBoot::GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBacke
     engine::Services::Get<engine::Device>().memInfoPath =
         engine::Services::Get<engine::Settings>().GetString("device.mem_info_path", "/proc/meminfo");
     engine::Log::Info("data folder {}", folder.Root().string());
-    if (servicesReady) servicesReady();
 
     runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->SetSceneHook(std::move(sceneStarts));
     if (audio) engine::Services::Get<engine::AudioSystem>().SetBackend(std::move(audio));
     content::RegisterScenes(*runtime_);
     runtime_->LoadSceneImmediately(scene::Loading);

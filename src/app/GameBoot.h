@@ -22,10 +22,10 @@ inline constexpr std::string_view kPrefsFile = "prefs.db";
 class GameBoot final {
 public:
     /// `audio` replaces the silent sound backend before the first scene (the window passes SDL_mixer's).
-    /// `servicesReady` runs once the data folder, preferences and random source are in place and before
-    /// any scene object exists (a recording takes what the run starts from there).
+    /// `sceneStarts` runs as each scene is about to be built (Runtime::SetSceneHook): a recording
+    /// starts with each race there.
     explicit GameBoot(const RunOptions& options, std::unique_ptr<engine::AudioBackend> audio = nullptr,
-                      const std::function<void()>& servicesReady = {});
+                      std::function<void(int scene)> sceneStarts = {});
     ~GameBoot();
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;

@@ -82,7 +82,7 @@ int RunHeadless(const RunOptions& asked) {
     // Nobody hears a headless run: its sounds need only their lengths, not their synthesis.
     GameBoot boot(
         options, std::make_unique<engine::SilentAudioBackend>(engine::SilentAudioBackend::Clips::LengthsOnly),
-        replay.ServicesReady());
+        replay.SceneStarts());
     engine::Runtime& runtime = boot.runtime();
     const double frame = options.frameSeconds > 0.0 ? options.frameSeconds : 1.0 / 60.0;
     const double fallback = options.autostart ? kRaceCapSeconds : kDefaultHeadlessSeconds;

@@ -51,16 +51,28 @@ RunOptions MenuScript::FromLaunch(const std::filesystem::path& dataDir, double f
 }
 
 MenuScript::MenuScript(RunOptions options)
-    : options_(Headless(std::move(options))), boot_(options_), monitor_(options_, false) {
+    : options_(Headless(std::move(options))),
+      // Play goes on after a race as in the window, so its recordings replay the same way.
+      replay_(options_, true),
+      boot_(options_, nullptr, replay_.SceneStarts()),
+      monitor_(options_, false) {
+    monitor_.raceEnded = [this](const RaceResult& result) { replay_.RaceEnded(runtime(), result); };
     const std::filesystem::path memInfo = engine::Services::Get<engine::DataFolder>().Combine(kMemInfoFile);
     std::ofstream(memInfo) << kRoomyMemInfo;
     engine::Services::Get<engine::Device>().memInfoPath = memInfo.string();
 }
 
 void MenuScript::Frame() {
+    replay_.BeforeFrame(frames_, options_.frameSeconds);
     runtime().Frame(options_.frameSeconds);
+    replay_.AfterFrame(runtime());
+    ++frames_;
     // Play goes on after a race ends, as in the window; the status only matters to a run that stops.
     (void)monitor_.AfterFrame(runtime());
+}
+
+int MenuScript::Finish() {
+    return replay_.Finish(runtime(), frames_, 0);
 }
 
 bool MenuScript::RunUntil(const std::function<bool()>& done, double seconds) {
@@ -116,7 +128,11 @@ bool MenuScript::AdShowing() {
 
 bool MenuScript::Tap(const engine::Button& button) {
     if (FullScreenAdShowing()) return false;
-    return engine::Canvas::Click(engine::RectTransform::WorldRectOf(button.gameObject()).center()) == &button;
+    const engine::Vector2 at = engine::RectTransform::WorldRectOf(button.gameObject()).center();
+    const bool reaches = engine::Canvas::RaycastSelectable(at) == &button;
+    // Through the front end's entry point, as a pointer's click goes: a recording hears it.
+    ClickCanvas(at);
+    return reaches;
 }
 
 bool MenuScript::Press(std::string_view path) {

@@ -15,6 +15,7 @@
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
 #include "app/Input.h"
+#include "app/ReplaySession.h"
 #include "app/RunOptions.h"
 #include "core/Object.h"
 
@@ -40,8 +41,12 @@ public:
 
     engine::Runtime& runtime() { return boot_.runtime(); }
 
-    /// One frame, then the run's per-frame bookkeeping (the bot in a race, the race line on stdout).
+    /// One frame, then the run's per-frame bookkeeping (the bot in a race, the race line on stdout, the
+    /// recording of each race).
     void Frame();
+    /// Ends the run as the runner does (ReplaySession::Finish): writes the last race's recording to
+    /// the options' --record file, printing "replay frames=N hash=H". Returns the exit status.
+    int Finish();
     /// Frames until `done` holds (asked after each frame), for at most `seconds` of frame time.
     /// Returns whether it held.
     bool RunUntil(const std::function<bool()>& done, double seconds);
@@ -64,8 +69,9 @@ public:
     static bool AdShowing();
 
     // --- What the player does ---
-    /// Taps the middle of `button` through the UI's hit test, as a pointer does. Returns whether this
-    /// button took the tap (never while a full-screen ad is on the screen: it takes every press).
+    /// Taps the middle of `button` through the UI's hit test, as a pointer does (ClickCanvas). Returns
+    /// whether this button took the tap (never while a full-screen ad is on the screen: it takes every
+    /// press).
     static bool Tap(const engine::Button& button);
     /// Taps the button at `path` (ButtonAt), then runs a frame; false when it is missing or took no tap.
     bool Press(std::string_view path);
@@ -77,8 +83,10 @@ public:
 
 private:
     RunOptions options_;  // before the boot and the monitor, which read it
+    ReplaySession replay_;
     GameBoot boot_;
     RunMonitor monitor_;
+    long frames_ = 0;
     Input input_{nullptr};
 };
 

@@ -101,6 +101,8 @@ constexpr uint32_t kMostPrefs = 4096;
 // Entry sizes at their smallest, to bound counts before anything is allocated.
 constexpr size_t kPrefBytes = sizeof(uint32_t) + 1 + sizeof(int32_t);
 constexpr size_t kFileBytes = 2 * sizeof(uint32_t);
+constexpr size_t kStaticBytes = sizeof(uint32_t) + sizeof(int32_t);
+constexpr size_t kSpanBytes = 2 * sizeof(uint32_t);
 constexpr size_t kRunBytes = sizeof(uint32_t) + sizeof(double);
 constexpr size_t kActionBytes = sizeof(uint32_t) + 4 + 2 * sizeof(float);
 
@@ -125,6 +127,13 @@ std::string EncodeReplay(const Replay& replay) {
     w.Put(static_cast<uint8_t>(replay.bot));
     w.Put(static_cast<uint8_t>(replay.window));
     w.Put(replay.levelFingerprint);
+    w.Put(replay.randomState);
+    w.PutText(replay.clocks);
+    w.Put(static_cast<uint32_t>(replay.statics.size()));
+    for (const auto& [name, value] : replay.statics) {
+        w.PutText(name);
+        w.Put(value);
+    }
     w.Put(static_cast<uint32_t>(replay.prefs.size()));
     for (const auto& [key, value] : replay.prefs) {
         w.PutText(key);
@@ -155,6 +164,11 @@ std::string EncodeReplay(const Replay& replay) {
         w.Put(static_cast<uint8_t>(a.action.on));
         w.Put(a.action.x);
         w.Put(a.action.y);
+    }
+    w.Put(static_cast<uint32_t>(replay.pausedFrames.size()));
+    for (const FrameSpan& span : replay.pausedFrames) {
+        w.Put(span.first);
+        w.Put(span.count);
     }
     w.Put(replay.framesRun);
     w.Put(replay.stateHash);
@@ -192,6 +206,17 @@ ReplayRead DecodeReplay(std::string_view bytes) {
     r.Get(bot);
     r.Get(window);
     r.Get(replay.levelFingerprint);
+    r.Get(replay.randomState);
+    r.GetText(replay.clocks);
+    if (r.GetCount(count, kStaticBytes)) {
+        for (uint32_t i = 0; i < count && r.ok(); ++i) {
+            std::string name;
+            int32_t value = 0;
+            r.GetText(name);
+            r.Get(value);
+            replay.statics.insert_or_assign(std::move(name), value);
+        }
+    }
     replay.race = {mode, level};
     replay.bot = bot != 0;
     replay.window = window != 0;
@@ -259,6 +284,13 @@ ReplayRead DecodeReplay(std::string_view bytes) {
     for (size_t i = 1; i < replay.actions.size(); ++i)
         if (when(replay.actions[i]) < when(replay.actions[i - 1]))
             return Refuse("its actions are out of order");
+    if (r.GetCount(count, kSpanBytes)) {
+        replay.pausedFrames.resize(count);
+        for (FrameSpan& span : replay.pausedFrames) {
+            r.Get(span.first);
+            r.Get(span.count);
+        }
+    }
     uint8_t outcome = 0;
     r.Get(replay.framesRun);
     r.Get(replay.stateHash);
@@ -272,6 +304,12 @@ ReplayRead DecodeReplay(std::string_view bytes) {
     if (frames != replay.framesRun) return Refuse("its frame lengths do not cover the frames it ran");
     if (!replay.actions.empty() && replay.actions.back().frame >= replay.framesRun)
         return Refuse("it holds actions after its last frame");
+    uint64_t pausedEnd = 0;
+    for (const FrameSpan& span : replay.pausedFrames) {
+        if (span.first < pausedEnd || span.count == 0) return Refuse("its paused frames are out of order");
+        pausedEnd = uint64_t{span.first} + span.count;
+    }
+    if (pausedEnd > replay.framesRun) return Refuse("it holds paused frames after its last frame");
     return {std::move(replay), {}};
 }
 

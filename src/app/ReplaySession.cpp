@@ -3,24 +3,37 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include <spdlog/fmt/fmt.h>
 
 #include "app/BotDriver.h"
 #include "app/GameBoot.h"
+#include "bike/Bike_Body_script.h"
 #include "bike/CameraFollow2D.h"
 #include "bike/GamePlay.h"
+#include "bike/LerpMe.h"
 #include "bike/LevelManager.h"
+#include "bike/Rider.h"
+#include "content/BikeLookRecords.h"
 #include "content/LevelCatalogue.h"
 #include "core/GameObject.h"
 #include "core/Runtime.h"
 #include "core/Services.h"
+#include "home/MainManager.h"
+#include "home/SceneLoader.h"
+#include "opponents/Bike_Controller_enemy.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
+#include "race/AudioManager.h"
+#include "race/Checkpoint.h"
 #include "race/GameplayManager.h"
 #include "services/Log.h"
+#include "services/Random.h"
 #include "state/DataManager.h"
 #include "state/GameModes.h"
+#include "state/PrefKeys.h"
 
 namespace app {
 
@@ -43,6 +56,86 @@ void Mix(uint64_t& hash, const T& value) {
 
 std::string Describe(const Autostart& race) {
     return fmt::format("mode {} level {}", race.mode, race.level);
+}
+
+bool IsRaceScene(int scene) {
+    const auto modes = GameModes::All();
+    return std::any_of(modes.begin(), modes.end(),
+                       [scene](const GameMode& mode) { return mode.scene == scene; });
+}
+
+/// A static the menus (or an earlier race) leave set that a race reads, by the name a replay keeps it.
+struct CarriedStatic {
+    std::string_view name;
+    int32_t (*get)();
+    void (*set)(int32_t);
+};
+
+template <auto& value>
+constexpr CarriedStatic Carried(std::string_view name) {
+    using T = std::remove_cvref_t<decltype(value.get())>;
+    return {name, [] { return static_cast<int32_t>(value.get()); },
+            [](int32_t v) { value = static_cast<T>(v); }};
+}
+
+constexpr CarriedStatic kCarriedStatics[] = {
+    Carried<MainManager::CurrentLevel>("MainManager.CurrentLevel"),
+    Carried<MainManager::BikeSelect>("MainManager.BikeSelect"),
+    Carried<MainManager::RewardNo>("MainManager.RewardNo"),
+    Carried<MainManager::EventChanger>("MainManager.EventChanger"),
+    Carried<MainManager::EveLevels>("MainManager.EveLevels"),
+    Carried<MainManager::EveFlip>("MainManager.EveFlip"),
+    Carried<MainManager::EveCrushing>("MainManager.EveCrushing"),
+    Carried<MainManager::CurrentSelect>("MainManager.CurrentSelect"),
+    Carried<MainManager::LevelOfTraversing>("MainManager.LevelOfTraversing"),
+    Carried<SceneLoader::sceneToLoad>("SceneLoader.sceneToLoad"),
+    Carried<AudioManager::Music>("AudioManager.Music"),
+    Carried<AudioManager::Sound>("AudioManager.Sound"),
+    Carried<Bike_Controller_enemy::RaceResult>("Bike_Controller_enemy.RaceResult"),
+    Carried<Bike_Controller_enemy::AiDiffcultySetter>("Bike_Controller_enemy.AiDiffcultySetter"),
+    Carried<Bike_Controller_enemy::constantWins>("Bike_Controller_enemy.constantWins"),
+    Carried<Bike_Controller_enemy::constantLosses>("Bike_Controller_enemy.constantLosses"),
+    Carried<Bike_Controller_enemy::FinalPositionBikes>("Bike_Controller_enemy.FinalPositionBikes"),
+    Carried<GameplayManager::LivesLeft>("GameplayManager.LivesLeft"),
+    Carried<GameplayManager::WoodenBoxBroken>("GameplayManager.WoodenBoxBroken"),
+    Carried<GameplayManager::FruitBoxBroken>("GameplayManager.FruitBoxBroken"),
+    Carried<GameplayManager::TimeReward>("GameplayManager.TimeReward"),
+    Carried<GameplayManager::TotalReward>("GameplayManager.TotalReward"),
+    Carried<Checkpoint::num_of_checkPoints>("Checkpoint.num_of_checkPoints"),
+    Carried<Checkpoint::IsCheckpointReached>("Checkpoint.IsCheckpointReached"),
+    Carried<LevelManager::BoostCount>("LevelManager.BoostCount"),
+    Carried<LevelManager::playerPosition>("LevelManager.playerPosition"),
+    Carried<LevelManager::TotalPlayers>("LevelManager.TotalPlayers"),
+    Carried<GamePlay::MissileCount>("GamePlay.MissileCount"),
+    Carried<Rider::isPlayerDead>("Rider.isPlayerDead"),
+    Carried<Bike_Body_script::isBoost>("Bike_Body_script.isBoost"),
+    Carried<LerpMe::LerpLeft>("LerpMe.LerpLeft"),
+    Carried<LerpMe::LerpRight>("LerpMe.LerpRight"),
+    Carried<LerpMe::LerpReset>("LerpMe.LerpReset"),
+    Carried<CameraFollow2D::CamType>("CameraFollow2D.CamType"),
+};
+
+/// The look the garage last showed, which the race dresses the player in (kept with the statics):
+/// the bike index whose look it is, or -1 before the garage showed one.
+constexpr std::string_view kShownLook = "DataManager.bikeUiReferencer";
+
+int32_t ShownLook() {
+    const DataManager* data = DataManager::Instance.ptr();
+    if (!data || data->bikeUiReferencer.bikeBody.empty()) return -1;
+    for (int bike = 0; bike < content::BikeLookRecords::kRecordCount; ++bike)
+        if (content::BikeLookRecords::Record(bike).bikeBody == data->bikeUiReferencer.bikeBody) return bike;
+    return -1;
+}
+
+void ShowLook(int32_t bike) {
+    DataManager* data = DataManager::Instance.ptr();
+    if (data && bike >= 0 && bike < content::BikeLookRecords::kRecordCount)
+        data->bikeUiReferencer = content::BikeLookRecords::Record(bike);
+}
+
+std::string ClockBytes(const engine::Runtime::Clock& clock) {
+    static_assert(std::is_trivially_copyable_v<engine::Runtime::Clock>);
+    return std::string(reinterpret_cast<const char*>(&clock), sizeof clock);
 }
 
 }  // namespace
@@ -82,8 +175,13 @@ uint64_t StateHash(const engine::Runtime& runtime) {
 
 uint64_t LevelFingerprint(const Autostart& race) {
     const GameMode* mode = GameModes::Find(race.mode);
-    if (!mode || !engine::Services::Has<content::LevelCatalogue>()) return 0;
-    const content::LevelCatalogue& levels = engine::Services::Get<content::LevelCatalogue>();
+    if (!mode) return 0;
+    // The game's catalogue comes with its first race scene: before that (a replay is checked before
+    // the boot) the build's own levels are the ones it will load.
+    const content::LevelCatalogue shipped;
+    const content::LevelCatalogue& levels = engine::Services::Has<content::LevelCatalogue>()
+                                                ? engine::Services::Get<content::LevelCatalogue>()
+                                                : shipped;
     const std::filesystem::path file =
         levels.FileFor(content::LevelCatalogue::PrefixForScene(mode->scene) + std::to_string(race.level - 1));
     if (file.empty()) return 0;
@@ -119,8 +217,8 @@ ReplaySession::ReplaySession(const RunOptions& asked, bool inWindow) : options_(
         expected = asked.watchBest;
     }
     if (file.empty()) {
-        recording_ = asked.autostart.has_value();
-        if (recording_) SetActionListener([this](const PlayerAction& action) { Record(action); });
+        recording_ = true;
+        SetActionListener([this](const PlayerAction& action) { Record(action); });
         return;
     }
     std::error_code error;
@@ -148,6 +246,13 @@ ReplaySession::ReplaySession(const RunOptions& asked, bool inWindow) : options_(
     else if (LevelFingerprint(replay.race) != replay.levelFingerprint)
         refusal_ =
             refused + fmt::format("the level of {} has changed since it was recorded", Describe(replay.race));
+    else if (replay.clocks.size() != sizeof(engine::Runtime::Clock) ||
+             replay.statics.size() != std::size(kCarriedStatics) + 1 ||
+             !replay.statics.contains(kShownLook) ||
+             !std::all_of(
+                 std::begin(kCarriedStatics), std::end(kCarriedStatics),
+                 [&replay](const CarriedStatic& carried) { return replay.statics.contains(carried.name); }))
+        refusal_ = refused + "its start was taken by another build";
     if (!refusal_.empty()) return;
 
     // A throwaway folder holding what the run started from: the player's own stays untouched.
@@ -187,23 +292,72 @@ ReplaySession::~ReplaySession() {
     if (recording_) SetActionListener({});
 }
 
-std::function<void()> ReplaySession::ServicesReady() {
-    return [this] {
-        if (!recording_) return;
-        recorded_.gameVersion = RIDGERIDER_VERSION;
-        recorded_.seed = options_.seed;
-        recorded_.race = *options_.autostart;
-        recorded_.bot = options_.bot;
-        recorded_.window = inWindow_;
-        recorded_.levelFingerprint = LevelFingerprint(recorded_.race);
-        recorded_.prefs = engine::Services::Get<engine::PrefStore>().Entries();
-        const engine::DataFolder& folder = engine::Services::Get<engine::DataFolder>();
-        // A file that is there but cannot be read is not read by the game either: the replay starts
-        // without it just the same.
-        for (const std::string_view name : kStartFiles)
-            if (engine::FileReadResult read = folder.ReadAllText(name); read.ok())
-                recorded_.files.insert_or_assign(std::string(name), std::move(read.text));
+std::function<void(int scene)> ReplaySession::SceneStarts() {
+    return [this](int scene) {
+        if (!IsRaceScene(scene)) return;
+        engine::Runtime& runtime = engine::Runtime::Current();
+        if (recording_)
+            StartRecording(runtime);
+        else if (replay_ && !std::exchange(started_, true))
+            RestoreStart(runtime);
     };
+}
+
+void ReplaySession::StartRecording(engine::Runtime& runtime) {
+    raceStarted_ = true;
+    recordStart_ = frame_;
+    lastRace_.reset();
+    recorded_ = Replay{};
+    recorded_.gameVersion = RIDGERIDER_VERSION;
+    recorded_.seed = options_.seed;
+    // The launcher's hand-off has just named the race.
+    recorded_.race = {PrefKeys::Mode.Get(), MainManager::CurrentLevel};
+    recorded_.bot = options_.bot;
+    recorded_.window = inWindow_;
+    recorded_.levelFingerprint = LevelFingerprint(recorded_.race);
+    recorded_.randomState = engine::Services::Get<engine::Random>().State();
+    recorded_.clocks = ClockBytes(runtime.clock());
+    for (const CarriedStatic& carried : kCarriedStatics)
+        recorded_.statics.insert_or_assign(std::string(carried.name), carried.get());
+    recorded_.statics.insert_or_assign(std::string(kShownLook), ShownLook());
+    recorded_.prefs = engine::Services::Get<engine::PrefStore>().Entries();
+    const engine::DataFolder& folder = engine::Services::Get<engine::DataFolder>();
+    // A file that is there but cannot be read is not read by the game either: the replay starts
+    // without it just the same.
+    for (const std::string_view name : kStartFiles)
+        if (engine::FileReadResult read = folder.ReadAllText(name); read.ok())
+            recorded_.files.insert_or_assign(std::string(name), std::move(read.text));
+    // This frame is the recording's first; what came in it before the load belongs to the menus.
+    recorded_.frameRuns.push_back({1, frameSeconds_});
+}
+
+void ReplaySession::RestoreStart(engine::Runtime& runtime) {
+    // What paused the recorded game (a full-screen ad the menus asked for) is not in the replay: the
+    // frames it held are held here.
+    runtime.AddPauseSource([this] { return PausedInRecording(); });
+    engine::Services::Get<engine::Random>().Restore(replay_->randomState);
+    std::memcpy(&runtime.clock(), replay_->clocks.data(), sizeof(engine::Runtime::Clock));
+    for (const CarriedStatic& carried : kCarriedStatics)
+        carried.set(replay_->statics.find(carried.name)->second);
+    ShowLook(replay_->statics.find(kShownLook)->second);
+    // The boot's own hand-off wrote some preferences since the folder was laid out.
+    engine::PrefStore& prefs = engine::Services::Get<engine::PrefStore>();
+    for (const auto& [key, value] : prefs.Entries())
+        if (!replay_->prefs.contains(key)) prefs.DeleteKey(key);
+    for (const auto& [key, value] : replay_->prefs) {
+        if (const int* number = std::get_if<int>(&value))
+            prefs.SetInt(key, *number);
+        else
+            prefs.SetString(key, std::get<std::string>(value));
+    }
+}
+
+bool ReplaySession::PausedInRecording() const {
+    const std::vector<FrameSpan>& paused = replay_->pausedFrames;
+    const auto after = std::upper_bound(paused.begin(), paused.end(), playingFrame_,
+                                        [](long frame, const FrameSpan& span) { return frame < span.first; });
+    return after != paused.begin() && playingFrame_ < static_cast<long>(std::prev(after)->first) +
+                                                          static_cast<long>(std::prev(after)->count);
 }
 
 double ReplaySession::FrameSeconds(long frame, double live) const {
@@ -219,7 +373,9 @@ bool ReplaySession::Over(long frames) const {
 void ReplaySession::BeforeFrame(long frame, double seconds) {
     if (recording_) {
         frame_ = frame;
+        frameSeconds_ = seconds;
         inFrame_ = true;
+        if (!raceStarted_) return;
         std::vector<FrameRun>& runs = recorded_.frameRuns;
         if (!runs.empty() && runs.back().seconds == seconds)
             ++runs.back().count;
@@ -245,6 +401,22 @@ void ReplaySession::DoFrameActions() {
 
 void ReplaySession::AfterFrame(engine::Runtime& runtime) {
     if (recording_) {
+        // NEXT and RESTART on a result screen or the pause menu build the next race in the same scene,
+        // which a replay cannot rebuild on its own: the recording goes on from the scene's load and
+        // is named after the race now played.
+        if (const Autostart now{PrefKeys::Mode.Get(), MainManager::CurrentLevel};
+            raceStarted_ && GameplayManager::Instance && now != recorded_.race) {
+            recorded_.race = now;
+            recorded_.levelFingerprint = LevelFingerprint(now);
+        }
+        if (raceStarted_ && runtime.paused()) {
+            const auto frame = static_cast<uint32_t>(frame_ - recordStart_);
+            std::vector<FrameSpan>& paused = recorded_.pausedFrames;
+            if (!paused.empty() && paused.back().first + paused.back().count == frame)
+                ++paused.back().count;
+            else
+                paused.push_back({frame, 1});
+        }
         inFrame_ = false;
         frame_ = frame_ + 1;
         return;
@@ -257,16 +429,18 @@ void ReplaySession::AfterFrame(engine::Runtime& runtime) {
 }
 
 void ReplaySession::Record(const PlayerAction& action) {
-    recorded_.actions.push_back(
-        {static_cast<uint32_t>(frame_), inFrame_ ? ActionPhase::InFrame : ActionPhase::BeforeFrame, action});
+    if (!raceStarted_) return;
+    recorded_.actions.push_back({static_cast<uint32_t>(frame_ - recordStart_),
+                                 inFrame_ ? ActionPhase::InFrame : ActionPhase::BeforeFrame, action});
 }
 
 Replay ReplaySession::Snapshot(engine::Runtime& runtime, long frames,
                                const std::optional<RaceResult>& result) const {
     Replay replay = recorded_;
+    const long recorded = frames - recordStart_;
     // Actions heard after the last frame (the window's last events) belong to no frame that ran.
-    std::erase_if(replay.actions, [frames](const RecordedAction& a) { return a.frame >= frames; });
-    replay.framesRun = static_cast<uint32_t>(frames);
+    std::erase_if(replay.actions, [recorded](const RecordedAction& a) { return a.frame >= recorded; });
+    replay.framesRun = static_cast<uint32_t>(recorded);
     replay.stateHash = StateHash(runtime);
     if (result) {
         replay.outcome = result->outcome;
@@ -276,7 +450,7 @@ Replay ReplaySession::Snapshot(engine::Runtime& runtime, long frames,
 }
 
 void ReplaySession::RaceEnded(engine::Runtime& runtime, const RaceResult& result) {
-    if (!recording_) return;
+    if (!raceStarted_) return;
     lastRace_ = result;
     const Autostart race{result.mode, result.level};
     if (result.outcome == RaceOutcome::Finished && race == recorded_.race)
@@ -330,9 +504,9 @@ int ReplaySession::Finish(engine::Runtime& runtime, long frames, int status) {
             frames, replay_->framesRun, hash, replay_->stateHash);
         return kReplayMismatchStatus;
     }
-    if (!recording_) return status;
+    if (!raceStarted_) return status;
     const Replay replay = Snapshot(runtime, frames, lastRace_);
-    std::printf("replay frames=%ld hash=%016llx\n", frames,
+    std::printf("replay frames=%u hash=%016llx\n", replay.framesRun,
                 static_cast<unsigned long long>(replay.stateHash));
     std::fflush(stdout);
     if (options_.record.empty()) return status;

@@ -1,18 +1,20 @@
 #pragma once
-// Recording and playing back a run started straight into a race (--autostart), for the headless and
-// the window loop alike.
+// Recording and playing back races, for the headless and the window loop alike.
 //
-// Recording: the preferences and save files the run starts from are taken before the first scene,
-// then every frame's length and every action the player (or the bot) passes to the game, with the
-// frame it came in. `--record FILE` writes it all when the run ends; whether or not it is asked for,
-// a race of the run's level that finishes faster than the level's best so far leaves its replay in the
+// Recording: every race, however it was started (the menus, a result screen's NEXT or RESTART, the
+// pause menu's RESTART, --autostart), is recorded from the frame its scene begins to load: there the
+// preferences, save files, random source, engine clocks and the game's plain statics are taken, then
+// every frame's length and every action the player (or the bot) passes to the game, with the frame it
+// came in. `--record FILE` writes the run's last race when the run ends; whether or not it is asked
+// for, a race that finishes faster than the level's best so far leaves its replay in the
 // data folder as best-MODE-LEVEL.replay (atomically; a replay that could not be read is set aside as
 // .bad first).
 //
 // Playback (`--replay FILE`, `--watch-best MODE:LEVEL`): the run boots on a throwaway data folder
-// holding the recorded preferences and files, with the recorded seed and race, runs the recorded
-// frames doing the recorded actions at the same points, then compares the state hash with the
-// recorded one. The player's own progress is never touched by a replay.
+// holding the recorded preferences and files and starts the recorded race as --autostart does; as its
+// scene begins to load the recorded random state, clocks, statics and preferences are put back, and
+// from there it runs the recorded frames doing the recorded actions at the same points, then compares the
+// state hash with the recorded one. The player's own progress is never touched by a replay.
 //
 // Loop order, per frame: BeforeFrame, Runtime::Frame, AfterFrame, then RunMonitor::AfterFrame (the
 // driver standing in for the bot must be made just where the monitor makes the bot).
@@ -74,7 +76,7 @@ public:
 class ReplaySession final {
 public:
     /// For the options asked on the command line of a run in the window (`inWindow`) or headless:
-    /// plays back the file --replay or --watch-best names, records an autostarted run, or does nothing.
+    /// plays back the file --replay or --watch-best names, or records the run's races.
     /// A replay file that is refused leaves refusal() set.
     ReplaySession(const RunOptions& asked, bool inWindow);
     ~ReplaySession();
@@ -86,8 +88,9 @@ public:
     bool replaying() const { return replay_.has_value(); }
     /// The options to boot with: the asked ones, or for a replay its seed, race and throwaway folder.
     const RunOptions& options() const { return options_; }
-    /// For GameBoot: takes what the run starts from once the data folder and preferences are open.
-    std::function<void()> ServicesReady();
+    /// For GameBoot: as a race's scene begins to load, a recording starts (or a replay puts back what
+    /// the recorded race started from).
+    std::function<void(int scene)> SceneStarts();
 
     /// Whether a race's end ends the run (RunMonitor): as it did where the replay was recorded, else
     /// headless only. A replay runs all its frames either way.
@@ -111,6 +114,12 @@ public:
     void DoFrameActions();
 
 private:
+    /// A new recording of the race whose scene begins to load now.
+    void StartRecording(engine::Runtime& runtime);
+    /// The replay's race starts from where the recorded one did.
+    void RestoreStart(engine::Runtime& runtime);
+    /// Whether the recorded game stood paused in the frame being played.
+    bool PausedInRecording() const;
     Replay Snapshot(engine::Runtime& runtime, long frames, const std::optional<RaceResult>& result) const;
     void KeepIfBest(const Replay& replay);
     void Record(const PlayerAction& action);
@@ -120,13 +129,18 @@ private:
     std::string refusal_;
     // Recording.
     bool recording_ = false;
+    // A race has begun: recorded_ holds it, from run frame recordStart_ on.
+    bool raceStarted_ = false;
     Replay recorded_;
+    long recordStart_ = 0;
     long frame_ = 0;
+    double frameSeconds_ = 0.0;
     bool inFrame_ = false;
     std::optional<RaceResult> lastRace_;
     // Playback.
     std::optional<Replay> replay_;
     std::unique_ptr<engine::DataFolder> sandbox_;
+    bool started_ = false;  // the recorded start has been put back
     size_t nextAction_ = 0;
     long playingFrame_ = -1;
     std::vector<uint32_t> runEnds_;  // frame index each frame run ends before

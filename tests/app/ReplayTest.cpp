@@ -202,10 +202,13 @@ INSTANTIATE_TEST_SUITE_P(
                    }},
         ChangeCase{"OneFrameLonger",
                    [](app::Replay& r) {
-                       ASSERT_GT(r.frameRuns.front().count, 1u);
+                       // The race starts from the clocks recorded at the end of the first frame, the
+                       // one its scene loads in: the second is the race's first.
+                       ASSERT_GT(r.frameRuns.front().count, 2u);
                        const app::FrameRun first = r.frameRuns.front();
-                       r.frameRuns.front().count -= 1;
-                       r.frameRuns.insert(r.frameRuns.begin(), app::FrameRun{1, first.seconds * 2.0});
+                       r.frameRuns.front().count -= 2;
+                       r.frameRuns.insert(r.frameRuns.begin(), {app::FrameRun{1, first.seconds},
+                                                                app::FrameRun{1, first.seconds * 2.0}});
                    }}),
     NameOfCase);
 
@@ -219,7 +222,7 @@ std::string RunTheWindowsWay(const app::RunOptions& options, const std::map<long
     testing::internal::CaptureStdout();
     {
         app::ReplaySession session(options, true);
-        app::GameBoot boot(session.options(), nullptr, session.ServicesReady());
+        app::GameBoot boot(session.options(), nullptr, session.SceneStarts());
         engine::Runtime& runtime = boot.runtime();
         app::RunMonitor monitor(session.options(), session.EndsOnRaceEnd());
         monitor.raceEnded = [&](const app::RaceResult& result) { session.RaceEnded(runtime, result); };

@@ -488,6 +488,7 @@ void Runtime::SwitchScene(int buildIndex) {
         delayedDestroys_.end());
     activeScene_ = buildIndex;
     Log::Info("scene {} '{}' loaded", buildIndex, activeSceneName());
+    if (sceneHook_) sceneHook_(buildIndex);
     const SceneBuilder builder = scenes_[static_cast<size_t>(buildIndex)].builder;
     Construct([&] { builder(); });
 }

@@ -134,6 +134,8 @@ public:
     void AddRealTimeSystem(std::function<void(double realSeconds)> system);
     /// A hook run in the draw slot of every frame (the desktop renderer).
     void SetDrawHook(std::function<void()> draw) { drawHook_ = std::move(draw); }
+    /// A hook run as scene `buildIndex` is about to be built, the old scene gone (a recording starts).
+    void SetSceneHook(std::function<void(int buildIndex)> hook) { sceneHook_ = std::move(hook); }
 
     PhysicsWorld& physics() { return *physics_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -226,6 +228,7 @@ private:
     std::vector<std::function<bool()>> pauseSources_;
     bool listsHaveHoles_ = false;
     std::function<void()> drawHook_;
+    std::function<void(int)> sceneHook_;
     std::vector<FrameSystem> systems_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RoutineScheduler> routines_;

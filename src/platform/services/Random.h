@@ -32,6 +32,10 @@ public:
     /// Next raw 64 bits (two 32-bit outputs, high word first).
     std::uint64_t NextU64();
 
+    /// Where the sequence is now; Restore(State()) carries on from here (a replay starts a race there).
+    std::uint64_t State() const { return state_; }
+    void Restore(std::uint64_t state) { state_ = state; }
+
 private:
     /// Uniform in [0, bound) without modulo bias; bound > 0.
     std::uint32_t Below(std::uint32_t bound);
