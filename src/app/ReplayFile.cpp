@@ -178,6 +178,131 @@ std::string EncodeReplay(const Replay& replay) {
     return std::move(w.bytes());
 }
 
+namespace {
+
+// Each section reader takes its part of the file into `replay`; a fault that makes the file
+// unusable comes back as the reason (a short read only marks the reader, checked at the end).
+using Fault = std::optional<std::string>;
+
+void ReadStatics(Reader& r, Replay& replay) {
+    uint32_t count = 0;
+    if (!r.GetCount(count, kStaticBytes)) return;
+    for (uint32_t i = 0; i < count && r.ok(); ++i) {
+        std::string name;
+        int32_t value = 0;
+        r.GetText(name);
+        r.Get(value);
+        replay.statics.insert_or_assign(std::move(name), value);
+    }
+}
+
+Fault ReadPrefs(Reader& r, Replay& replay) {
+    uint32_t count = 0;
+    if (r.GetCount(count, kPrefBytes) && count > kMostPrefs)
+        return fmt::format("it holds {} preferences (the game keeps far fewer)", count);
+    if (!r.ok()) return std::nullopt;
+    for (uint32_t i = 0; i < count && r.ok(); ++i) {
+        std::string key;
+        uint8_t kind = 0;
+        r.GetText(key);
+        r.Get(kind);
+        if (kind == kIntPref) {
+            int32_t number = 0;
+            r.Get(number);
+            replay.prefs.insert_or_assign(std::move(key), engine::PrefStore::Value(number));
+        } else if (kind == kTextPref) {
+            std::string text;
+            r.GetText(text);
+            replay.prefs.insert_or_assign(std::move(key), engine::PrefStore::Value(std::move(text)));
+        } else {
+            return fmt::format("preference {} is of unknown kind {}", i, kind);
+        }
+    }
+    return std::nullopt;
+}
+
+void ReadFiles(Reader& r, Replay& replay) {
+    uint32_t count = 0;
+    if (!r.GetCount(count, kFileBytes)) return;
+    for (uint32_t i = 0; i < count && r.ok(); ++i) {
+        std::string name, text;
+        r.GetText(name);
+        r.GetText(text);
+        replay.files.insert_or_assign(std::move(name), std::move(text));
+    }
+}
+
+Fault ReadFrameRuns(Reader& r, Replay& replay) {
+    uint32_t count = 0;
+    if (!r.GetCount(count, kRunBytes)) return std::nullopt;
+    replay.frameRuns.resize(count);
+    for (FrameRun& run : replay.frameRuns) {
+        r.Get(run.count);
+        r.Get(run.seconds);
+        if (!(run.seconds >= kShortestFrameSeconds && run.seconds <= kLongestFrameSeconds) && r.ok())
+            return fmt::format("a frame of {} s is out of range", run.seconds);
+    }
+    return std::nullopt;
+}
+
+Fault ReadActions(Reader& r, Replay& replay) {
+    uint32_t count = 0;
+    if (r.GetCount(count, kActionBytes)) {
+        replay.actions.resize(count);
+        for (RecordedAction& a : replay.actions) {
+            uint8_t phase = 0, kind = 0, on = 0;
+            r.Get(a.frame);
+            r.Get(phase);
+            r.Get(kind);
+            r.Get(a.action.op);
+            r.Get(on);
+            r.Get(a.action.x);
+            r.Get(a.action.y);
+            if (!r.ok()) break;
+            if (phase > kLastPhase || kind > kLastKind || a.action.op > LastOp(kind))
+                return "it holds an action of an unknown kind";
+            if (!std::isfinite(a.action.x) || !std::isfinite(a.action.y))
+                return "it holds a click off every screen";
+            a.phase = static_cast<ActionPhase>(phase);
+            a.action.kind = static_cast<PlayerAction::Kind>(kind);
+            a.action.on = on != 0;
+        }
+    }
+    // Actions are done in the order they came: a file out of that order was not recorded.
+    const auto when = [](const RecordedAction& a) { return std::pair{a.frame, a.phase}; };
+    for (size_t i = 1; i < replay.actions.size(); ++i)
+        if (when(replay.actions[i]) < when(replay.actions[i - 1])) return "its actions are out of order";
+    return std::nullopt;
+}
+
+void ReadPausedFrames(Reader& r, Replay& replay) {
+    uint32_t count = 0;
+    if (!r.GetCount(count, kSpanBytes)) return;
+    replay.pausedFrames.resize(count);
+    for (FrameSpan& span : replay.pausedFrames) {
+        r.Get(span.first);
+        r.Get(span.count);
+    }
+}
+
+/// The frame lengths, actions and paused frames must all fit in the frames the run ran.
+Fault CheckTimeline(const Replay& replay) {
+    uint64_t frames = 0;
+    for (const FrameRun& run : replay.frameRuns) frames += run.count;
+    if (frames != replay.framesRun) return "its frame lengths do not cover the frames it ran";
+    if (!replay.actions.empty() && replay.actions.back().frame >= replay.framesRun)
+        return "it holds actions after its last frame";
+    uint64_t pausedEnd = 0;
+    for (const FrameSpan& span : replay.pausedFrames) {
+        if (span.first < pausedEnd || span.count == 0) return "its paused frames are out of order";
+        pausedEnd = uint64_t{span.first} + span.count;
+    }
+    if (pausedEnd > replay.framesRun) return "it holds paused frames after its last frame";
+    return std::nullopt;
+}
+
+}  // namespace
+
 ReplayRead DecodeReplay(std::string_view bytes) {
     if (bytes.size() > kMaxReplayBytes)
         return Refuse(fmt::format("it is larger than {} bytes", kMaxReplayBytes));
@@ -198,7 +323,6 @@ ReplayRead DecodeReplay(std::string_view bytes) {
     Replay replay;
     int32_t mode = 0, level = 0;
     uint8_t bot = 0, window = 0;
-    uint32_t count = 0;
     r.GetText(replay.gameVersion);
     r.Get(replay.seed);
     r.Get(mode);
@@ -208,89 +332,15 @@ ReplayRead DecodeReplay(std::string_view bytes) {
     r.Get(replay.levelFingerprint);
     r.Get(replay.randomState);
     r.GetText(replay.clocks);
-    if (r.GetCount(count, kStaticBytes)) {
-        for (uint32_t i = 0; i < count && r.ok(); ++i) {
-            std::string name;
-            int32_t value = 0;
-            r.GetText(name);
-            r.Get(value);
-            replay.statics.insert_or_assign(std::move(name), value);
-        }
-    }
+    ReadStatics(r, replay);
     replay.race = {mode, level};
     replay.bot = bot != 0;
     replay.window = window != 0;
-    if (r.GetCount(count, kPrefBytes) && count > kMostPrefs)
-        return Refuse(fmt::format("it holds {} preferences (the game keeps far fewer)", count));
-    if (r.ok()) {
-        for (uint32_t i = 0; i < count && r.ok(); ++i) {
-            std::string key;
-            uint8_t kind = 0;
-            r.GetText(key);
-            r.Get(kind);
-            if (kind == kIntPref) {
-                int32_t number = 0;
-                r.Get(number);
-                replay.prefs.insert_or_assign(std::move(key), engine::PrefStore::Value(number));
-            } else if (kind == kTextPref) {
-                std::string text;
-                r.GetText(text);
-                replay.prefs.insert_or_assign(std::move(key), engine::PrefStore::Value(std::move(text)));
-            } else {
-                return Refuse(fmt::format("preference {} is of unknown kind {}", i, kind));
-            }
-        }
-    }
-    if (r.GetCount(count, kFileBytes)) {
-        for (uint32_t i = 0; i < count && r.ok(); ++i) {
-            std::string name, text;
-            r.GetText(name);
-            r.GetText(text);
-            replay.files.insert_or_assign(std::move(name), std::move(text));
-        }
-    }
-    if (r.GetCount(count, kRunBytes)) {
-        replay.frameRuns.resize(count);
-        for (FrameRun& run : replay.frameRuns) {
-            r.Get(run.count);
-            r.Get(run.seconds);
-            if (!(run.seconds >= kShortestFrameSeconds && run.seconds <= kLongestFrameSeconds) && r.ok())
-                return Refuse(fmt::format("a frame of {} s is out of range", run.seconds));
-        }
-    }
-    if (r.GetCount(count, kActionBytes)) {
-        replay.actions.resize(count);
-        for (RecordedAction& a : replay.actions) {
-            uint8_t phase = 0, kind = 0, on = 0;
-            r.Get(a.frame);
-            r.Get(phase);
-            r.Get(kind);
-            r.Get(a.action.op);
-            r.Get(on);
-            r.Get(a.action.x);
-            r.Get(a.action.y);
-            if (!r.ok()) break;
-            if (phase > kLastPhase || kind > kLastKind || a.action.op > LastOp(kind))
-                return Refuse("it holds an action of an unknown kind");
-            if (!std::isfinite(a.action.x) || !std::isfinite(a.action.y))
-                return Refuse("it holds a click off every screen");
-            a.phase = static_cast<ActionPhase>(phase);
-            a.action.kind = static_cast<PlayerAction::Kind>(kind);
-            a.action.on = on != 0;
-        }
-    }
-    // Actions are done in the order they came: a file out of that order was not recorded.
-    const auto when = [](const RecordedAction& a) { return std::pair{a.frame, a.phase}; };
-    for (size_t i = 1; i < replay.actions.size(); ++i)
-        if (when(replay.actions[i]) < when(replay.actions[i - 1]))
-            return Refuse("its actions are out of order");
-    if (r.GetCount(count, kSpanBytes)) {
-        replay.pausedFrames.resize(count);
-        for (FrameSpan& span : replay.pausedFrames) {
-            r.Get(span.first);
-            r.Get(span.count);
-        }
-    }
+    if (Fault fault = ReadPrefs(r, replay)) return Refuse(std::move(*fault));
+    ReadFiles(r, replay);
+    if (Fault fault = ReadFrameRuns(r, replay)) return Refuse(std::move(*fault));
+    if (Fault fault = ReadActions(r, replay)) return Refuse(std::move(*fault));
+    ReadPausedFrames(r, replay);
     uint8_t outcome = 0;
     r.Get(replay.framesRun);
     r.Get(replay.stateHash);
@@ -299,17 +349,7 @@ ReplayRead DecodeReplay(std::string_view bytes) {
     if (!r.ok() || r.left() != sizeof(checksum)) return Refuse("its contents do not add up to a replay");
     if (outcome > kLastOutcome) return Refuse("it ends in an unknown outcome");
     replay.outcome = static_cast<RaceOutcome>(outcome);
-    uint64_t frames = 0;
-    for (const FrameRun& run : replay.frameRuns) frames += run.count;
-    if (frames != replay.framesRun) return Refuse("its frame lengths do not cover the frames it ran");
-    if (!replay.actions.empty() && replay.actions.back().frame >= replay.framesRun)
-        return Refuse("it holds actions after its last frame");
-    uint64_t pausedEnd = 0;
-    for (const FrameSpan& span : replay.pausedFrames) {
-        if (span.first < pausedEnd || span.count == 0) return Refuse("its paused frames are out of order");
-        pausedEnd = uint64_t{span.first} + span.count;
-    }
-    if (pausedEnd > replay.framesRun) return Refuse("it holds paused frames after its last frame");
+    if (Fault fault = CheckTimeline(replay)) return Refuse(std::move(*fault));
     return {std::move(replay), {}};
 }
 
