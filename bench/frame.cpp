@@ -120,12 +120,7 @@ bool Tap(engine::Ref<engine::Canvas> GameplayManager::*screen, const char* path)
 /// The line-up race under way with its opponents, the bot riding.
 void MidRace(FrameTimer& timer) {
     engine::DataFolder data;
-    app::RunOptions options;
-    options.dataDir = data.Root();
-    options.autostart = app::Autostart{7, 36};
-    options.bot = true;
-    options.headless = true;
-    options.logLevel = "off";
+    const app::RunOptions options = app::HeadlessBotRace(data.Root(), {7, 36});
     app::GameBoot boot(options);
     app::RunMonitor monitor(options, true);
     for (int i = 0; i < 1200; ++i) {

@@ -57,16 +57,6 @@ constexpr app::Autostart kCampaignFirst{1, 1};
 constexpr app::Autostart kLongestLevels[] = {{1, 60}, {2, 43}, {3, 48}, {4, 29}, {5, 35}, {6, 30}, {7, 55}};
 constexpr int kRuns = 5;
 
-app::RunOptions RaceOptions(const std::filesystem::path& dataDir, app::Autostart race = kCampaignFirst) {
-    app::RunOptions options;
-    options.dataDir = dataDir;
-    options.autostart = race;
-    options.bot = true;
-    options.headless = true;
-    options.logLevel = "off";
-    return options;
-}
-
 /// One bot race, timed from the frame its level is built to the race's end.
 struct RaceRun {
     double simulated = 0.0;    // s of game time
@@ -78,7 +68,7 @@ struct RaceRun {
 /// The race, or nullopt when the bot did not finish it (a failed race, or the time cap).
 std::optional<RaceRun> Race(app::Autostart race) {
     engine::DataFolder data;
-    const app::RunOptions options = RaceOptions(data.Root(), race);
+    const app::RunOptions options = app::HeadlessBotRace(data.Root(), race);
     app::GameBoot boot(options);
     engine::Runtime& runtime = boot.runtime();
     app::RunMonitor monitor(options, true);

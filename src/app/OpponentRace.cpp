@@ -36,14 +36,10 @@ std::string_view PlayerRideName(PlayerRide ride) {
 
 OpponentRace RaceOpponents(const std::filesystem::path& dataDir, int mode, int level, PlayerRide ride,
                            double capSeconds, int pvpOpponent, uint64_t seed) {
-    RunOptions options;
-    options.dataDir = dataDir;
+    RunOptions options = HeadlessBotRace(dataDir, {mode, level});
     options.seed = seed;
-    options.headless = true;
     options.frameSeconds = kFrameSeconds;
-    options.autostart = Autostart{mode, level};
     options.bot = ride == PlayerRide::Bot;
-    options.logLevel = "off";
 
     OpponentRace race;
     race.mode = mode;

@@ -86,4 +86,14 @@ bool IsFileSystemRoot(const std::filesystem::path& dir) {
     return resolved.relative_path().empty();
 }
 
+RunOptions HeadlessBotRace(const std::filesystem::path& dataDir, Autostart race) {
+    RunOptions options;
+    options.dataDir = dataDir;
+    options.headless = true;
+    options.autostart = race;
+    options.bot = true;
+    options.logLevel = "off";
+    return options;
+}
+
 }  // namespace app

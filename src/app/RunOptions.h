@@ -68,4 +68,8 @@ struct RunOptions {
     std::string logLevel = "info";
 };
 
+/// A quiet headless race of `race` in `dataDir` with the bot riding: the run tests, tools and
+/// benchmarks race.
+RunOptions HeadlessBotRace(const std::filesystem::path& dataDir, Autostart race);
+
 }  // namespace app

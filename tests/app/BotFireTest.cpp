@@ -49,12 +49,7 @@ TEST(BotFireTest, InMissileAttackTheBotShootsRocketsDuringTheRace) {
     // Missile Attack level 1 has rivals released ahead of the bike and missiles to pick up.
     engine::Log::SetConsoleLevel("off");
     const engine::DataFolder data;
-    app::RunOptions options;
-    options.dataDir = data.Root();
-    options.headless = true;
-    options.autostart = app::Autostart{GameModes::kMissileAttack, 1};
-    options.bot = true;
-    options.logLevel = "off";
+    const app::RunOptions options = app::HeadlessBotRace(data.Root(), {GameModes::kMissileAttack, 1});
     app::GameBoot boot(options);
     app::RunMonitor monitor(options, false);
     engine::Runtime& runtime = boot.runtime();

@@ -49,16 +49,6 @@ std::string LineOf(const std::string& out, std::string_view head) {
     return out.substr(at, out.find('\n', at) - at);
 }
 
-app::RunOptions BotRace(const engine::DataFolder& data, app::Autostart race) {
-    app::RunOptions options;
-    options.dataDir = data.Root();
-    options.headless = true;
-    options.autostart = race;
-    options.bot = true;
-    options.logLevel = "off";
-    return options;
-}
-
 app::RunOptions ReplayOf(const std::filesystem::path& file) {
     app::RunOptions options;
     options.headless = true;
@@ -101,7 +91,7 @@ struct Recording {
 const Recording& CampaignRecording() {
     static const Recording recording = [] {
         engine::DataFolder data;
-        app::RunOptions options = BotRace(data, {1, 1});
+        app::RunOptions options = app::HeadlessBotRace(data.Root(), {1, 1});
         options.record = data.Root() / "run.replay";
         const RunResult run = RunCaptured(options);
         EXPECT_EQ(run.status, 0) << run.out;
@@ -122,7 +112,7 @@ class RecordedRaceTest : public testing::TestWithParam<RaceCase> {};
 
 TEST_P(RecordedRaceTest, ReplaysToTheSameRaceAndHash) {
     engine::DataFolder data;
-    app::RunOptions options = BotRace(data, GetParam().race);
+    app::RunOptions options = app::HeadlessBotRace(data.Root(), GetParam().race);
     options.record = data.Root() / "run.replay";
     const RunResult recorded = RunCaptured(options);
     ASSERT_EQ(recorded.status, 0) << recorded.out;
@@ -491,7 +481,7 @@ TEST_P(BestTimeTest, IsKeptOnlyWhenTheFinishBeatsIt) {
     const std::optional<std::string> before = GetParam().before(recorded);
     if (before) WriteAll(best, *before);
 
-    const RunResult run = RunCaptured(BotRace(data, {1, 1}));
+    const RunResult run = RunCaptured(app::HeadlessBotRace(data.Root(), {1, 1}));
     ASSERT_EQ(run.status, 0) << run.out;
     ASSERT_EQ(LineOf(run.out, "race "), CampaignRecording().raceLine);
     const std::string after = ReadAll(best);
@@ -543,7 +533,7 @@ TEST(ReplayTest, ARecordingThatCannotBeWrittenEndsTheRunWithAFailure) {
     };
     std::filesystem::create_directory(records.Root() / "taken.replay");
     for (const auto& c : cases) {
-        app::RunOptions options = BotRace(data, {1, 1});
+        app::RunOptions options = app::HeadlessBotRace(data.Root(), {1, 1});
         options.record = c.file;
         engine::LogCapture log;
         const RunResult run = RunCaptured(options);
@@ -556,7 +546,7 @@ TEST(ReplayTest, ARecordingThatCannotBeWrittenEndsTheRunWithAFailure) {
 
 TEST(ReplayTest, ARaceThatDoesNotFinishKeepsNoBestTime) {
     engine::DataFolder data;
-    app::RunOptions options = BotRace(data, {1, 1});
+    app::RunOptions options = app::HeadlessBotRace(data.Root(), {1, 1});
     options.seconds = 4.0;
     const RunResult run = RunCaptured(options);
     ASSERT_NE(LineOf(run.out, "race ").find("outcome=timeout"), std::string::npos) << run.out;
@@ -565,7 +555,7 @@ TEST(ReplayTest, ARaceThatDoesNotFinishKeepsNoBestTime) {
 
 TEST(ReplayTest, WatchingTheBestTimeReproducesItAndLeavesTheDataFolderAlone) {
     engine::DataFolder data;
-    ASSERT_EQ(RunCaptured(BotRace(data, {1, 1})).status, 0);
+    ASSERT_EQ(RunCaptured(app::HeadlessBotRace(data.Root(), {1, 1})).status, 0);
     const std::string folderBefore = testing_support::FileFingerprint(data.Root());
 
     app::RunOptions watch = WatchBest(data, {1, 1});

@@ -75,12 +75,7 @@ TEST(RaceMixTest, RacesOfOtherModesNeverReachFullScale) {
     for (const app::Autostart race : {app::Autostart{2, 1}, app::Autostart{5, 1}, app::Autostart{7, 36}}) {
         SCOPED_TRACE(race.mode);
         const engine::DataFolder data;
-        app::RunOptions options;
-        options.dataDir = data.Root();
-        options.headless = true;
-        options.autostart = race;
-        options.bot = true;
-        options.logLevel = "off";
+        const app::RunOptions options = app::HeadlessBotRace(data.Root(), race);
         app::GameBoot boot(options);
         app::RunMonitor monitor(options, false);
         MixMeter meter;
