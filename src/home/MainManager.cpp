@@ -525,7 +525,7 @@ void MainManager::CheckVictoryChest() {
     if (victoryChestSlider) victoryChestSlider->SetValue(static_cast<float>(_victoryCount.get()));
     SetText(victoryChestText, VictoryChestLabel(_victoryCount));
     PrefKeys::VictoryChest.Set(_victoryCount);
-    LoadChest(kVictoryChestKind);
+    LoadChest(ChestRewards::kVictoryChest);
 }
 
 void MainManager::LoadChest(int chestId) {

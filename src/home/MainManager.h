@@ -111,9 +111,8 @@ public:
     static constexpr float kRemoveLineUpAllowLoadDelay = 0.2f;
     static constexpr float kShakeDelay = 0.5f;
 
-    /// Victory-chest wins per chest, and the chest kind the victory chest opens.
+    /// Victory-chest wins per chest (ChestRewards::kVictoryChest).
     static constexpr int kWinsPerVictoryChest = 10;
-    static constexpr int kVictoryChestKind = 5;
     /// Coins of the rewarded videos that end here, and gems of the gem video.
     static constexpr int kRewardedCoins = 2500;
     static constexpr int kRewardedGems = 5;

@@ -389,7 +389,7 @@ void DoubleCoins(const engine::Ref<engine::Text>& totalText, DoubleCoinsOffer& o
 void ClaimVictoryChest(const engine::Ref<engine::GameObject>& claimButton,
                        const engine::Ref<engine::Slider>& slider,
                        const engine::Ref<engine::Text>& amountText) {
-    Links::GiveAndShowChest(kVictoryChestId);
+    Links::GiveAndShowChest(ChestRewards::kVictoryChest);
     const int rest = PrefKeys::VictoryChest.Get() - kVictoriesPerChest;
     PrefKeys::VictoryChest.Set(rest);
     SetActive(claimButton, rest >= kVictoriesPerChest);

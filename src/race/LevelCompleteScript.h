@@ -158,9 +158,8 @@ private:
 /// What the score screens (LevelCompleteScript, LeaderBoardComplete) and the fail screen share.
 namespace ResultScreen {
 
-/// Victories that buy one victory chest, and the chest type it is.
+/// Victories that buy one victory chest (ChestRewards::kVictoryChest).
 inline constexpr int kVictoriesPerChest = 10;
-inline constexpr int kVictoryChestId = 5;
 inline constexpr std::string_view kDoubledText = "YOU HAVE \"DOUBLED YOUR COINS\" SUCCESSFULLY";
 inline constexpr std::string_view kSkippedText = "YOU HAVE \"SKIPPED LEVEL\" SUCCESSFULLY";
 

@@ -265,8 +265,8 @@ TEST_F(ResultScreenTest, EachClaimTakesTenVictoriesAndTheButtonGoesBelowTen) {
     // The first chest opens on the scene's chest screen; the second waits until it is done.
     const ChestRewards& chests = *ChestRewards::Instance.ptr();
     EXPECT_TRUE(chests.IsShowing());
-    EXPECT_EQ(chests._tempChestId, ResultScreen::kVictoryChestId);
-    EXPECT_EQ(chests.chest[ResultScreen::kVictoryChestId].amountLeft, 1);
+    EXPECT_EQ(chests._tempChestId, ChestRewards::kVictoryChest);
+    EXPECT_EQ(chests.chest[ChestRewards::kVictoryChest].amountLeft, 1);
 }
 
 TEST_F(ResultScreenTest, WithoutAChestScreenTheClaimIsLoggedAndStillCounted) {
