@@ -2,6 +2,7 @@
 #include "sdk/AnalyticsSdk.h"
 #include "services/Log.h"
 #include "storage/DataFolder.h"
+#include "storage/SyncCount.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -166,6 +167,20 @@ TEST_F(AnalyticsTest, FileSinkIsReadableAfterAKillAndAfterItsFileWasSpoiled) {
         ASSERT_EQ(events.size(), c.eventsLeft + 1);
         EXPECT_EQ(events.back().name, "after");
     }
+}
+
+TEST_F(AnalyticsTest, FileSinkNeverWaitsForTheDisk) {
+    // Events are no one's progress: making the file, its log, the events and the checkpoint at close
+    // cost no sync, in this run or the next.
+    DataFolder folder;
+    const auto file = folder.Root() / "events.db";
+    const long before = StorageSyncCount();
+    for (int run = 0; run < 2; ++run) {
+        auto sink = AnalyticsSink::OpenFile(file);
+        for (int event = 0; event < 100; ++event) sink->Record("engine", "tick", {{"n", event}});
+    }
+    EXPECT_EQ(StorageSyncCount(), before);
+    EXPECT_EQ(AnalyticsSink::OpenFile(file)->Events().size(), 200u);
 }
 
 TEST_F(AnalyticsTest, FileSinkKeepsEventsAndFallsBackToMemory) {

@@ -195,10 +195,17 @@ TEST_F(PrefStoreTest, AFrameCommitCostsOneSyncAndAnUnchangedFrameNone) {
     }
     const long before = StorageSyncCount();
     for (int frame = 0; frame < 3; ++frame) store->Commit();
-    EXPECT_EQ(StorageSyncCount(), before) << "frames that change nothing";
+    store->SetInt("Mode", 1);
+    store->DeleteKey("absent");
+    store->Commit();
+    EXPECT_EQ(StorageSyncCount(), before) << "frames that change nothing, or write what is held already";
+    store->SetString("Mode", "1");
+    store->Commit();
+    EXPECT_EQ(StorageSyncCount(), before + 1) << "the same number as text is a change";
+    EXPECT_EQ(store->GetString("Mode"), "1");
     for (int key = 0; key < 5; ++key) store->SetInt("key" + std::to_string(key), key);
     store->Commit();
-    EXPECT_EQ(StorageSyncCount(), before + 1) << "one frame's five changes";
+    EXPECT_EQ(StorageSyncCount(), before + 2) << "one frame's five changes";
 }
 
 TEST_F(PrefStoreTest, ANewFileIsMadeByTheFirstCommitWithSomethingToWriteAndItsFolderSyncedOnce) {
@@ -219,6 +226,28 @@ TEST_F(PrefStoreTest, ANewFileIsMadeByTheFirstCommitWithSomethingToWriteAndItsFo
     auto reopened = PrefStore::OpenFile(DbFile());
     EXPECT_EQ(reopened->GetInt("Mode"), 3);
     EXPECT_EQ(reopened->GetString("LastBike"), "Goat");
+}
+
+TEST_F(PrefStoreTest, ANewLogIsMadeAtItsFullLengthAndNeverGrowsAcrossCheckpoints) {
+    const std::filesystem::path log = DbFile().string() + "-wal";
+    auto store = PrefStore::OpenFile(DbFile());
+    store->SetInt("Coins", -1);
+    store->Commit();
+    ASSERT_TRUE(std::filesystem::exists(log));
+    const auto made = std::filesystem::file_size(log);
+    EXPECT_GT(made, 256u * 4096u) << "room for the frames written before SQLite starts the log again";
+    // Enough one-key frames for the log to be copied into the file and started again twice over.
+    constexpr int kFrames = 700;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        store->SetInt("Coins", frame);
+        store->SetString("frame" + std::to_string(frame % 40), std::string(200, 'x'));
+        store->Commit();
+        ASSERT_EQ(std::filesystem::file_size(log), made) << "frame " << frame;
+    }
+    store.reset();
+    auto reopened = PrefStore::OpenFile(DbFile());
+    EXPECT_EQ(reopened->GetInt("Coins"), kFrames - 1);
+    EXPECT_EQ(reopened->GetString("frame39"), std::string(200, 'x'));
 }
 
 TEST_F(PrefStoreTest, ANewFileMadeMeanwhileByAnotherStoreIsWrittenIntoNotReplaced) {

@@ -76,9 +76,10 @@ bool AnalyticsSink::Open(const std::string& path) {
 }
 
 bool AnalyticsSink::UseLog() {
-    // Events are not the player's progress: losing the last few to a power cut is acceptable, so WAL with
-    // synchronous=NORMAL, which costs no sync per event and still survives a crash of the game.
-    constexpr const char* kLog = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL";
+    // Events are not the player's progress: losing some to a power cut is acceptable, so WAL with
+    // synchronous=OFF, which never syncs (not even a new log's header or a checkpoint) and still survives
+    // a crash of the game. A file a power cut left damaged is set aside at the next open.
+    constexpr const char* kLog = "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF";
     SqliteStatement pages;
     const bool fresh = pages.Prepare(db_, "PRAGMA page_count") == SQLITE_OK && pages.Step() == SQLITE_ROW &&
                        pages.ColumnInt(0) == 0;

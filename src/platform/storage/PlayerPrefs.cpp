@@ -4,15 +4,16 @@
 #include "services/Log.h"
 #include "storage/DataFolder.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -46,6 +47,43 @@ bool IsNew(const std::filesystem::path& dbFile) {
     if (log.type() != std::filesystem::file_type::not_found) return false;
     const std::filesystem::path folder = dbFile.parent_path().empty() ? "." : dbFile.parent_path();
     return std::filesystem::is_directory(folder, ec) && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
+// The log's length in frames: SQLite copies it into the file (a checkpoint) and starts it again from the
+// top once it holds this many, so a log made this long at the start never has to grow.
+constexpr int kLogFrames = 256;
+// A log begins with a 32-byte header; each frame is a 24-byte frame header and one page.
+constexpr sqlite3_int64 kLogHeaderBytes = 32;
+constexpr sqlite3_int64 kFrameHeaderBytes = 24;
+
+// Makes the log of a new database, zero-filled to the length it will have once in use (a few frames
+// spare for the commit that crosses the checkpoint's mark). A commit into blocks the file already has
+// waits for one sync of its bytes; a commit that grows the file waits for its new size to reach the
+// disk too, about twice as long. Zeros are no valid log header, so SQLite reads the log as empty.
+// False, with nothing left behind, when it cannot be made whole; a log that exists already is not
+// touched (another run made it).
+bool MakeFullSizeLog(const std::string& path, sqlite3_int64 pageBytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    constexpr int kSpareFrames = 8;
+    sqlite3_int64 left = kLogHeaderBytes + (kLogFrames + kSpareFrames) * (kFrameHeaderBytes + pageBytes);
+    const std::vector<char> zeros(64 * 1024, 0);
+    bool written = true;
+    while (written && left > 0) {
+        const auto chunk = static_cast<std::size_t>(std::min<sqlite3_int64>(left, zeros.size()));
+        const ssize_t n = ::write(fd, zeros.data(), chunk);
+        written = n > 0;
+        if (written) left -= n;
+    }
+    written = ::close(fd) == 0 && written;
+    if (!written) ::unlink(path.c_str());
+    return written;
+}
+
+// The page size a database image declares: header bytes 16 and 17, big-endian, 1 standing for 65536.
+sqlite3_int64 PageBytes(const unsigned char* image) {
+    const int declared = image[16] << 8 | image[17];
+    return declared == 1 ? 65536 : declared;
 }
 
 bool IsRegularOrAbsent(const std::filesystem::path& path) {
@@ -201,10 +239,11 @@ int PrefStore::UseLog() {
     // durable on return at one fsync each; rollback-journal (DELETE) mode costs several syncs per commit.
     // In-memory databases silently keep their own "memory" mode.
     const int rc = db_.Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL");
-    // The log is kept when the store closes, its commits not copied into the file then: a commit that
-    // overwrites log pages already on disk syncs faster than one that grows the file, and a run that
-    // changed nothing costs no sync at exit. The log is copied in (and restarted) by SQLite's own
-    // checkpoint once it holds a thousand pages; what it holds is durable either way.
+    // The log is kept when the store closes: a commit that overwrites log pages already on disk syncs
+    // faster than one that grows the file, and a run that changed nothing costs no sync at exit. It is
+    // copied in (and started again) by SQLite's own checkpoint once it holds kLogFrames pages, the length
+    // a new log is made at; what it holds is durable either way.
+    if (rc == SQLITE_OK) db_.Exec(("PRAGMA wal_autocheckpoint=" + std::to_string(kLogFrames)).c_str());
     int persistLog = 1;
     sqlite3_file_control(db_.handle(), "main", SQLITE_FCNTL_PERSIST_WAL, &persistLog);
     sqlite3_db_config(db_.handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -290,6 +329,9 @@ std::optional<PrefStore::Value> PrefStore::Read(std::string_view key) const {
 }
 
 void PrefStore::Change(std::string_view key, std::optional<Value> value) {
+    // Writing what a key already holds changes nothing and costs no commit: the game re-marks some flags
+    // at every start.
+    if (Read(key) == value) return;
     unsaved_.insert_or_assign(std::string(key), std::move(value));
     changedSinceCommit_ = true;
 }
@@ -370,13 +412,13 @@ std::optional<std::string> PrefStore::CreateFile() {
     constexpr std::size_t kVersionOffset = 18;
     image.get()[kVersionOffset] = image.get()[kVersionOffset + 1] = 2;
 
-    // The log is made empty beside it first, so that the one folder sync of the save covers both names
-    // and SQLite need not sync the folder again at the first commit into the log.
+    // The log is made beside it first, so that the one folder sync of the save covers both names and
+    // SQLite need not sync the folder again at the first commit into the log.
     std::error_code ec;
     const std::filesystem::path folderPath =
         std::filesystem::weakly_canonical(fileToCreate_.parent_path(), ec);
     const std::string log = (folderPath / fileToCreate_.filename()).string() + "-wal";
-    const bool logMade = std::ofstream(log, std::ios::binary | std::ios::app).good();
+    const bool logMade = MakeFullSizeLog(log, PageBytes(image.get()));
     DataFolder folder(fileToCreate_.parent_path());
     const std::string name = fileToCreate_.filename().string();
     folder.RemoveStaleTemps(name);

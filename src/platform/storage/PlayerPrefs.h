@@ -4,7 +4,8 @@
 // (Commit, called by the frame loop): one transaction, durable then, so keys written together (a race
 // end's progress) land together or not at all, at one sync per frame however many keys change. A new
 // store makes its file only at the first commit with something to write, as one atomic save (the file
-// and its folder synced once), and appends to its log from then on.
+// and its folder synced once), beside a log made at its full length, which the commits from then on
+// write into without growing it.
 //
 // A store never throws and never aborts. Only a file SQLite reports as corrupt or not a database (or
 // whose table has a shape we cannot use) is moved aside (prefs.db -> prefs.db.bad) and replaced by a
