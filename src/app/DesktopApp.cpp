@@ -1,10 +1,9 @@
 #include "app/DesktopApp.h"
 
-#include <SDL.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <string>
 
 #include "app/GameBoot.h"
 #include "app/HeadlessRunner.h"
@@ -16,6 +15,7 @@
 #include "core/Services.h"
 #include "services/Device.h"
 #include "services/Log.h"
+#include "services/SdlLibraries.h"
 
 namespace app {
 
@@ -29,21 +29,21 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kReplayHoldSeconds = 3.0;
 
 struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Window* w) const { engine::Sdl().DestroyWindow(w); }
 };
 struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
+    void operator()(SDL_Renderer* r) const { engine::Sdl().DestroyRenderer(r); }
 };
 
 /// SDL's video, events and game controllers for the window's lifetime (sound is the mixer's).
 struct SdlSession {
     bool ok = false;
     SdlSession() {
-        ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
-        if (!ok) engine::Log::Error("window: SDL cannot start ({})", SDL_GetError());
+        ok = engine::Sdl().Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) == 0;
+        if (!ok) engine::Log::Error("window: SDL cannot start ({})", engine::Sdl().GetError());
     }
     ~SdlSession() {
-        if (ok) SDL_Quit();
+        if (ok) engine::Sdl().Quit();
     }
     SdlSession(const SdlSession&) = delete;
     SdlSession& operator=(const SdlSession&) = delete;
@@ -71,44 +71,54 @@ void HoldLastFrame(Renderer& renderer, SDL_Renderer* sdlRenderer) {
     const auto until = Clock::now() + std::chrono::duration<double>(kReplayHoldSeconds);
     while (Clock::now() < until) {
         SDL_Event event;
-        while (SDL_PollEvent(&event))
+        while (engine::Sdl().PollEvent(&event))
             if (event.type == SDL_QUIT || event.type == SDL_KEYDOWN) return;
         renderer.DrawFrame();
-        SDL_RenderPresent(sdlRenderer);
-        SDL_Delay(static_cast<Uint32>(kFrameSeconds * 1000.0));
+        engine::Sdl().RenderPresent(sdlRenderer);
+        engine::Sdl().Delay(static_cast<Uint32>(kFrameSeconds * 1000.0));
     }
 }
 
 }  // namespace
 
 int RunDesktop(const RunOptions& asked) {
+    // The window's libraries are loaded here, not at start: a headless run needs none of them.
+    if (std::string why;
+        !engine::LoadDrawingLibraries(&why) || !engine::TryLoad<engine::SdlMixerFunctions>(&why)) {
+        std::fprintf(stderr,
+                     "ridgerider: the window cannot open: %s\n"
+                     "Install SDL2 with SDL2_ttf, SDL2_mixer and SDL2_image, or play without a window "
+                     "(--headless).\n",
+                     why.c_str());
+        return kWindowLibrariesStatus;
+    }
     SdlSession sdl;
     if (!sdl.ok) {
         engine::Log::Info("no window: running headless");
         return RunHeadless(asked);
     }
-    std::unique_ptr<SDL_Window, WindowDeleter> window(SDL_CreateWindow("RidgeRider", SDL_WINDOWPOS_CENTERED,
-                                                                       SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                                                       kWindowHeight, SDL_WINDOW_SHOWN));
+    std::unique_ptr<SDL_Window, WindowDeleter> window(
+        engine::Sdl().CreateWindow("RidgeRider", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                   kWindowHeight, SDL_WINDOW_SHOWN));
     if (!window) {
         engine::Log::Error("window: cannot open a {}x{} window ({}); running headless", kWindowWidth,
-                           kWindowHeight, SDL_GetError());
+                           kWindowHeight, engine::Sdl().GetError());
         return RunHeadless(asked);
     }
     std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
-        SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        engine::Sdl().CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdlRenderer) {
         // The software renderer draws into the window's own surface; without this SDL would copy that
         // surface through a GL texture at every present, which costs more than it saves.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        sdlRenderer.reset(SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
+        engine::Sdl().SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        sdlRenderer.reset(engine::Sdl().CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE));
     }
     if (!sdlRenderer) {
-        engine::Log::Error("window: no renderer ({}); running headless", SDL_GetError());
+        engine::Log::Error("window: no renderer ({}); running headless", engine::Sdl().GetError());
         return RunHeadless(asked);
     }
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(sdlRenderer.get(), &info);
+    engine::Sdl().GetRendererInfo(sdlRenderer.get(), &info);
     const bool vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     engine::Log::Info("window: {}x{} with the {} renderer{}", kWindowWidth, kWindowHeight, info.name,
                       vsync ? ", vsync" : "");
@@ -135,7 +145,7 @@ int RunDesktop(const RunOptions& asked) {
     auto last = Clock::now();
     while (!status) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (engine::Sdl().PollEvent(&event)) {
             if (event.type == SDL_QUIT)
                 status = monitor.CutOff();
             else if (replay.replaying())
@@ -162,10 +172,11 @@ int RunDesktop(const RunOptions& asked) {
         if (status && !options.screenshot.empty() &&
             !SaveRendererPixels(sdlRenderer.get(), options.screenshot) && *status == 0)
             status = kScreenshotFailedStatus;
-        SDL_RenderPresent(sdlRenderer.get());
+        engine::Sdl().RenderPresent(sdlRenderer.get());
         if (!vsync) {
             const double spent = std::chrono::duration<double>(Clock::now() - now).count();
-            if (spent < kFrameSeconds) SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+            if (spent < kFrameSeconds)
+                engine::Sdl().Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
     }
     status = replay.Finish(runtime, frames, *status);

@@ -1,7 +1,5 @@
 #include "app/HeadlessRunner.h"
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +13,7 @@
 #include "race/GameplayManager.h"
 #include "services/Device.h"
 #include "services/Log.h"
+#include "services/SdlLibraries.h"
 #include "state/DataManager.h"
 
 namespace app {
@@ -106,10 +105,12 @@ int RunHeadless(const RunOptions& asked) {
     }
     status = replay.Finish(runtime, frames, *status);
     if (!options.screenshot.empty()) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            engine::Log::Error("screenshot: SDL video cannot start ({})", SDL_GetError());
+        // SDL is loaded only now: the race needed none of it.
+        const engine::SdlFunctions* sdl = engine::TryLoad<engine::SdlFunctions>();
+        if (sdl && sdl->InitSubSystem(SDL_INIT_VIDEO) != 0)
+            engine::Log::Error("screenshot: SDL video cannot start ({})", sdl->GetError());
         if (!RenderToPng(options.screenshot) && *status == 0) status = kScreenshotFailedStatus;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (sdl) sdl->QuitSubSystem(SDL_INIT_VIDEO);
     }
     if (!monitor.reported())
         std::printf("ridgerider: headless run of %ld frames (%.2f s real, %.2f s game time), scene %d '%s'\n",

@@ -1,7 +1,7 @@
 #pragma once
 // Runs the game without a window at a fixed frame length: what tests, benchmarks and bots use.
-// Deterministic for a given seed, options and build. SDL, when a screenshot needs it, runs on its
-// dummy video and audio drivers.
+// Deterministic for a given seed, options and build. SDL is loaded only when a screenshot needs it,
+// and then runs on its dummy video and audio drivers.
 //
 // Also the per-frame bookkeeping every run shares with the window (RunMonitor): the bot driver in
 // each gameplay scene, the race line when a race ends, the end of the run when the game quits.

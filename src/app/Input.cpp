@@ -8,6 +8,7 @@
 #include "race/GameplayManager.h"
 #include "scenes/HudTemplate.h"
 #include "sdk/AdNetworks.h"
+#include "services/SdlLibraries.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
@@ -323,7 +324,7 @@ void Edit(engine::InputField& field, const SDL_Event& event) {
 Input::Input(const AdRenderer* ads) : ads_(ads) {}
 
 Input::~Input() {
-    for (auto& [id, pad] : pads_) SDL_GameControllerClose(pad);
+    for (auto& [id, pad] : pads_) engine::Sdl().GameControllerClose(pad);
 }
 
 void Input::Press(HudOp op, InputSource source) {
@@ -506,12 +507,12 @@ void Input::Axis(SDL_JoystickID pad, SDL_GameControllerAxis axis, int16_t value)
 }
 
 void Input::OpenPad(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
-    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!engine::Sdl().IsGameController(deviceIndex)) return;
+    SDL_GameController* pad = engine::Sdl().GameControllerOpen(deviceIndex);
     if (!pad) return;
-    const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    const SDL_JoystickID id = engine::Sdl().JoystickInstanceID(engine::Sdl().GameControllerGetJoystick(pad));
     if (pads_.count(id)) {
-        SDL_GameControllerClose(pad);
+        engine::Sdl().GameControllerClose(pad);
         return;
     }
     pads_[id] = pad;
@@ -520,7 +521,7 @@ void Input::OpenPad(int deviceIndex) {
 void Input::ClosePad(SDL_JoystickID pad) {
     auto it = pads_.find(pad);
     if (it == pads_.end()) return;
-    SDL_GameControllerClose(it->second);
+    engine::Sdl().GameControllerClose(it->second);
     pads_.erase(it);
     ReleaseAll();
 }

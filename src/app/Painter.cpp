@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "services/SdlLibraries.h"
+
 namespace app {
 
 namespace {
@@ -26,29 +28,29 @@ Painter::Painter(SDL_Renderer* renderer, SDL_Surface* target) : renderer_(render
 Painter::~Painter() = default;
 
 void Painter::RefreshSize() {
-    SDL_RenderGetLogicalSize(renderer_, &width_, &height_);
-    if (width_ == 0 || height_ == 0) SDL_GetRendererOutputSize(renderer_, &width_, &height_);
+    engine::Sdl().RenderGetLogicalSize(renderer_, &width_, &height_);
+    if (width_ == 0 || height_ == 0) engine::Sdl().GetRendererOutputSize(renderer_, &width_, &height_);
 }
 
 void Painter::Clear(Rgba colour) {
     batch_.clear();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderClear(renderer_);
+    engine::Sdl().SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    engine::Sdl().SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    engine::Sdl().RenderClear(renderer_);
 }
 
 void Painter::VerticalGradient(float y0, float y1, Rgba top, Rgba bottom, int band) {
     Flush();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    engine::Sdl().SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const int from = static_cast<int>(std::floor(y0)), to = static_cast<int>(std::ceil(y1));
     const float span = std::max(1.0f, y1 - y0);
     for (int y = from; y < to; y += band) {
         const float t = std::clamp((static_cast<float>(y) + band * 0.5f - y0) / span, 0.0f, 1.0f);
         const auto mix = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * t + 0.5f); };
-        SDL_SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g), mix(top.b, bottom.b),
-                               255);
+        engine::Sdl().SetRenderDrawColor(renderer_, mix(top.r, bottom.r), mix(top.g, bottom.g),
+                                         mix(top.b, bottom.b), 255);
         const SDL_Rect rect{0, y, width_, std::min(band, to - y)};
-        SDL_RenderFillRect(renderer_, &rect);
+        engine::Sdl().RenderFillRect(renderer_, &rect);
     }
 }
 
@@ -199,27 +201,29 @@ void Painter::Outline(std::span<const Vector2> points, float width, Rgba colour)
 void Painter::FlushRects(Rgba colour) {
     if (rects_.empty()) return;
     if (colour.a != 255 && CanBlendIntoTarget()) {
-        SDL_RenderFlush(renderer_);  // what was asked for before lands first
-        if (SDL_LockSurface(target_) == 0) {
+        engine::Sdl().RenderFlush(renderer_);  // what was asked for before lands first
+        if (engine::Sdl().LockSurface(target_) == 0) {
             for (const SDL_FRect& rect : rects_) BlendIntoTarget(rect, colour);
-            SDL_UnlockSurface(target_);
+            engine::Sdl().UnlockSurface(target_);
             rects_.clear();
             return;
         }
     }
-    SDL_SetRenderDrawBlendMode(renderer_, colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-    SDL_RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+    engine::Sdl().SetRenderDrawBlendMode(renderer_,
+                                         colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    engine::Sdl().SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    engine::Sdl().RenderFillRectsF(renderer_, rects_.data(), static_cast<int>(rects_.size()));
     rects_.clear();
 }
 
 bool Painter::CanBlendIntoTarget() const {
-    if (!target_ || target_->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_RenderIsClipEnabled(renderer_))
+    if (!target_ || target_->format->format != SDL_PIXELFORMAT_ARGB8888 ||
+        engine::Sdl().RenderIsClipEnabled(renderer_))
         return false;
     float scaleX = 0.0f, scaleY = 0.0f;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    engine::Sdl().RenderGetScale(renderer_, &scaleX, &scaleY);
     SDL_Rect viewport{};
-    SDL_RenderGetViewport(renderer_, &viewport);
+    engine::Sdl().RenderGetViewport(renderer_, &viewport);
     return scaleX == 1.0f && scaleY == 1.0f && viewport.x == 0 && viewport.y == 0;
 }
 
@@ -355,8 +359,10 @@ void Painter::DrawPicture(const Picture& picture, const PictureFrame& frame, con
 
 void Painter::Flush() {
     if (batch_.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, batchTranslucent_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-    SDL_RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr, 0);
+    engine::Sdl().SetRenderDrawBlendMode(renderer_,
+                                         batchTranslucent_ ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    engine::Sdl().RenderGeometry(renderer_, nullptr, batch_.data(), static_cast<int>(batch_.size()), nullptr,
+                                 0);
     batch_.clear();
 }
 

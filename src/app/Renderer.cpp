@@ -1,20 +1,19 @@
 #include "app/Renderer.h"
 
-#include <SDL_ttf.h>
-
 #include "core/Camera.h"
 #include "services/Log.h"
+#include "services/SdlLibraries.h"
 #include "ui/Canvas.h"
 
 namespace app {
 
 Renderer::TtfSession::TtfSession() {
-    if (TTF_Init() != 0)
-        engine::Log::Error("text: SDL_ttf cannot start ({}); texts are not drawn", TTF_GetError());
+    if (engine::SdlTtf().Init() != 0)
+        engine::Log::Error("text: SDL_ttf cannot start ({}); texts are not drawn", engine::Sdl().GetError());
 }
 
 Renderer::TtfSession::~TtfSession() {
-    TTF_Quit();
+    engine::SdlTtf().Quit();
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, const Looks& looks, SDL_Surface* target)

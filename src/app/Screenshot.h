@@ -21,7 +21,9 @@ inline constexpr int kScreenshotHeight = 720;
 bool SaveRendererPixels(SDL_Renderer* renderer, const std::filesystem::path& file);
 
 /// Draws the current Runtime's scene with SDL's software renderer into a `width` x `height` surface and
-/// writes it to `file`. Needs no window (SDL's dummy video driver is enough).
+/// writes it to `file`. Needs no window (SDL's dummy video driver is enough). Loads SDL2, SDL2_ttf and
+/// SDL2_image when they are not yet loaded: false, with a logged error naming the library, when one
+/// cannot be.
 bool RenderToPng(const std::filesystem::path& file, int width = kScreenshotWidth,
                  int height = kScreenshotHeight, const Looks& looks = Looks::Default());
 

@@ -12,6 +12,7 @@
 #include "core/Services.h"
 #include "opponents/Bike_Controller_enemy.h"
 #include "services/Log.h"
+#include "services/SdlLibraries.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/FocusNavigator.h"
@@ -368,7 +369,7 @@ void UiRenderer::DrawRuns(const std::vector<engine::TextRun>& runs, const Screen
             if (!texture.texture) continue;
             const SDL_FRect to{std::round(x + piece.x), std::round(y + piece.top),
                                static_cast<float>(texture.width), static_cast<float>(texture.height)};
-            SDL_RenderCopyF(painter_.sdl(), texture.texture, nullptr, &to);
+            engine::Sdl().RenderCopyF(painter_.sdl(), texture.texture, nullptr, &to);
         }
         y += line.height;
     }

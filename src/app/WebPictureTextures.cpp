@@ -1,6 +1,7 @@
 #include "app/WebPictureTextures.h"
 
 #include "core/Services.h"
+#include "services/SdlLibraries.h"
 #include "services/WebPictures.h"
 
 namespace app {
@@ -15,16 +16,16 @@ bool WebPictureTextures::Draw(std::string_view spriteName, const SDL_FRect& targ
         const engine::WebPictures::Pixels* pixels =
             engine::Services::Get<engine::WebPictures>().Find(spriteName);
         if (!pixels) return false;
-        SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                                 pixels->width, pixels->height);
+        SDL_Texture* texture = engine::Sdl().CreateTexture(
+            renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, pixels->width, pixels->height);
         if (!texture) return false;
-        SDL_UpdateTexture(texture, nullptr, pixels->rgba.data(), pixels->width * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        engine::Sdl().UpdateTexture(texture, nullptr, pixels->rgba.data(), pixels->width * 4);
+        engine::Sdl().SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         it = textures_.emplace(std::string(spriteName), texture).first;
     }
-    SDL_SetTextureColorMod(it->second.get(), tint.r, tint.g, tint.b);
-    SDL_SetTextureAlphaMod(it->second.get(), tint.a);
-    return SDL_RenderCopyF(renderer_, it->second.get(), nullptr, &target) == 0;
+    engine::Sdl().SetTextureColorMod(it->second.get(), tint.r, tint.g, tint.b);
+    engine::Sdl().SetTextureAlphaMod(it->second.get(), tint.a);
+    return engine::Sdl().RenderCopyF(renderer_, it->second.get(), nullptr, &target) == 0;
 }
 
 }  // namespace app

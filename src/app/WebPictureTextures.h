@@ -2,12 +2,12 @@
 // Textures of the pictures downloaded from the web (engine::WebPictures), made on first draw and
 // kept for the renderer's life: a promotion's picture is drawn as it arrived, not as a look.
 
-#include <SDL.h>
-
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "services/SdlLibraries.h"
 
 namespace app {
 
@@ -23,7 +23,7 @@ public:
 
 private:
     struct TextureDeleter {
-        void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
+        void operator()(SDL_Texture* t) const { engine::Sdl().DestroyTexture(t); }
     };
     SDL_Renderer* renderer_;
     std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>, std::less<>> textures_;

@@ -1,7 +1,5 @@
 #include "audio/SdlMixerAudioBackend.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "services/Log.h"
+#include "services/SdlLibraries.h"
 
 namespace engine {
 namespace {
@@ -73,16 +72,21 @@ std::unique_ptr<SdlMixerAudioBackend> SdlMixerAudioBackend::TryOpen(std::string*
         if (why) *why = std::move(reason);
         return nullptr;
     };
+    std::string unloadable;
+    if (!TryLoad<SdlFunctions>(&unloadable) || !TryLoad<SdlMixerFunctions>(&unloadable))
+        return fail(unloadable);
+    const SdlFunctions& sdl = Sdl();
     const AlsaQuiet quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(SDL_GetError());
+    if (sdl.InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(sdl.GetError());
     // No format changes allowed: SDL converts for the device, and our chunks are always this format.
-    if (Mix_OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kBufferFrames, nullptr, 0) != 0) {
-        std::string reason = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (SdlMixer().OpenAudioDevice(kDeviceRate, AUDIO_S16SYS, kDeviceChannels, kBufferFrames, nullptr, 0) !=
+        0) {
+        std::string reason = sdl.GetError();
+        sdl.QuitSubSystem(SDL_INIT_AUDIO);
         return fail(std::move(reason));
     }
     mixerOpen = true;
-    const char* driver = SDL_GetCurrentAudioDriver();
+    const char* driver = sdl.GetCurrentAudioDriver();
     Log::Info("audio: mixer open on the '{}' driver", driver ? driver : "?");
     return std::unique_ptr<SdlMixerAudioBackend>(new SdlMixerAudioBackend());
 }
@@ -94,12 +98,13 @@ std::unique_ptr<AudioBackend> SdlMixerAudioBackend::OpenOrSilent() {
     return std::make_unique<SilentAudioBackend>(SilentAudioBackend::Clips::LengthsOnly);
 }
 
-SdlMixerAudioBackend::SdlMixerAudioBackend() : channelsAllocated_(Mix_AllocateChannels(kFirstChannels)) {}
+SdlMixerAudioBackend::SdlMixerAudioBackend()
+    : channelsAllocated_(SdlMixer().AllocateChannels(kFirstChannels)) {}
 
 SdlMixerAudioBackend::~SdlMixerAudioBackend() {
     for (auto& [id, voice] : voices_) Halt(voice);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SdlMixer().CloseAudio();
+    Sdl().QuitSubSystem(SDL_INIT_AUDIO);
     mixerOpen = false;
 }
 
@@ -112,7 +117,8 @@ SourceId SdlMixerAudioBackend::CreateSource() {
     } else {
         voice.channel = nextChannel_++;
         if (voice.channel >= channelsAllocated_)
-            channelsAllocated_ = Mix_AllocateChannels(std::max(channelsAllocated_ * 2, voice.channel + 1));
+            channelsAllocated_ =
+                SdlMixer().AllocateChannels(std::max(channelsAllocated_ * 2, voice.channel + 1));
     }
     voices_.emplace(id, std::move(voice));
     return id;
@@ -143,7 +149,7 @@ void SdlMixerAudioBackend::Pause(SourceId id) {
     auto it = voices_.find(id);
     if (it == voices_.end()) return;
     state_.Pause(id);
-    if (it->second.chunk && state_.IsPaused(id)) Mix_Pause(it->second.channel);
+    if (it->second.chunk && state_.IsPaused(id)) SdlMixer().Pause(it->second.channel);
 }
 
 void SdlMixerAudioBackend::Resume(SourceId id) {
@@ -187,7 +193,7 @@ void SdlMixerAudioBackend::SetMasterPause(bool paused) {
     state_.SetMasterPause(paused);
     for (auto& [id, voice] : voices_) {
         if (paused) {
-            if (voice.chunk) Mix_Pause(voice.channel);
+            if (voice.chunk) SdlMixer().Pause(voice.channel);
         } else if (state_.IsPlaying(id)) {
             Continue(id, voice);
         }
@@ -198,7 +204,8 @@ void SdlMixerAudioBackend::Advance(double realSeconds) {
     state_.Advance(realSeconds);
     // A one-shot that ran out in the book lets go of its chunk once the mixer has played its tail.
     for (auto& [id, voice] : voices_)
-        if (voice.chunk && !state_.IsPlaying(id) && !state_.IsPaused(id) && !Mix_Playing(voice.channel))
+        if (voice.chunk && !state_.IsPlaying(id) && !state_.IsPaused(id) &&
+            !SdlMixer().Playing(voice.channel))
             Halt(voice);
 }
 
@@ -231,23 +238,23 @@ void SdlMixerAudioBackend::Start(SourceId id, Voice& voice) {
         first += offset * kDeviceChannels;
         count -= offset * kDeviceChannels;
     }
-    Mix_Chunk* chunk =
-        Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(first), static_cast<Uint32>(count * sizeof(int16_t)));
+    Mix_Chunk* chunk = SdlMixer().QuickLoad_RAW(reinterpret_cast<Uint8*>(first),
+                                                static_cast<Uint32>(count * sizeof(int16_t)));
     if (!chunk) {
-        Log::Error("audio: cannot make a chunk of '{}' ({})", s->clip->name(), Mix_GetError());
+        Log::Error("audio: cannot make a chunk of '{}' ({})", s->clip->name(), Sdl().GetError());
         Halt(voice);
         return;
     }
     ApplyVolume(id, voice);
     // Playing on the channel replaces (and stops) whatever chunk it had, under the mixer's lock, so the
     // old chunk and its samples are free to go afterwards.
-    if (Mix_PlayChannel(voice.channel, chunk, s->loop ? -1 : 0) < 0) {
-        Log::Error("audio: cannot play '{}' ({})", s->clip->name(), Mix_GetError());
-        Mix_FreeChunk(chunk);
+    if (SdlMixer().PlayChannelTimed(voice.channel, chunk, s->loop ? -1 : 0, -1) < 0) {
+        Log::Error("audio: cannot play '{}' ({})", s->clip->name(), Sdl().GetError());
+        SdlMixer().FreeChunk(chunk);
         Halt(voice);
         return;
     }
-    if (voice.chunk) Mix_FreeChunk(voice.chunk);
+    if (voice.chunk) SdlMixer().FreeChunk(voice.chunk);
     voice.chunk = chunk;
     voice.data = std::move(data);
     voice.rotated = std::move(rotated);  // the buffer moves with its heap block: `chunk` stays valid
@@ -256,8 +263,8 @@ void SdlMixerAudioBackend::Start(SourceId id, Voice& voice) {
 
 void SdlMixerAudioBackend::Halt(Voice& voice) {
     if (voice.chunk) {
-        Mix_HaltChannel(voice.channel);
-        Mix_FreeChunk(voice.chunk);
+        SdlMixer().HaltChannel(voice.channel);
+        SdlMixer().FreeChunk(voice.chunk);
         voice.chunk = nullptr;
     }
     voice.data.reset();
@@ -267,7 +274,7 @@ void SdlMixerAudioBackend::Halt(Voice& voice) {
 
 void SdlMixerAudioBackend::Continue(SourceId id, Voice& voice) {
     if (voice.chunk) {
-        Mix_Resume(voice.channel);
+        SdlMixer().Resume(voice.channel);
     } else {
         Start(id, voice);
     }
@@ -276,7 +283,7 @@ void SdlMixerAudioBackend::Continue(SourceId id, Voice& voice) {
 void SdlMixerAudioBackend::ApplyVolume(SourceId id, const Voice& voice) const {
     const SilentAudioBackend::SourceState* s = state_.Find(id);
     const double level = s ? s->volume * state_.masterVolume() : 0.0;
-    Mix_Volume(voice.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
+    SdlMixer().Volume(voice.channel, static_cast<int>(std::lround(level * MIX_MAX_VOLUME)));
 }
 
 void SdlMixerAudioBackend::Refresh(SourceId id) {

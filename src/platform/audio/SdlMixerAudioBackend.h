@@ -22,9 +22,9 @@ namespace engine {
 
 class SdlMixerAudioBackend final : public AudioBackend {
 public:
-    /// Opens the audio device (44100 Hz, 16-bit stereo); nullptr when SDL's audio or the mixer cannot
-    /// be opened (SDL's reason in `why`, when given), or when another SdlMixerAudioBackend is open
-    /// (a logged error: that is a fault of the caller).
+    /// Opens the audio device (44100 Hz, 16-bit stereo); nullptr when SDL2 or SDL2_mixer cannot be
+    /// loaded, or SDL's audio or the mixer cannot be opened (the reason in `why`, when given), or when
+    /// another SdlMixerAudioBackend is open (a logged error: that is a fault of the caller).
     static std::unique_ptr<SdlMixerAudioBackend> TryOpen(std::string* why = nullptr);
     /// TryOpen, falling back to a SilentAudioBackend with one line saying why: the game always gets
     /// a working backend, and a machine without a sound device is no fault.

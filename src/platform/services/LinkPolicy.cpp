@@ -1,25 +1,25 @@
 #include "services/LinkPolicy.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <memory>
+
+#include "services/CurlLibrary.h"
 
 namespace engine {
 
 namespace {
 
 struct UrlDeleter {
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(CURLU* url) const { Curl().url_cleanup(url); }
 };
 
 /// The part, or empty when the link has none.
-std::string Part(CURLU* url, CURLUPart part) {
+std::string Part(const CurlFunctions& curl, CURLU* url, CURLUPart part) {
     char* value = nullptr;
-    if (curl_url_get(url, part, &value, 0) != CURLUE_OK || !value) return {};
+    if (curl.url_get(url, part, &value, 0) != CURLUE_OK || !value) return {};
     std::string text(value);
-    curl_free(value);
+    curl.free(value);
     return text;
 }
 
@@ -61,13 +61,15 @@ std::string AsciiLower(std::string_view text) {
 }
 
 std::optional<UrlParts> ParseUrl(std::string_view url) {
-    std::unique_ptr<CURLU, UrlDeleter> parsed(curl_url());
+    const CurlFunctions* curl = TryLoad<CurlFunctions>();
+    if (!curl) return std::nullopt;
+    std::unique_ptr<CURLU, UrlDeleter> parsed(curl->url());
     const std::string text(url);
     if (!parsed ||
-        curl_url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
+        curl->url_set(parsed.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
         return std::nullopt;
     }
-    const auto part = [&](CURLUPart which) { return Part(parsed.get(), which); };
+    const auto part = [&](CURLUPart which) { return Part(*curl, parsed.get(), which); };
     return UrlParts{AsciiLower(part(CURLUPART_SCHEME)),
                     part(CURLUPART_USER),
                     part(CURLUPART_PASSWORD),
@@ -78,10 +80,12 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
 }
 
 std::string EncodeQueryValue(std::string_view text) {
+    const CurlFunctions* curl = TryLoad<CurlFunctions>();
+    if (!curl) return {};
     std::string encoded;
-    char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+    char* escaped = curl->easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
     if (escaped) encoded = escaped;
-    curl_free(escaped);
+    curl->free(escaped);
     return encoded;
 }
 

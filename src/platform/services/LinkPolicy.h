@@ -26,13 +26,14 @@ struct UrlParts {
     /// The whole URL as the parser puts it back together.
     std::string url;
 };
-/// `url` parsed (any scheme); nullopt when it does not parse.
+/// `url` parsed (any scheme); nullopt when it does not parse, or when libcurl cannot be loaded (logged).
 std::optional<UrlParts> ParseUrl(std::string_view url);
 
 /// `text` with ASCII letters lower-cased.
 std::string AsciiLower(std::string_view text);
 
-/// `text` percent-encoded for use inside a query value (letters, digits and -._~ stay).
+/// `text` percent-encoded for use inside a query value (letters, digits and -._~ stay); empty when
+/// libcurl cannot be loaded.
 std::string EncodeQueryValue(std::string_view text);
 
 }  // namespace engine

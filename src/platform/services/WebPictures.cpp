@@ -1,10 +1,9 @@
 #include "services/WebPictures.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <cstring>
 #include <memory>
+
+#include "services/SdlLibraries.h"
 
 namespace engine {
 
@@ -48,7 +47,7 @@ std::optional<Size> JpegSize(std::string_view bytes) {
 }
 
 struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+    void operator()(SDL_Surface* s) const { Sdl().FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
@@ -69,14 +68,18 @@ std::optional<Sprite> WebPictures::Add(std::string_view bytes, std::string* erro
     const std::optional<Size> declared = PngSize(bytes) ? PngSize(bytes) : JpegSize(bytes);
     if (!declared) return refuse("not a PNG or JPEG picture");
     if (tooMany(declared->first, declared->second)) return refuse(tooManyPixels);
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr decoded(source ? IMG_Load_RW(source, 1) : nullptr);
-    if (!decoded) return refuse(std::string("not a picture: ") + IMG_GetError());
+    std::string unloadable;
+    if (!TryLoad<SdlFunctions>(&unloadable) || !TryLoad<SdlImageFunctions>(&unloadable))
+        return refuse("cannot decode pictures: " + unloadable);
+    const SdlFunctions& sdl = Sdl();
+    SDL_RWops* source = sdl.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SurfacePtr decoded(source ? SdlImage().Load_RW(source, 1) : nullptr);
+    if (!decoded) return refuse(std::string("not a picture: ") + sdl.GetError());
     if (tooMany(decoded->w, decoded->h)) {
         return refuse(tooManyPixels);
     }
-    SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-    if (!rgba) return refuse(std::string("cannot convert the picture: ") + SDL_GetError());
+    SurfacePtr rgba(sdl.ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return refuse(std::string("cannot convert the picture: ") + sdl.GetError());
 
     Pixels pixels{rgba->w, rgba->h, {}};
     const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;

@@ -2,7 +2,7 @@
 // Pictures downloaded from the web, decoded with SDL_image and kept as RGBA pixels under a sprite
 // name the renderer looks up. Only PNG and JPEG are taken, refused above a byte size and a pixel
 // count; the size their header declares is checked before decoding, so a small file cannot claim a
-// huge picture.
+// huge picture. SDL_image is loaded with the first picture; where it cannot be, each is refused saying why.
 // Reached as `Services::Get<engine::WebPictures>()`. Main thread only.
 
 #include <cstddef>

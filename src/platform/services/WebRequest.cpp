@@ -1,12 +1,11 @@
 #include "services/WebRequest.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <optional>
 
 #include "core/Runtime.h"
+#include "services/CurlLibrary.h"
 #include "services/LinkPolicy.h"
 #include "services/Log.h"
 
@@ -71,7 +70,8 @@ std::string WebClient::Printable(std::string_view url) {
 }
 
 WebClient::WebClient() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+    // Here, on the main thread, before any transfer: libcurl's global set-up is not thread-safe.
+    if (const CurlFunctions* curl = TryLoad<CurlFunctions>()) curl->global_init(CURL_GLOBAL_DEFAULT);
     worker_ = std::thread([this] { Work(); });
 }
 
@@ -103,6 +103,10 @@ std::shared_ptr<WebRequest> WebClient::Get(std::string url, std::size_t maxBytes
 
 std::shared_ptr<WebRequest> WebClient::Enqueue(Job job) {
     auto request = std::make_shared<WebRequest>();
+    if (!TryLoad<CurlFunctions>(&request->error)) {
+        request->result = WebRequest::Result::ConnectionError;
+        return request;
+    }
     if (!IsAllowedUrl(job.url)) {
         request->result = WebRequest::Result::ConnectionError;
         request->error = "refused: only https URLs are fetched";
@@ -166,7 +170,8 @@ void WebClient::Work() {
 
 WebRequest WebClient::Transfer(const Job& job) {
     WebRequest outcome;
-    CURL* curl = curl_easy_init();
+    const CurlFunctions& lib = Curl();
+    CURL* curl = lib.easy_init();
     if (!curl) {
         outcome.result = WebRequest::Result::ConnectionError;
         outcome.error = "cannot start a transfer";
@@ -176,42 +181,42 @@ WebRequest WebClient::Transfer(const Job& job) {
     char errorText[CURL_ERROR_SIZE] = {};
     curl_slist* headers = nullptr;
     for (const auto& [name, value] : job.headers)
-        headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        headers = lib.slist_append(headers, (name + ": " + value).c_str());
 
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, IsLoopbackHttp(job.url) ? "http,https" : "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, job.limits.lowSpeedBytes);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, job.limits.lowSpeedSeconds);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+    lib.easy_setopt(curl, CURLOPT_URL, job.url.c_str());
+    lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    lib.easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, IsLoopbackHttp(job.url) ? "http,https" : "https");
+    lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    lib.easy_setopt(curl, CURLOPT_MAXREDIRS, job.limits.maxRedirects);
+    lib.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, job.limits.connectTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_TIMEOUT_MS, job.limits.totalTimeoutMs);
+    lib.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, job.limits.lowSpeedBytes);
+    lib.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, job.limits.lowSpeedSeconds);
+    lib.easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBytes));
+    lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, Write);
+    lib.easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    lib.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    lib.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+    lib.easy_setopt(curl, CURLOPT_XFERINFODATA, &stopping_);
+    if (headers) lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     if (job.post) {
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.postBody.c_str());
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.postBody.size()));
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDS, job.postBody.c_str());
+        lib.easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(job.postBody.size()));
     }
 
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.responseCode);
+    const CURLcode code = lib.easy_perform(curl);
+    lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &outcome.responseCode);
     if (sink.overflowed || code == CURLE_FILESIZE_EXCEEDED) {
         outcome.result = WebRequest::Result::DataProcessingError;
         outcome.error = "response larger than " + std::to_string(job.maxBytes) + " bytes";
         outcome.body.clear();
     } else if (code != CURLE_OK) {
         outcome.result = WebRequest::Result::ConnectionError;
-        outcome.error = errorText[0] ? errorText : curl_easy_strerror(code);
+        outcome.error = errorText[0] ? errorText : lib.easy_strerror(code);
         outcome.body.clear();
     } else if (outcome.responseCode >= 400) {
         outcome.result = WebRequest::Result::ProtocolError;
@@ -219,8 +224,8 @@ WebRequest WebClient::Transfer(const Job& job) {
     } else {
         outcome.result = WebRequest::Result::Success;
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    lib.slist_free_all(headers);
+    lib.easy_cleanup(curl);
     return outcome;
 }
 

@@ -6,7 +6,8 @@
 // waits on the network. A routine awaits one with `co_await AwaitResponse(request)`.
 //
 // Header values are never logged (the Authorization header carries a bearer token), nor is a URL's
-// query. Reached as `Services::Get<engine::WebClient>()`.
+// query. Reached as `Services::Get<engine::WebClient>()`. libcurl is loaded by the first client; where it
+// cannot be, every request ends at once as a ConnectionError that says why.
 
 #include <atomic>
 #include <condition_variable>
