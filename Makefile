@@ -53,9 +53,11 @@ bench: build
 format:
 	@find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
-# The format check and clang-tidy's bounds (.clang-tidy) over the game's sources.
-lint: build
+# The format check and clang-tidy's bounds (.clang-tidy) over the game's sources. clang-tidy reads the
+# compile commands of the tidy preset, which is configured but never built.
+lint: deps
 	@bash scripts/check-format.sh
+	@cmake --preset tidy >/dev/null
 	@bash scripts/check-tidy.sh
 
 clean:
