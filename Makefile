@@ -53,11 +53,9 @@ bench: build
 format:
 	@find src tests bench tools fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
-# The format check and clang-tidy's bounds (.clang-tidy) over the game's sources. clang-tidy reads the
-# compile commands of the tidy preset, which is configured but never built.
-lint: deps
+# The format check and clang-tidy's bounds (.clang-tidy) over the game's sources.
+lint: build
 	@bash scripts/check-format.sh
-	@cmake --preset tidy >/dev/null
 	@bash scripts/check-tidy.sh
 
 clean:
