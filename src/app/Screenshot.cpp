@@ -14,7 +14,7 @@ namespace {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
-struct RendererDeleter {
+struct ShotRendererDeleter {
     void operator()(SDL_Renderer* r) const { SDL_DestroyRenderer(r); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
@@ -61,7 +61,7 @@ bool RenderToPng(const std::filesystem::path& file, int width, int height, const
         engine::Log::Error("screenshot: cannot make a {}x{} surface ({})", width, height, SDL_GetError());
         return false;
     }
-    std::unique_ptr<SDL_Renderer, RendererDeleter> software(SDL_CreateSoftwareRenderer(surface.get()));
+    std::unique_ptr<SDL_Renderer, ShotRendererDeleter> software(SDL_CreateSoftwareRenderer(surface.get()));
     if (!software) {
         engine::Log::Error("screenshot: SDL's software renderer cannot start ({})", SDL_GetError());
         return false;
