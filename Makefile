@@ -9,8 +9,13 @@ FUZZ_SECONDS ?= 600
 deps:
 	@bash scripts/install-deps.sh
 
+# Configures a preset's build folder. The presets build with Ninja; a folder an older checkout set up
+# for another generator is set up afresh (cmake refuses to switch generators in place).
+configure = @grep -qs '^CMAKE_GENERATOR:INTERNAL=Ninja$$' build/$(1)/CMakeCache.txt || \
+	rm -rf build/$(1)/CMakeCache.txt build/$(1)/CMakeFiles; cmake --preset $(1) >/dev/null
+
 build: deps
-	@cmake --preset default >/dev/null
+	$(call configure,default)
 	@cmake --build --preset default -j $(JOBS)
 
 # Opens the window where there is a display; plays headless otherwise.
@@ -21,13 +26,13 @@ test: build
 	ctest --preset default
 
 test-asan: deps
-	@cmake --preset asan >/dev/null
+	$(call configure,asan)
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
 # The fuzz targets (fuzz/): clang with the sanitizers, only the targets and the sources they need.
 fuzz-build: deps
-	@cmake --preset fuzz >/dev/null
+	$(call configure,fuzz)
 	@cmake --build --preset fuzz -j $(JOBS)
 
 # CI: every committed fuzz input passes, and each target fuzzes for 20 s without a finding.

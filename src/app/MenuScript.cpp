@@ -28,7 +28,7 @@ RunOptions Headless(RunOptions options) {
 }
 
 /// A full-screen ad has the screen: it takes every press, as in the window.
-bool FullScreenAdShowing() {
+bool FullScreenAdUp() {
     return engine::Services::Has<engine::AdNetworks>() &&
            engine::Services::Get<engine::AdNetworks>().Screen().fullScreen.has_value();
 }
@@ -114,20 +114,20 @@ engine::Button* MenuScript::ButtonCaptioned(std::string_view caption) {
 }
 
 bool MenuScript::Reachable(const engine::Button& button) {
-    return !FullScreenAdShowing() && button.IsInteractable() &&
+    return !FullScreenAdUp() && button.IsInteractable() &&
            engine::Canvas::ButtonAt(engine::RectTransform::WorldRectOf(button.gameObject()).center()) ==
                &button;
 }
 
 bool MenuScript::AdShowing() {
-    if (FullScreenAdShowing()) return true;
+    if (FullScreenAdUp()) return true;
     const AdsController* ads = AdsController::instance.ptr();
     const AdmobController* admob = ads ? ads->admobController.get() : nullptr;
     return admob && admob->IsCountingDown();
 }
 
 bool MenuScript::Tap(const engine::Button& button) {
-    if (FullScreenAdShowing()) return false;
+    if (FullScreenAdUp()) return false;
     const engine::Vector2 at = engine::RectTransform::WorldRectOf(button.gameObject()).center();
     const bool reaches = engine::Canvas::RaycastSelectable(at) == &button;
     // Through the front end's entry point, as a pointer's click goes: a recording hears it.

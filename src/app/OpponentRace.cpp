@@ -18,7 +18,7 @@ namespace app {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kRaceFrameSeconds = 1.0 / 60.0;
 // The count-down and the level load come before the race: this much game time at most (s).
 constexpr double kStartCapSeconds = 30.0;
 // After the player's race has ended, opponents are released 3 s later; this long is enough (s).
@@ -38,7 +38,7 @@ OpponentRace RaceOpponents(const std::filesystem::path& dataDir, int mode, int l
                            double capSeconds, int pvpOpponent, uint64_t seed) {
     RunOptions options = HeadlessBotRace(dataDir, {mode, level});
     options.seed = seed;
-    options.frameSeconds = kFrameSeconds;
+    options.frameSeconds = kRaceFrameSeconds;
     options.bot = ride == PlayerRide::Bot;
 
     OpponentRace race;
@@ -56,8 +56,8 @@ OpponentRace RaceOpponents(const std::filesystem::path& dataDir, int mode, int l
     double now = 0.0;
     const auto racing = [] { return GameplayManager::Instance && GameplayManager::Instance->raceHasStarted; };
     while (true) {
-        runtime.Frame(kFrameSeconds);
-        now += kFrameSeconds;
+        runtime.Frame(kRaceFrameSeconds);
+        now += kRaceFrameSeconds;
         if (options.bot) botSeat.Fill();
         if (!startedAt && racing()) startedAt = now;
         if (startedAt && !race.playerFinish && LevelManager::instance && LevelManager::instance->Comp)

@@ -94,25 +94,25 @@ constexpr Vector2 kSpawnerSize{1.4f, 3.2f};
 // A blast at full size (units across).
 constexpr float kBlastUnits = 4.5f;
 
-uint64_t Key(const engine::Object& o) {
+uint64_t ObjectKey(const engine::Object& o) {
     return (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation;
 }
 
-float Fract(float v) {
+float Fraction(float v) {
     return v - std::floor(v);
 }
 float TriangleWave(float u) {
-    return 1.0f - std::fabs(2.0f * Fract(u) - 1.0f);
+    return 1.0f - std::fabs(2.0f * Fraction(u) - 1.0f);
 }
 float Hash(float n) {
-    return Fract(std::sin(n * 127.1f) * 43758.5453f);
+    return Fraction(std::sin(n * 127.1f) * 43758.5453f);
 }
 
 /// Height (0–1) of a background silhouette at pattern phase `u` (one copy per unit of u).
 float Profile(const std::string& shape, float u) {
     if (shape == "mountains") return 0.62f * TriangleWave(u) + 0.38f * TriangleWave(u * 2.0f + 0.37f);
     if (shape == "dunes") {
-        const float f = Fract(u);
+        const float f = Fraction(u);
         return f < 0.7f ? 0.5f - 0.5f * std::cos(f / 0.7f * engine::Mathf::PI)
                         : 0.5f + 0.5f * std::cos((f - 0.7f) / 0.3f * engine::Mathf::PI);
     }
@@ -128,7 +128,7 @@ float Profile(const std::string& shape, float u) {
     }
     if (shape == "city") {
         const float blocks = 11.0f;
-        const float cell = std::floor(Fract(u) * blocks);
+        const float cell = std::floor(Fraction(u) * blocks);
         return 0.3f + 0.7f * Hash(cell + 11.0f);
     }
     // hills
@@ -308,7 +308,7 @@ void SceneRenderer::DrawLayer(const LayerLook& layer, float offset, float shift)
     if (blocky) {
         // Buildings: flat-topped blocks with a few lit windows.
         const float blockWidth = w / (repeats * 11.0f);
-        const float scroll = Fract(offset * repeats * 11.0f) * blockWidth;
+        const float scroll = Fraction(offset * repeats * 11.0f) * blockWidth;
         const float firstBlock = std::floor(offset * repeats * 11.0f);
         int block = 0;
         for (float x = -scroll; x < w; x += blockWidth, ++block) {
@@ -369,7 +369,7 @@ const SceneRenderer::Chain* SceneRenderer::ChainOf(const engine::EdgeCollider2D&
         std::memcpy(&bits, &f, sizeof bits);
         signature = (signature ^ bits) * 1099511628211ull;
     }
-    Chain& chain = chains_[Key(edge)];
+    Chain& chain = chains_[ObjectKey(edge)];
     chain.lastUse = frame_;
     if (chain.signature == signature && !chain.points.empty()) return &chain;
     chain = Chain{};
@@ -698,11 +698,11 @@ void SceneRenderer::CollectOwnDrawn() {
     if (!runtime) return;
     for (const Bike_Controller* bike : runtime->FindObjectsOfType<Bike_Controller>()) {
         bikes_.push_back(bike);
-        ownDrawn_.insert(Key(RootOf(bike->gameObject())));
+        ownDrawn_.insert(ObjectKey(RootOf(bike->gameObject())));
     }
     for (const Bike_Controller_enemy* opponent : runtime->FindObjectsOfType<Bike_Controller_enemy>()) {
         opponents_.push_back(opponent);
-        ownDrawn_.insert(Key(RootOf(opponent->gameObject())));
+        ownDrawn_.insert(ObjectKey(RootOf(opponent->gameObject())));
     }
     // Pooled copies live under their pool: the copy itself is marked, not the root.
     for (const HomingRocket* rocket : runtime->FindObjectsOfType<HomingRocket>())
@@ -710,10 +710,10 @@ void SceneRenderer::CollectOwnDrawn() {
     for (const HomingRocketEnemy* rocket : runtime->FindObjectsOfType<HomingRocketEnemy>())
         rivalRockets_.push_back(&rocket->gameObject());
     for (const auto* rockets : {&playerRockets_, &rivalRockets_})
-        for (const engine::GameObject* rocket : *rockets) ownDrawn_.insert(Key(*rocket));
+        for (const engine::GameObject* rocket : *rockets) ownDrawn_.insert(ObjectKey(*rocket));
     if (const BombEffectPooler* pool = BombEffectPooler::instance.ptr())
         for (const auto& blast : pool->ListBombs)
-            if (blast) ownDrawn_.insert(Key(*blast));
+            if (blast) ownDrawn_.insert(ObjectKey(*blast));
     for (const engine::EdgeCollider2D* edge : runtime->FindObjectsOfType<engine::EdgeCollider2D>())
         if (edge->enabled() && !edge->isTrigger() && !OwnDrawn(edge->gameObject()) &&
             !PropPainter::PaintsEdge(*edge))
@@ -723,7 +723,7 @@ void SceneRenderer::CollectOwnDrawn() {
 bool SceneRenderer::OwnDrawn(const engine::GameObject& object) const {
     if (ownDrawn_.empty()) return false;
     for (const engine::Transform* t = &object.transform(); t; t = t->parent())
-        if (ownDrawn_.count(Key(t->gameObject()))) return true;
+        if (ownDrawn_.count(ObjectKey(t->gameObject()))) return true;
     return false;
 }
 
@@ -780,7 +780,7 @@ std::optional<SceneRenderer::BikeOnScreen> SceneRenderer::DrawBike(const BikeDra
     } else if (bike.exhaust) {
         // A thin drift of exhaust smoke, puffs moving back from the pipe.
         for (int puff = 0; puff < 3; ++puff) {
-            const float age = Fract(time_ * 1.5f + static_cast<float>(puff) / 3.0f);
+            const float age = Fraction(time_ * 1.5f + static_cast<float>(puff) / 3.0f);
             const Vector2 at = axle.Map({0.02f - 0.4f * age, 0.34f + 0.12f * age});
             painter_.Circle(at, axle.axisX.magnitude() * (0.04f + 0.07f * age),
                             Rgba{200, 200, 205, static_cast<uint8_t>(110.0f * (1.0f - age))});

@@ -14,7 +14,7 @@ namespace {
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { engine::Sdl().FreeSurface(s); }
 };
-struct RendererDeleter {
+struct ShotRendererDeleter {
     void operator()(SDL_Renderer* r) const { engine::Sdl().DestroyRenderer(r); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
@@ -67,7 +67,7 @@ bool RenderToPng(const std::filesystem::path& file, int width, int height, const
                            engine::Sdl().GetError());
         return false;
     }
-    std::unique_ptr<SDL_Renderer, RendererDeleter> software(
+    std::unique_ptr<SDL_Renderer, ShotRendererDeleter> software(
         engine::Sdl().CreateSoftwareRenderer(surface.get()));
     if (!software) {
         engine::Log::Error("screenshot: SDL's software renderer cannot start ({})", engine::Sdl().GetError());

@@ -51,7 +51,7 @@ void StopIfPlaying(const engine::Ref<engine::Animation>& animation) {
     if (animation && animation->isPlaying()) animation->Stop();
 }
 
-int Mode() {
+int CurrentMode() {
     return PrefKeys::Mode.Get();
 }
 
@@ -85,7 +85,7 @@ void GamePlay::speedF(bool value) {
     }
     if (PrefKeys::mislTut.Get() == PrefKeys::MissileHint::kUnseen)
         PrefKeys::mislTut.Set(PrefKeys::MissileHint::kRaceStarted);
-    if (Mode() == GameModes::kMissileAttack &&
+    if (CurrentMode() == GameModes::kMissileAttack &&
         PrefKeys::mislTut.Get() == PrefKeys::MissileHint::kRaceStarted && PrefKeys::flipControls.Get() == 0 &&
         MissileCount >= 1) {
         if (hudAnimation[1]) hudAnimation[1]->Play("PulseAnimation");
@@ -329,7 +329,7 @@ void GamePlay::YesHome() {
         SetCanvas(race->acknowledgementPanel, false);
     }
     ShowLoadingCover();
-    const int mode = Mode();
+    const int mode = CurrentMode();
     if (mode == GameModes::kPvp || mode == GameModes::kSkyHigh || mode == GameModes::kMissileAttack) {
         if (CameraFollow2D::instance) SetActive(CameraFollow2D::instance->CountDown, false);
     }
@@ -399,7 +399,7 @@ void GamePlay::Awake() {
 
     isRacePressed = false;
     const bool flipped = PrefKeys::flipControls.Get() == 1;
-    const bool challenge = Mode() == GameModes::kChallenge;
+    const bool challenge = CurrentMode() == GameModes::kChallenge;
     SetActive(ControlLeft, flipped);
     SetActive(ControlRight, !flipped);
     // Only Challenge has a brake button, on the side of the layout in use.
@@ -409,7 +409,7 @@ void GamePlay::Awake() {
     ins = this;
     for (const auto& icon : bikeIcons) SetActive(icon, true);
 
-    const int mode = Mode();
+    const int mode = CurrentMode();
     if (mode == GameModes::kPvp || mode == GameModes::kSkyHigh || mode == GameModes::kMissileAttack ||
         mode == GameModes::kChallenge) {
         if (MissileCount >= 1) MissileCount -= 1;
@@ -422,7 +422,7 @@ void GamePlay::Awake() {
 
 void GamePlay::Start() {
     StartCoroutine(kStartBanners, StartBanners());
-    const int mode = Mode();
+    const int mode = CurrentMode();
     if (mode == GameModes::kMissileAttack || mode == GameModes::kMultiplayer) {
         MissileCount += 1;
         ShowMissileCount();

@@ -29,7 +29,7 @@ void SetChildren(const engine::Ref<engine::GameObject>& parent, std::initializer
         if (child < t.childCount()) t.GetChild(child).gameObject().SetActive(active);
 }
 
-void PlayClip(const engine::Ref<engine::GameObject>& object, std::string_view clip) {
+void PlayLevelClip(const engine::Ref<engine::GameObject>& object, std::string_view clip) {
     if (!object) return;
     if (auto* animation = object->GetComponent<engine::Animation>()) animation->Play(clip);
 }
@@ -38,8 +38,8 @@ void PlayClip(const engine::Ref<engine::GameObject>& object, std::string_view cl
 
 void LevelManager::ApplyBoost() {
     if (BoostCount <= 0 || boostApplied) return;
-    PlayClip(BoostButton, "Boost-Click");
-    PlayClip(BoostButton2, "Boost-Click");
+    PlayLevelClip(BoostButton, "Boost-Click");
+    PlayLevelClip(BoostButton2, "Boost-Click");
     if (Bike_Body_script::instance) Bike_Body_script::instance->BoostByUser();
     BoostCount -= 1;
     ShowBoostCount();

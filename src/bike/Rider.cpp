@@ -25,12 +25,12 @@ namespace {
 constexpr float kCrashCameraX = 5.0f;
 constexpr float kCrashCameraY = 0.0f;
 
-GameplayManager* Race() {
+GameplayManager* RidersRace() {
     return GameplayManager::Instance.ptr();
 }
 
 bool RaceRunning() {
-    return Race() && Race()->raceHasStarted;
+    return RidersRace() && RidersRace()->raceHasStarted;
 }
 
 void StopHudPulses() {
@@ -70,7 +70,7 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
     }
     if (LevelManager::instance && LevelManager::instance->Comp) return;
 
-    GameplayManager* race = Race();
+    GameplayManager* race = RidersRace();
     if (PrefKeys::Mode.Get() == GameModes::kMultiplayer) {
         // No failure in the line-up race: the bike is hidden for a moment and comes back.
         if (race && race->wreakedScreenEffect) race->wreakedScreenEffect->SetActive(true);
@@ -86,7 +86,7 @@ void Rider::OnTriggerEnter2D(engine::Collider2D& other) {
 }
 
 void Rider::DoRespawnPlayer() {
-    GameplayManager* race = Race();
+    GameplayManager* race = RidersRace();
     if (race && race->wreakedScreenEffect) race->wreakedScreenEffect->SetActive(false);
     if (Bike_Body_script::instance && Bike_Body_script::instance->bikeTransform)
         Bike_Body_script::instance->bikeTransform->transform().SetEulerZ(0.0f);
@@ -175,6 +175,6 @@ void Rider::RemoveDeadBody() {
 
 void Rider::Failed() {
     RemoveDeadBody();
-    if (GameplayManager* race = Race()) race->CallDelayCheckIfFailed();
+    if (GameplayManager* race = RidersRace()) race->CallDelayCheckIfFailed();
     if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
 }

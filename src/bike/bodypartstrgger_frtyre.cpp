@@ -8,13 +8,13 @@
 #include "state/Tags.h"
 
 namespace {
-bool Touches(const engine::Collision2D& collision, std::string_view tag) {
+bool TyreTouches(const engine::Collision2D& collision, std::string_view tag) {
     return collision.gameObject && collision.gameObject->CompareTag(tag);
 }
 
 /// An obstacle touching a part of the bike crashes the rider (unless the template's isHeadFail).
-void CrashOnObstacle(const engine::Collision2D& collision) {
-    if (Touches(collision, Tags::playerCollide) && Rider::instance && !Rider::instance->isHeadFail)
+void TyreCrashOnObstacle(const engine::Collision2D& collision) {
+    if (TyreTouches(collision, Tags::playerCollide) && Rider::instance && !Rider::instance->isHeadFail)
         Rider::instance->failOnCollision();
 }
 }  // namespace
@@ -24,13 +24,13 @@ void bodypartstrgger_frtyre::Awake() {
 }
 
 void bodypartstrgger_frtyre::OnCollisionEnter2D(const engine::Collision2D& collision) {
-    CrashOnObstacle(collision);
-    if (!Touches(collision, Tags::Ground) && !Touches(collision, Tags::GroundProp)) return;
+    TyreCrashOnObstacle(collision);
+    if (!TyreTouches(collision, Tags::Ground) && !TyreTouches(collision, Tags::GroundProp)) return;
     Bike_Body_script::isBoost = false;
     if (Bike_Controller::instance) Bike_Controller::instance->isgrounded_fr = true;
 }
 
 void bodypartstrgger_frtyre::OnCollisionExit2D(const engine::Collision2D& collision) {
-    if (Touches(collision, Tags::Ground) && Bike_Controller::instance)
+    if (TyreTouches(collision, Tags::Ground) && Bike_Controller::instance)
         Bike_Controller::instance->isgrounded_fr = false;
 }

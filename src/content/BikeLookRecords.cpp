@@ -17,7 +17,7 @@ using engine::JsonNode;
 namespace {
 
 constexpr std::string_view kSpritePrefix = "bike_";
-constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxLookNameBytes = 64;
 
 /// A record field, the part its sprite must be, and where it lives in the record.
 struct SpriteField {
@@ -65,7 +65,7 @@ std::string_view PartWord(LookPartKind part) {
 void ReadPartSprite(const JsonNode& object, std::string_view key, LookPartKind part, std::string& out) {
     const auto member = object.Member(key, JsonNeed::Required);
     if (!member) return;
-    const auto name = member->String(kMaxNameBytes, 1);
+    const auto name = member->String(kMaxLookNameBytes, 1);
     if (!name) return;
     const auto parsed = ParseLookPartSprite(*name);
     if (!parsed || parsed->part != part) {
@@ -79,7 +79,7 @@ void ReadPartSprite(const JsonNode& object, std::string_view key, LookPartKind p
 void ReadClip(const JsonNode& object, std::string_view key, std::string& out) {
     const auto member = object.Member(key, JsonNeed::Required);
     if (!member) return;
-    const auto name = member->String(kMaxNameBytes, 1);
+    const auto name = member->String(kMaxLookNameBytes, 1);
     if (!name) return;
     if (std::find(kGarageClips.begin(), kGarageClips.end(), *name) == kGarageClips.end()) {
         member->Fail(fmt::format("names no garage clip ({})", fmt::join(kGarageClips, ", ")));

@@ -64,22 +64,22 @@ DataManager* Data() {
     return DataManager::Instance.ptr();
 }
 
-AdsController* Ads() {
+AdsController* HomeAds() {
     return AdsController::instance.ptr();
 }
 
-AdmobController* Admob() {
-    AdsController* ads = Ads();
+AdmobController* HomeAdmob() {
+    AdsController* ads = HomeAds();
     return ads ? ads->admobController.get() : nullptr;
 }
 
 /// The medium-rectangle banner instead of the small one (the settings panel and the quit pop-up).
 void ShowMediumBannerAd() {
-    if (AdmobController* admob = Admob()) admob->HideBannerAd();
-    if (AdsController* ads = Ads()) ads->ShowMedBanner();
+    if (AdmobController* admob = HomeAdmob()) admob->HideBannerAd();
+    if (AdsController* ads = HomeAds()) ads->ShowMedBanner();
 }
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+void SetHomeText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
@@ -217,7 +217,7 @@ bool MainManager::GarageForward(int move) {
         case kGaragePlay:
             if (_isBikeLocked) {
                 RewardNo = kUnlockBikeReward;
-                if (AdsController* ads = Ads()) ads->ShowRewarded();
+                if (AdsController* ads = HomeAds()) ads->ShowRewarded();
                 _stopClick = false;
                 return true;
             }
@@ -431,7 +431,7 @@ void MainManager::backButtonClick() {
             ShowMainMenu();
             ShowCanvas(settingPanel, false);
             HideMediumBanner();
-            if (AdsController* ads = Ads()) ads->ShowBanner(kHomeBannerPosition);
+            if (AdsController* ads = HomeAds()) ads->ShowBanner(kHomeBannerPosition);
             EnterMainMenu();
             break;
         default:
@@ -523,7 +523,7 @@ void MainManager::CheckVictoryChest() {
     }
     _victoryCount = _victoryCount - kWinsPerVictoryChest;
     if (victoryChestSlider) victoryChestSlider->SetValue(static_cast<float>(_victoryCount.get()));
-    SetText(victoryChestText, VictoryChestLabel(_victoryCount));
+    SetHomeText(victoryChestText, VictoryChestLabel(_victoryCount));
     PrefKeys::VictoryChest.Set(_victoryCount);
     LoadChest(ChestRewards::kVictoryChest);
 }
@@ -550,14 +550,14 @@ void MainManager::SetCoinValue() {
     const DataManager* data = Data();
     if (!data) return;
     const std::string coins = std::to_string(data->localCurrency.coins);
-    for (const auto* text : {&coinMainMenu, &coinsGarage, &coinsModes}) SetText(*text, coins);
+    for (const auto* text : {&coinMainMenu, &coinsGarage, &coinsModes}) SetHomeText(*text, coins);
 }
 
 void MainManager::SetGemValue() {
     const DataManager* data = Data();
     if (!data) return;
     const std::string gems = std::to_string(data->localCurrency.gems);
-    for (const auto* text : {&gemsMainMenu, &gemsGarage, &gemsModes}) SetText(*text, gems);
+    for (const auto* text : {&gemsMainMenu, &gemsGarage, &gemsModes}) SetHomeText(*text, gems);
 }
 
 void MainManager::EnableLoading() {
@@ -580,7 +580,7 @@ void MainManager::Forward() {
 
 void MainManager::RewardedVideoAd() {
     RewardNo = kCoinsReward;
-    if (AdsController* ads = Ads()) ads->ShowRewarded();
+    if (AdsController* ads = HomeAds()) ads->ShowRewarded();
 }
 
 void MainManager::RewardedVideoDone() {
@@ -619,7 +619,7 @@ void MainManager::ShowMediumBanner() {
 }
 
 void MainManager::HideMediumBanner() {
-    if (AdmobController* admob = Admob()) admob->HideLargeBannerAd();
+    if (AdmobController* admob = HomeAdmob()) admob->HideLargeBannerAd();
     engine::SetActive(mediumBanner, false);
     engine::SetActive(smallBanner, true);
 }
@@ -670,7 +670,7 @@ void MainManager::Start() {
     engine::SetActive(mediumBanner, false);
     _victoryCount = PrefKeys::VictoryChest.Get();
     if (victoryChestSlider) victoryChestSlider->SetValue(static_cast<float>(_victoryCount.get()));
-    SetText(victoryChestText, VictoryChestLabel(_victoryCount));
+    SetHomeText(victoryChestText, VictoryChestLabel(_victoryCount));
     engine::Time::SetTimeScale(1.0f);
     BikeSelect = PrefKeys::BikeNo.Get();
     Initial_Conditions();
@@ -691,7 +691,7 @@ void MainManager::Initial_Conditions() {
     }
     if (AudioManager::Music) engine::AudioListener::SetVolume(1.0f);
 
-    SetText(nameText, PrefKeys::NameText.Exists() ? PrefKeys::NameText.Get() : std::string(kGuestName));
+    SetHomeText(nameText, PrefKeys::NameText.Exists() ? PrefKeys::NameText.Get() : std::string(kGuestName));
     if (!faceSprites.empty()) {
         // A face index from an older or edited install that is out of range shows the first face.
         const int picture = PrefKeys::Picture.Get();

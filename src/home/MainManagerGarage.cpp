@@ -63,7 +63,7 @@ std::optional<Bike> BikeAt(int index) {
     return Bike{*data, data->Bikes[i], index};
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string_view value) {
+void SetGarageText(const engine::Ref<engine::Text>& text, std::string_view value) {
     if (text) text->text = std::string(value);
 }
 
@@ -72,7 +72,7 @@ engine::GameObject* Child(const engine::Ref<engine::GameObject>& object, int ind
     return &object->transform().GetChild(index).gameObject();
 }
 
-void SetChildActive(const engine::Ref<engine::GameObject>& object, int index, bool active) {
+void SetGarageChildActive(const engine::Ref<engine::GameObject>& object, int index, bool active) {
     if (engine::GameObject* child = Child(object, index)) child->SetActive(active);
 }
 
@@ -163,7 +163,7 @@ void MainManager::Cond_BikePurchaser() {
             ShowBadge(bike->record.unlockConditionDescription);
         } else {
             engine::SetActive(maxLevel, false);
-            SetText(bikePrices, std::to_string(bike->record.priceGems));
+            SetGarageText(bikePrices, std::to_string(bike->record.priceGems));
         }
     }
     _isBikeLocked = !owned;
@@ -173,13 +173,13 @@ void MainManager::SetBikeData() {
     const std::optional<Bike> bike = BikeAt(BikeSelect);
     if (!bike) return;
     const SeralizedBikes& record = bike->record;
-    SetText(characterName, record.characterName);
-    SetText(bikeLevel, std::to_string(bike->savedLevel()));
+    SetGarageText(characterName, record.characterName);
+    SetGarageText(bikeLevel, std::to_string(bike->savedLevel()));
     const float values[] = {record.health, record.damage, record.armour};
     for (int bar : {kHealthBar, kDamageBar, kArmourBar}) {
         if (!stats[bar]) continue;
         stats[bar]->SetValue(values[bar]);
-        SetText(statsText[bar], StatLabel(*stats[bar]));
+        SetGarageText(statsText[bar], StatLabel(*stats[bar]));
     }
 
     engine::Slider* cardBar = stats[kCardBar].get();
@@ -198,13 +198,13 @@ void MainManager::SetBikeData() {
     if (cardBar) {
         cardBar->SetMaxValue(needed);
         cardBar->SetValue(static_cast<float>(record.cardAmount));
-        SetText(statsText[kCardBar], Shortest(cardBar->value()) + "/" + Shortest(cardBar->maxValue()));
+        SetGarageText(statsText[kCardBar], Shortest(cardBar->value()) + "/" + Shortest(cardBar->maxValue()));
     }
     showCardPanel(true);
     if (record.level < kTopLevel) {
         engine::SetActive(maxLevel, false);
         engine::SetActive(upgradeButton, true);
-        SetChildActive(upgradeButton, 1, static_cast<float>(record.cardAmount) < needed);
+        SetGarageChildActive(upgradeButton, 1, static_cast<float>(record.cardAmount) < needed);
     } else {
         ShowBadge(kCompletedText);
         engine::SetActive(upgradeButton, false);

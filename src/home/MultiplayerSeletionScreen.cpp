@@ -57,7 +57,7 @@ void SetPart(const engine::Ref<engine::Image>& image, const std::string& sprite)
     image->SetEnabled(!sprite.empty());
 }
 
-void SetText(const engine::Ref<engine::Text>& text, const std::string& value) {
+void SetSelectionText(const engine::Ref<engine::Text>& text, const std::string& value) {
     if (text) text->text = value;
 }
 
@@ -100,8 +100,8 @@ void MultiplayerSeletionScreen::SetPlayerImageAndData() {
     const int face = PrefKeys::Picture.Get();
     if (face >= 0 && static_cast<std::size_t>(face) < tempFaceImage.size())
         SetSprite(playerFaceImage, tempFaceImage[static_cast<std::size_t>(face)]);
-    SetText(playerNameText,
-            PrefKeys::NameText.Exists() ? PrefKeys::NameText.Get() : std::string(MainManager::kGuestName));
+    SetSelectionText(playerNameText, PrefKeys::NameText.Exists() ? PrefKeys::NameText.Get()
+                                                                 : std::string(MainManager::kGuestName));
 
     const DataManager* data = DataManager::Instance.ptr();
     if (!data) return;
@@ -142,7 +142,7 @@ void MultiplayerSeletionScreen::DrawPvpOpponent() {
     }
     if (!tempPlayerName.empty()) {
         _tempInteger = RandomIndex(tempPlayerName.size());
-        SetText(enemyNameTextPvp, tempPlayerName[static_cast<std::size_t>(_tempInteger)]);
+        SetSelectionText(enemyNameTextPvp, tempPlayerName[static_cast<std::size_t>(_tempInteger)]);
     }
 }
 
@@ -154,7 +154,7 @@ void MultiplayerSeletionScreen::ShowLineUpSlot(int slot, int face, int name) {
         SetSprite(enemyFaceImageMode7[s], tempFaceImage[static_cast<std::size_t>(face)]);
     // A name and its flag share an index, so a settled rival keeps the flag that belongs to them.
     if (name >= 0 && static_cast<std::size_t>(name) < tempPlayerName.size())
-        SetText(enemyNameTextMode7[s], tempPlayerName[static_cast<std::size_t>(name)]);
+        SetSelectionText(enemyNameTextMode7[s], tempPlayerName[static_cast<std::size_t>(name)]);
     if (name >= 0 && static_cast<std::size_t>(name) < tempFlagImage.size())
         SetSprite(enemyFlagImageMode7[s], tempFlagImage[static_cast<std::size_t>(name)]);
 }
@@ -192,7 +192,7 @@ engine::Routine MultiplayerSeletionScreen::SetDataMode7() {
     // Slots wait, blank, for their turn: none still shows a rival of the last draw.
     for (int slot = 0; slot < kLineUpOpponents; ++slot) {
         const auto s = static_cast<std::size_t>(slot);
-        SetText(enemyNameTextMode7[s], std::string(kWaitingSlot));
+        SetSelectionText(enemyNameTextMode7[s], std::string(kWaitingSlot));
         if (enemyFaceImageMode7[s]) enemyFaceImageMode7[s]->SetEnabled(false);
         if (enemyFlagImageMode7[s]) enemyFlagImageMode7[s]->SetEnabled(false);
     }

@@ -10,7 +10,7 @@
 namespace {
 
 /// Straight-line distance between two objects in the plane (units).
-float Distance(const engine::GameObject& a, const engine::GameObject& b) {
+float ProgressDistance(const engine::GameObject& a, const engine::GameObject& b) {
     const engine::Vector3 pa = a.transform().position(), pb = b.transform().position();
     return engine::Vector2::Distance({pa.x, pa.y}, {pb.x, pb.y});
 }
@@ -32,7 +32,7 @@ void Progress::StartProgress() {
     const CameraFollow2D* rig = CameraFollow2D::instance.ptr();
     if (rig && rig->SliderImage && rig->StartPoint && FinishPoint) {
         rig->SliderImage->SetMinValue(0.0f);
-        rig->SliderImage->SetMaxValue(Distance(*rig->StartPoint.get(), *FinishPoint.get()));
+        rig->SliderImage->SetMaxValue(ProgressDistance(*rig->StartPoint.get(), *FinishPoint.get()));
     }
     StartCoroutine(kProgressControl, ProgressControl());
 }
@@ -42,7 +42,7 @@ engine::Routine Progress::ProgressControl() {
         const CameraFollow2D* rig = CameraFollow2D::instance.ptr();
         const Bike_Body_script* body = Bike_Body_script::instance.ptr();
         if (rig && rig->StartPoint && body && body->bikeTransform) {
-            tempDistance = Distance(*body->bikeTransform.get(), *rig->StartPoint.get());
+            tempDistance = ProgressDistance(*body->bikeTransform.get(), *rig->StartPoint.get());
             current = tempDistance;
             if (rig->SliderImage) rig->SliderImage->SetValue(tempDistance);
         }

@@ -77,19 +77,19 @@ constexpr float kRespawnDelay = 0.6f;
 constexpr float kRespawnLift = 3.0f;
 constexpr float kRespawnAccel = 60.0f;
 
-int Mode() {
+int EnemyMode() {
     return PrefKeys::Mode.Get();
 }
 
 bool InMode(int mode) {
-    return Mode() == mode;
+    return EnemyMode() == mode;
 }
 
-int Roll(int a, int b) {
+int EnemyRoll(int a, int b) {
     return engine::Services::Get<engine::Random>().RandomInt(a, b);
 }
 
-bool RaceComplete() {
+bool EnemyRaceComplete() {
     return LevelManager::instance && LevelManager::instance->Comp;
 }
 
@@ -119,34 +119,34 @@ void WriteDistance(const engine::Ref<engine::Text>& text, float distance) {
     if (text) text->text = fmt::format("{:.0f}", distance);
 }
 
-struct Banner {
+struct EnemyBanner {
     std::string_view sound;
     std::string_view text;
     engine::Color colour;
 };
 
-constexpr engine::Color Rgb(float r, float g, float b) {
+constexpr engine::Color EnemyRgb(float r, float g, float b) {
     return {r / 255.0f, g / 255.0f, b / 255.0f, 1.0f};
 }
 
 // Banners by roll (0–4); rolls 0 and 3 give none.
-const Banner kDestroyBanners[] = {{RaceSounds::Perfect, "Perfect", Rgb(0, 150, 255)},
-                                  {RaceSounds::OhYeah, "Oh Yeah", Rgb(234, 93, 255)},
-                                  {RaceSounds::Amazing, "Amazing", Rgb(158, 115, 255)}};
-const Banner kDamageBanners[] = {{RaceSounds::Ouch, "Ouch!", Rgb(255, 178, 44)},
-                                 {RaceSounds::Terrific, "Terrific", Rgb(0, 233, 104)},
-                                 {RaceSounds::Boom, "Boom", Rgb(252, 101, 101)}};
+const EnemyBanner kDestroyBanners[] = {{RaceSounds::Perfect, "Perfect", EnemyRgb(0, 150, 255)},
+                                       {RaceSounds::OhYeah, "Oh Yeah", EnemyRgb(234, 93, 255)},
+                                       {RaceSounds::Amazing, "Amazing", EnemyRgb(158, 115, 255)}};
+const EnemyBanner kDamageBanners[] = {{RaceSounds::Ouch, "Ouch!", EnemyRgb(255, 178, 44)},
+                                      {RaceSounds::Terrific, "Terrific", EnemyRgb(0, 233, 104)},
+                                      {RaceSounds::Boom, "Boom", EnemyRgb(252, 101, 101)}};
 
 /// A hit banner for a roll of 0–4 from `banners` (rolls 1, 2, 4), unless a hit voice is still playing.
-void HitBanner(const Banner (&banners)[3]) {
+void HitBanner(const EnemyBanner (&banners)[3]) {
     constexpr std::string_view kHitVoices[] = {RaceSounds::Ouch,    RaceSounds::Boom,   RaceSounds::Terrific,
                                                RaceSounds::Perfect, RaceSounds::OhYeah, RaceSounds::Amazing};
     if (std::ranges::any_of(kHitVoices, GamePlayAudioManager::PlayingInScene)) return;
-    const int roll = Roll(0, 4);
-    const Banner* banner = roll == 1   ? &banners[0]
-                           : roll == 2 ? &banners[1]
-                           : roll == 4 ? &banners[2]
-                                       : nullptr;
+    const int roll = EnemyRoll(0, 4);
+    const EnemyBanner* banner = roll == 1   ? &banners[0]
+                                : roll == 2 ? &banners[1]
+                                : roll == 4 ? &banners[2]
+                                            : nullptr;
     if (!banner) return;
     LevelManager* board = LevelManager::instance.ptr();
     if (board && board->VoiceOverText) {
@@ -161,7 +161,7 @@ engine::RigidbodyConstraints2D WithoutRotationFreeze(engine::RigidbodyConstraint
     return constraints & engine::RigidbodyConstraints2D::FreezePosition;
 }
 
-uint64_t Key(const engine::Object& o) {
+uint64_t EnemyKey(const engine::Object& o) {
     return (static_cast<uint64_t>(o.id().index) << 32) | o.id().generation;
 }
 
@@ -256,7 +256,7 @@ engine::Routine Bike_Controller_enemy::FindFinishLine() {
 void Bike_Controller_enemy::FixedUpdate() {
     const Bike_Body_script* playerBody = Bike_Body_script::instance.ptr();
     const float d = Lead();
-    if (!RaceComplete() && ((d > 0.0f && checkPosition) || (d <= 0.0f && !checkPosition)) &&
+    if (!EnemyRaceComplete() && ((d > 0.0f && checkPosition) || (d <= 0.0f && !checkPosition)) &&
         !(playerBody && playerBody->islevelComplete))
         GetPlayerPosition();
 
@@ -275,7 +275,7 @@ void Bike_Controller_enemy::FixedUpdate() {
         PlayerDistance = Distance(player, gameObject());
     }
 
-    const int mode = Mode();
+    const int mode = EnemyMode();
     if (mode != GameModes::kMissileAttack && mode != GameModes::kMultiplayer) DistanceReadouts();
     if (mode != GameModes::kMultiplayer) ChaseZonesAndLastStretch();
 
@@ -362,7 +362,7 @@ void Bike_Controller_enemy::BumpDown(int low, int high) {
     if (BosstAble) return;
     speed -= kBump;
     BosstAble = true;
-    RandDistance = Roll(low, high);
+    RandDistance = EnemyRoll(low, high);
 }
 
 void Bike_Controller_enemy::CatchUp(float behindTarget, float otherwiseTarget) {
@@ -528,7 +528,7 @@ void Bike_Controller_enemy::Zone(const engine::GameObject& zone) {
 }
 
 void Bike_Controller_enemy::Finish() {
-    if (RaceComplete()) return;
+    if (EnemyRaceComplete()) return;
     if (!once) {
         once = true;
         FinalPositionBikes = FinalPositionBikes + 1;
@@ -540,11 +540,11 @@ void Bike_Controller_enemy::Finish() {
 }
 
 bool Bike_Controller_enemy::FirstContact(const engine::Object& other) {
-    return contacts_[Key(other)]++ == 0;
+    return contacts_[EnemyKey(other)]++ == 0;
 }
 
 void Bike_Controller_enemy::LastContact(const engine::Object& other) {
-    const auto it = contacts_.find(Key(other));
+    const auto it = contacts_.find(EnemyKey(other));
     if (it != contacts_.end() && --it->second <= 0) contacts_.erase(it);
 }
 
@@ -601,7 +601,7 @@ void Bike_Controller_enemy::ShakeScript_off() {
 
 void Bike_Controller_enemy::ShowOpponentEmoji(bool withBoost) {
     if (!Emojis.empty())
-        EmojiShown = Emojis[static_cast<size_t>(Roll(0, static_cast<int>(Emojis.size()) - 1))];
+        EmojiShown = Emojis[static_cast<size_t>(EnemyRoll(0, static_cast<int>(Emojis.size()) - 1))];
     SetActive(EmojiSprite, true);
     Invoke(kEmojiOff, kEmojiSeconds);
     if (withBoost && InMode(GameModes::kMissileAttack)) {
@@ -619,8 +619,8 @@ void Bike_Controller_enemy::PlayerEmoji() {
     if (!body) return;
     body->ShowEmoji();
     if (!body->PEmojisList.empty())
-        body->P_EmojiShown =
-            body->PEmojisList[static_cast<size_t>(Roll(0, static_cast<int>(body->PEmojisList.size()) - 1))];
+        body->P_EmojiShown = body->PEmojisList[static_cast<size_t>(
+            EnemyRoll(0, static_cast<int>(body->PEmojisList.size()) - 1))];
     SetActive(body->P_Emoji, true);
 }
 
@@ -698,7 +698,7 @@ void Bike_Controller_enemy::RearHit() {
     PlayerHealth += 1;
     if (PlayerHealth >= kRearHitsToWreck) {
         if (Rider::instance) Rider::instance->FailFromAttack();
-    } else if (Roll(0, 1) == 0 && !GamePlayAudioManager::PlayingInScene(RaceSounds::WeAreUnderAttack) &&
+    } else if (EnemyRoll(0, 1) == 0 && !GamePlayAudioManager::PlayingInScene(RaceSounds::WeAreUnderAttack) &&
                !GamePlayAudioManager::PlayingInScene(RaceSounds::SaveYourself)) {
         // One warning at a time: not over itself, nor over the other voice line.
         GamePlayAudioManager::PlayInScene(RaceSounds::WeAreUnderAttack);

@@ -19,7 +19,7 @@
 
 namespace {
 
-GameplayManager* Race() {
+GameplayManager* BoardRace() {
     return GameplayManager::Instance.ptr();
 }
 
@@ -70,7 +70,7 @@ void LeaderBoardComplete::NextButtonClick() {
     _scoreCalculated = false;
     ResultScreen::ButtonSoundsIfSoundOn();
     engine::Time::SetTimeScale(1.0f);
-    GameplayManager* race = Race();
+    GameplayManager* race = BoardRace();
     if (race) race->FunnelEventStart();
     if (LevelManager::instance) LevelManager::instance->ResetRaceValues();
     ResultScreen::StopRaceClock();

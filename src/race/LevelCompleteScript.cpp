@@ -38,13 +38,13 @@ using engine::Log;
 
 namespace {
 
-GameplayManager* Race() {
+GameplayManager* CompleteRace() {
     return GameplayManager::Instance.ptr();
 }
 
 /// The screen the dispatch pays into; throws when it is not in the loaded scene, so the dispatch
 /// keeps the reward for a later try.
-LevelCompleteScript& LiveScreen() {
+LevelCompleteScript& LiveCompleteScreen() {
     if (LevelCompleteScript* screen = LevelCompleteScript::Instance.ptr()) return *screen;
     throw std::runtime_error("LevelCompleteScript is not in the loaded scene");
 }
@@ -92,8 +92,8 @@ LevelCompleteScript::NextStep LevelCompleteScript::StepAfter(int mode, int level
 }
 
 void LevelCompleteScript::Awake() {
-    RewardDispatch::Register(kDoubleCoinsReward, [] { LiveScreen().DoubleCoinRewarded(); });
-    RewardDispatch::Register(kSkipLevelReward, [] { LiveScreen().SkipLevelSuccessful(); });
+    RewardDispatch::Register(kDoubleCoinsReward, [] { LiveCompleteScreen().DoubleCoinRewarded(); });
+    RewardDispatch::Register(kSkipLevelReward, [] { LiveCompleteScreen().SkipLevelSuccessful(); });
     RegisterInvokable(kEnablePause, [] {
         if (GamePlay::ins) GamePlay::ins->canPauseGameplay = true;
     });
@@ -147,7 +147,7 @@ void LevelCompleteScript::Next(bool hideBannersFirst) {
     for (const auto& star : starsOnCompleteObject) SetActive(star, false);
     ResultScreen::ButtonSoundsIfSoundOn();
     engine::Time::SetTimeScale(1.0f);
-    GameplayManager* race = Race();
+    GameplayManager* race = CompleteRace();
     if (race) race->FunnelEventStart();
     if (!hideBannersFirst) ResultScreen::HideAllBanners();
     ResultScreen::ShowTopBanner();
@@ -185,7 +185,7 @@ void LevelCompleteScript::LeaveAtLastLevel(int level) {
     MainManager::CurrentLevel = level;
     MainManager::CurrentSelect = MainManager::Selection::MainMenu;
     ResultScreen::LoadingCoverOn();
-    if (GameplayManager* race = Race()) race->LeaveGamePlayToHome();
+    if (GameplayManager* race = CompleteRace()) race->LeaveGamePlayToHome();
     SetOwnCanvas(false);
 }
 
@@ -199,7 +199,7 @@ void LevelCompleteScript::RestartButtonClick() {
     // The level again from its start with a fresh clock, after a completed race as after a lost
     // PvP race: the old clock stops, nothing of the old run is left, and the load resets the clock.
     ResultScreen::StopRaceClock();
-    if (GameplayManager* race = Race()) {
+    if (GameplayManager* race = CompleteRace()) {
         race->ReleaseAllDataForLevel();
         race->ReleaseAllEnemyFromMemory();
         Checkpoint::ResetLastPoint();
@@ -232,7 +232,7 @@ void LevelCompleteScript::DoubleCoinRewarded() {
 }
 
 void LevelCompleteScript::SkipLevelSuccessful() {
-    GameplayManager* race = Race();
+    GameplayManager* race = CompleteRace();
     // The fail screen asked for the video; it goes with the level it failed.
     if (race && race->failPanel) race->failPanel->SetEnabled(false);
     const NextStep step = StepAfter(PrefKeys::Mode.Get(), MainManager::CurrentLevel);
@@ -297,14 +297,14 @@ void ShowTopBanner() {
 }
 
 void LoadingCoverOn() {
-    GameplayManager* race = Race();
+    GameplayManager* race = CompleteRace();
     if (!race) return;
     if (race->loadingPanel) race->loadingPanel->SetEnabled(true);
     if (race->loadingAnimation) race->loadingAnimation->SetEnabled(true);
 }
 
 void StopRaceClock() {
-    if (GameplayManager* race = Race()) race->EndLoop();
+    if (GameplayManager* race = CompleteRace()) race->EndLoop();
 }
 
 void StopRaceSoundsButTheme() {
@@ -322,7 +322,7 @@ void ButtonSoundsIfSoundOn() {
 }
 
 void Acknowledge(std::string_view text) {
-    GameplayManager* race = Race();
+    GameplayManager* race = CompleteRace();
     if (!race) return;
     if (race->acknowledgementText) race->acknowledgementText->text = std::string(text);
     race->OpenAcknowledgePanel();
@@ -335,7 +335,7 @@ std::string Coins(float value) {
 void LeaveForLevelSelection(const engine::Ref<engine::Canvas>& hideBeforeLeaving) {
     LevelManager* board = LevelManager::instance.ptr();
     if (board) board->ResetRaceValues();
-    GameplayManager* race = Race();
+    GameplayManager* race = CompleteRace();
     if (race && !(board && board->Comp)) {
         race->ReleaseAllDataForLevel();
         race->ReleaseAllEnemyFromMemory();

@@ -16,12 +16,12 @@
 
 namespace {
 
-GameplayManager* Race() {
+GameplayManager* FailRace() {
     return GameplayManager::Instance.ptr();
 }
 
 void HideFailPanel() {
-    if (GameplayManager* race = Race(); race && race->failPanel) race->failPanel->SetEnabled(false);
+    if (GameplayManager* race = FailRace(); race && race->failPanel) race->failPanel->SetEnabled(false);
 }
 
 }  // namespace
@@ -40,7 +40,7 @@ void LevelFailScript::RestartButtonClick() {
     if (hud) hud->canPauseGameplay = false;
     ResultScreen::StopRaceSoundsButTheme();
     engine::Time::SetTimeScale(1.0f);
-    GameplayManager* race = Race();
+    GameplayManager* race = FailRace();
     if (race && race->PauseBtnWithBg) race->PauseBtnWithBg->SetActive(true);
     ResultScreen::PlayForwardIfSoundOn();
     if (race && race->raceHasStarted) {
@@ -59,14 +59,14 @@ void LevelFailScript::RestartButtonClick() {
 void LevelFailScript::LevelSelectionClick() {
     if (!_clickAble) return;
     _clickAble = false;
-    GameplayManager* race = Race();
+    GameplayManager* race = FailRace();
     ResultScreen::LeaveForLevelSelection(race ? race->failPanel : engine::Ref<engine::Canvas>{});
 }
 
 void LevelFailScript::HomeButtonClick() {
     if (!_clickAble) return;
     _clickAble = false;
-    if (GameplayManager* race = Race()) {
+    if (GameplayManager* race = FailRace()) {
         race->ReleaseAllDataForLevel();
         race->ReleaseAllEnemyFromMemory();
     }

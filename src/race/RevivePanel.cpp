@@ -15,7 +15,7 @@
 
 namespace {
 
-AdmobController* Admob() {
+AdmobController* ReviveAdmob() {
     const AdsController* ads = AdsController::instance.ptr();
     return ads ? ads->admobController.get() : nullptr;
 }
@@ -49,7 +49,7 @@ void RevivePanel::GiveReviveFromRewarded() {
     if (AdsController* ads = AdsController::instance.ptr()) {
         ads->HideAllBanners();
         // The small banner comes back once the video closes.
-        if (AdmobController* admob = Admob()) admob->bannerShowStatus = true;
+        if (AdmobController* admob = ReviveAdmob()) admob->bannerShowStatus = true;
         ads->ShowRewarded();
     }
     Invoke(kEnableStopClick, kTapBlockSeconds);
@@ -62,7 +62,7 @@ void RevivePanel::GiveUpButtonClicked() {
 }
 
 engine::Routine RevivePanel::GiveUp() {
-    if (AdmobController* admob = Admob()) {
+    if (AdmobController* admob = ReviveAdmob()) {
         // The medium banner, not the small one, comes back after the interstitial.
         admob->bannerShowStatus = false;
         admob->medBannerShowStatus = true;

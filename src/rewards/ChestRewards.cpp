@@ -54,15 +54,15 @@ int Draw(int low, int highExcluded) {
     return engine::Services::Get<engine::Random>().RandomRange(low, highExcluded);
 }
 
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+void SetChestText(const engine::Ref<engine::Text>& text, std::string value) {
     if (text) text->text = std::move(value);
 }
 
-void SetSprite(const engine::Ref<engine::Image>& image, const std::string& sprite) {
+void SetChestSprite(const engine::Ref<engine::Image>& image, const std::string& sprite) {
     if (image) image->sprite.name = sprite;
 }
 
-void SetSprite(const engine::Ref<engine::Image>& image, const engine::Sprite& sprite) {
+void SetChestSprite(const engine::Ref<engine::Image>& image, const engine::Sprite& sprite) {
     if (image) image->sprite = sprite;
 }
 
@@ -198,9 +198,9 @@ void ChestRewards::SetChestData(int chestID) {
     kind.amountLeft -= 1;
     _screenClickIndex = kStepChestClosed;
     _tempChestId = chestID;
-    SetSprite(chestBody, kind.chestBase);
-    SetSprite(chestClosedLid, kind.chestClosedLid);
-    SetSprite(chestOpenLid, kind.chestOpenLid);
+    SetChestSprite(chestBody, kind.chestBase);
+    SetChestSprite(chestClosedLid, kind.chestClosedLid);
+    SetChestSprite(chestOpenLid, kind.chestOpenLid);
     const int level = _tempChestLevel = kind.chestLevel;
     const int tier = _tempChestTier = kind.teir;
 
@@ -296,25 +296,25 @@ void ChestRewards::SetCardData(int type) {
     if (isCurrency) {
         const bool coins = type == kCoinCard;
         const engine::Sprite& icon = currencyImages[coins ? 0 : 1];
-        SetText(nameHeader, coins ? "Coins" : "Gems");
-        SetText(rewardQuantity, "+" + std::to_string(coins ? _tempCoins : _tempGems));
-        SetSprite(currency, icon);
-        SetSprite(currencyDataIcon, icon);
+        SetChestText(nameHeader, coins ? "Coins" : "Gems");
+        SetChestText(rewardQuantity, "+" + std::to_string(coins ? _tempCoins : _tempGems));
+        SetChestSprite(currency, icon);
+        SetChestSprite(currencyDataIcon, icon);
         if (data) {
             int32_t& balance = coins ? data->localCurrency.coins : data->localCurrency.gems;
             engine::AddSaturating(balance, coins ? _tempCoins : _tempGems);
             data->SaveCurrency();
             // The new balance, digits only for both kinds (a "+" would read as an amount won).
-            SetText(currencyQuantity, std::to_string(balance));
+            SetChestText(currencyQuantity, std::to_string(balance));
         }
         ChangeImageColor(0);
     } else {
         std::vector<SeralizedBikes>& list = type == kUnlockedBikeCard ? _unlockedBikes : _lockedBikes;
         _tempBikeIdentifier = Draw(0, static_cast<int>(list.size()));
         const SeralizedBikes& bike = list[static_cast<std::size_t>(_tempBikeIdentifier)];
-        SetSprite(bikes, bike.bikeImage);
-        SetText(nameHeader, bike.itemName);
-        SetText(rewardQuantity, "+" + std::to_string(_tempRewardLeft));
+        SetChestSprite(bikes, bike.bikeImage);
+        SetChestText(nameHeader, bike.itemName);
+        SetChestText(rewardQuantity, "+" + std::to_string(_tempRewardLeft));
         if (data && bike.bikeId >= 0 && static_cast<std::size_t>(bike.bikeId) < data->Bikes.size()) {
             const auto index = static_cast<std::size_t>(bike.bikeId);
             SeralizedBikes& record = data->Bikes[index];
@@ -329,7 +329,7 @@ void ChestRewards::SetCardData(int type) {
                 bikeValues->SetMaxValue(static_cast<float>(needed));
                 bikeValues->SetValue(static_cast<float>(record.cardAmount));
             }
-            SetText(bikeCardQuantity, fmt::format("{}/{}", record.cardAmount, needed));
+            SetChestText(bikeCardQuantity, fmt::format("{}/{}", record.cardAmount, needed));
         }
         ChangeImageColor(bike.teir);
     }
@@ -340,8 +340,8 @@ void ChestRewards::SetCardData(int type) {
 void ChestRewards::ChangeImageColor(int colorId) {
     if (colorId < 0 || colorId >= kCardKinds) return;
     const auto kind = static_cast<std::size_t>(colorId);
-    if (!kTypeHeaders[kind].empty()) SetText(typeHeader, std::string(kTypeHeaders[kind]));
-    SetSprite(cardContainingReward, cardForeground[kind]);
+    if (!kTypeHeaders[kind].empty()) SetChestText(typeHeader, std::string(kTypeHeaders[kind]));
+    SetChestSprite(cardContainingReward, cardForeground[kind]);
     for (const engine::Ref<engine::Image>& image : changeColorImages)
         if (image) image->color = kKindColors[kind];
 }

@@ -29,17 +29,17 @@ using engine::Log;
 namespace {
 
 /// Uniform in [low, high), high excluded.
-int Draw(int low, int high) {
+int RtfDraw(int low, int high) {
     return engine::Services::Get<engine::Random>().RandomRange(low, high);
 }
 
-engine::GameObject* Child(engine::GameObject* parent, int index) {
+engine::GameObject* RtfChild(engine::GameObject* parent, int index) {
     if (!parent || index < 0 || index >= parent->transform().childCount()) return nullptr;
     return &parent->transform().GetChild(index).gameObject();
 }
 
-engine::GameObject* Child(const engine::Ref<engine::GameObject>& parent, int index) {
-    return Child(parent.get(), index);
+engine::GameObject* RtfChild(const engine::Ref<engine::GameObject>& parent, int index) {
+    return RtfChild(parent.get(), index);
 }
 
 void Show(engine::GameObject* object, bool shown) {
@@ -56,11 +56,11 @@ void SetSprite(engine::GameObject* object, const engine::Sprite& sprite) {
     if (auto* image = object->GetComponent<engine::Image>()) image->sprite = sprite;
 }
 
-void Play(const engine::Ref<engine::Animation>& animation, std::string_view clip) {
+void RtfPlay(const engine::Ref<engine::Animation>& animation, std::string_view clip) {
     if (animation) animation->Play(clip);
 }
 
-void Play(engine::GameObject* object, std::string_view clip) {
+void RtfPlay(engine::GameObject* object, std::string_view clip) {
     if (!object) return;
     if (auto* animation = object->GetComponent<engine::Animation>()) animation->Play(clip);
 }
@@ -69,7 +69,7 @@ std::string Plus(int amount) {
     return "+" + std::to_string(amount);
 }
 
-DataManager* Data() {
+DataManager* RtfData() {
     return DataManager::Instance.ptr();
 }
 
@@ -84,7 +84,7 @@ RTF::LevelKind RTF::KindOfLevel(int level) {
 
 std::string RTF::KindName(int kind) {
     if (kind >= 0 && kind < kBikeKinds) {
-        const DataManager* data = Data();
+        const DataManager* data = RtfData();
         const auto n = static_cast<std::size_t>(kind);
         return data && n < data->Bikes.size() ? data->Bikes[n].itemName : "BIKE CARDS";
     }
@@ -123,7 +123,7 @@ void RTF::Awake() {
     }
     Instance = this;
 
-    const DataManager* data = Data();
+    const DataManager* data = RtfData();
     for (int k = 0; k < kBikeKinds; ++k) {
         RewardItem& bike = tempItem[static_cast<std::size_t>(k)];
         bike = {k, {}, kFaceReward, 1};
@@ -137,13 +137,14 @@ void RTF::Awake() {
     kind(kBomb, kFaceBomb, kBombPicture, 1);
     kind(kCoins, kFaceReward, kCoinPicture, 1);
     kind(kGems, kFaceReward, kGemPicture, 1);
-    kind(kMissiles, kFaceReward, kMissilePicture, Draw(1, 3));
-    kind(kBoosters, kFaceReward, kBoosterPicture, Draw(1, 3));
+    kind(kMissiles, kFaceReward, kMissilePicture, RtfDraw(1, 3));
+    kind(kBoosters, kFaceReward, kBoosterPicture, RtfDraw(1, 3));
     for (int c = 0; c < kChests; ++c) kind(kFirstChest + c, kFaceChest, kFirstChestPicture + c, 1);
     for (int k = 0; k < kTrayKinds; ++k)
         for (const engine::Ref<engine::GameObject>* tray : {&rewardContainer, &popUpRewardContainer})
-            if (engine::GameObject* entry = Child(*tray, k))
-                SetSprite(Child(entry, kTrayEntryPicture), tempItem[static_cast<std::size_t>(k)].itemImage);
+            if (engine::GameObject* entry = RtfChild(*tray, k))
+                SetSprite(RtfChild(entry, kTrayEntryPicture),
+                          tempItem[static_cast<std::size_t>(k)].itemImage);
 
     RegisterInvokable(kStartNextLevel, [this] { StartNextLevel(); });
     RegisterInvokable(kNextLevelAnimation, [this] { NextLevelAnimation(); });
@@ -170,7 +171,7 @@ void RTF::StartRushToFortune() {
     ClosePopUp();
     engine::SetActive(screenClick, true);
     SetLeaveInteractable(false);
-    if (const DataManager* data = Data(); data && diamondText)
+    if (const DataManager* data = RtfData(); data && diamondText)
         diamondText->text = std::to_string(data->localCurrency.gems);
     AudioManager::PlayIfPresent(MenuSounds::Deaccel);
     Invoke(kStartNextLevel, kStartDelay);
@@ -179,7 +180,7 @@ void RTF::StartRushToFortune() {
 // --- A level ---
 
 void RTF::StartNextLevel() {
-    Play(animationHolder, kBikeHitGiftClip);
+    RtfPlay(animationHolder, kBikeHitGiftClip);
     _level = engine::SaturatingAdd(_level.get(), 1);
     if (levelContainer) levelContainer->Play();
     Invoke(kNextLevelAnimation, kMarkersDelay);
@@ -193,11 +194,11 @@ void RTF::NextLevelAnimation() {
     if (!levelContainer) return;
     engine::GameObject* markers = &levelContainer->gameObject();
     for (int i = 0; i < kLevelMarkers; ++i) {
-        engine::GameObject* marker = Child(markers, i);
+        engine::GameObject* marker = RtfChild(markers, i);
         if (!marker) continue;
         const int number = _level + i;
         SetSprite(marker, IconsToReplace[number % kJackpotEvery == 0 ? kMarkerFifth : kMarkerOrdinary]);
-        SetText(Child(marker, kMarkerNumber), std::to_string(number));
+        SetText(RtfChild(marker, kMarkerNumber), std::to_string(number));
     }
     if (MilesLeft) MilesLeft->text = std::to_string((kMilesBase - _level) % kMilesCycle);
 }
@@ -209,13 +210,13 @@ void RTF::BikeHitGift() {
 void RTF::PlayCardIntro() {
     SetLeaveInteractable(true);
     AudioManager::PlayIfPresent(MenuSounds::EventMenu);
-    Play(cardsHolder, kCardIntroClip);
+    RtfPlay(cardsHolder, kCardIntroClip);
     Invoke(kCardMotionAnimation, kCardMotionDelay);
 }
 
 void RTF::CardMotionAnimation() {
     engine::SetActive(screenClick, false);
-    Play(cardsHolder, kCardShakeClip);
+    RtfPlay(cardsHolder, kCardShakeClip);
 }
 
 // --- Level kinds and cards ---
@@ -243,7 +244,7 @@ void RTF::WhichListToFill() {
 }
 
 void RTF::AddCandidate(int kind, int low, int high) {
-    tempItem[static_cast<std::size_t>(kind)].itemAmount = Draw(low, high);
+    tempItem[static_cast<std::size_t>(kind)].itemAmount = RtfDraw(low, high);
     AddCandidate(kind);
 }
 
@@ -253,7 +254,7 @@ void RTF::AddCandidate(int kind) {
 
 void RTF::FillListNormal() {
     rewardListNormal.clear();
-    if (const DataManager* data = Data()) {
+    if (const DataManager* data = RtfData()) {
         const std::vector<int32_t>& levels = data->bikeData.bikeLevel;
         for (int k = 0; k < kBikeKinds; ++k) {
             const auto n = static_cast<std::size_t>(k);
@@ -286,7 +287,7 @@ void RTF::FillListSuperJackpot() {
         }
     }
     rewardListNormal.clear();
-    tempItem[kGems].itemAmount = Draw(100, 150);
+    tempItem[kGems].itemAmount = RtfDraw(100, 150);
     AddCandidate(kGems);
     AddCandidate(kFirstChest + ChestRewards::kCoinChest);
     AddCandidate(kFirstChest + ChestRewards::kGemChest);
@@ -297,12 +298,12 @@ void RTF::FillListSuperJackpot() {
 void RTF::FillRewardsOnCard(int type) {
     rewardOnCards.clear();
     for (int i = 0; i < kCards && !rewardListNormal.empty(); ++i) {
-        const auto pick = static_cast<std::size_t>(Draw(0, static_cast<int>(rewardListNormal.size())));
+        const auto pick = static_cast<std::size_t>(RtfDraw(0, static_cast<int>(rewardListNormal.size())));
         rewardOnCards.push_back(rewardListNormal[pick]);
         rewardListNormal.erase(rewardListNormal.begin() + static_cast<std::ptrdiff_t>(pick));
     }
     if (type == kDealNormal && _level > kFirstSuperJackpot && !rewardOnCards.empty())
-        rewardOnCards[static_cast<std::size_t>(Draw(0, static_cast<int>(rewardOnCards.size())))] =
+        rewardOnCards[static_cast<std::size_t>(RtfDraw(0, static_cast<int>(rewardOnCards.size())))] =
             tempItem[kBomb];
 }
 
@@ -310,11 +311,11 @@ void RTF::ShowBacks(int back) {
     for (const engine::Ref<engine::GameObject>& card : cards) {
         if (!card) continue;
         SetSprite(card.get(), CardsBackGround[static_cast<std::size_t>(back)]);
-        Show(Child(card, kCardEmblem), true);
-        Show(Child(card, kCardName), false);
-        Show(Child(card, kCardRewardPicture), false);
-        Show(Child(card, kCardBikePicture), false);
-        Show(Child(card, kCardAmount), false);
+        Show(RtfChild(card, kCardEmblem), true);
+        Show(RtfChild(card, kCardName), false);
+        Show(RtfChild(card, kCardRewardPicture), false);
+        Show(RtfChild(card, kCardBikePicture), false);
+        Show(RtfChild(card, kCardAmount), false);
     }
 }
 
@@ -331,7 +332,7 @@ void RTF::CardClick(int cardNumber) {
     _cardClicked = cardNumber;
     if (rewardOnCards[static_cast<std::size_t>(cardNumber)].itemId != kBomb)
         AudioManager::PlayIfPresent(MenuSounds::Card);
-    Play(cardsHolder, std::string(kCardTurnClip) + std::to_string(cardNumber));
+    RtfPlay(cardsHolder, std::string(kCardTurnClip) + std::to_string(cardNumber));
     Invoke(kGetRewardOnCard, kRevealDelay);
 }
 
@@ -342,15 +343,15 @@ void RTF::GetRewardOnCard() {
     const engine::Ref<engine::GameObject>& card = cards[index];
     SetSprite(card.get(), CardsBackGround[static_cast<std::size_t>(item.cardBackground)]);
     const bool bike = item.itemId < kBikeKinds;
-    engine::GameObject* picture = Child(card, bike ? kCardBikePicture : kCardRewardPicture);
+    engine::GameObject* picture = RtfChild(card, bike ? kCardBikePicture : kCardRewardPicture);
     SetSprite(picture, item.itemImage);
     Show(picture, true);
-    Show(Child(card, bike ? kCardRewardPicture : kCardBikePicture), false);
-    Show(Child(card, kCardEmblem), false);
-    engine::GameObject* name = Child(card, kCardName);
+    Show(RtfChild(card, bike ? kCardRewardPicture : kCardBikePicture), false);
+    Show(RtfChild(card, kCardEmblem), false);
+    engine::GameObject* name = RtfChild(card, kCardName);
     SetText(name, KindName(item.itemId));
     Show(name, true);
-    engine::GameObject* amount = Child(card, kCardAmount);
+    engine::GameObject* amount = RtfChild(card, kCardAmount);
     Show(amount, true);
     if (item.itemId == kBomb) {
         SetText(amount, kBombText);
@@ -358,8 +359,8 @@ void RTF::GetRewardOnCard() {
         return;
     }
     SetText(amount, Plus(item.itemAmount));
-    engine::GameObject* entry = Child(rewardContainer, item.itemId);
-    Play(entry, entry && entry->activeSelf() ? kTrayShakeClip : kTrayPopUpClip);
+    engine::GameObject* entry = RtfChild(rewardContainer, item.itemId);
+    RtfPlay(entry, entry && entry->activeSelf() ? kTrayShakeClip : kTrayPopUpClip);
     int& total = indexRewardValue[static_cast<std::size_t>(item.itemId)];
     total = engine::SaturatingAdd(total, item.itemAmount);
     ShowTrayEntry(item.itemId, true);
@@ -374,15 +375,15 @@ void RTF::PlayRewardSound() {
 void RTF::ShowTrayEntry(int kind, bool shown) {
     const std::string text = Plus(indexRewardValue[static_cast<std::size_t>(kind)]);
     for (const engine::Ref<engine::GameObject>* tray : {&rewardContainer, &popUpRewardContainer}) {
-        engine::GameObject* entry = Child(*tray, kind);
+        engine::GameObject* entry = RtfChild(*tray, kind);
         if (!entry) continue;
-        SetText(Child(entry, kTrayEntryText), text);
+        SetText(RtfChild(entry, kTrayEntryText), text);
         entry->SetActive(shown);
     }
 }
 
 void RTF::ScreenClick() {
-    Play(cardsHolder, kScreenLeaveClip);
+    RtfPlay(cardsHolder, kScreenLeaveClip);
     Invoke(kStartNextLevel, kScreenLeaveSeconds);
 }
 
@@ -396,19 +397,19 @@ void RTF::BlastClicked() {
 }
 
 void RTF::OpenDeathPopUp() {
-    Play(cardsHolder, kScreenLeaveClip);
+    RtfPlay(cardsHolder, kScreenLeaveClip);
     OpenQuestion(true, kGiveUpText);
     const int cost = ContinueCost(_failCount);
-    engine::GameObject* priceLine = Child(FailScreen, kPriceLine);
-    engine::GameObject* icon = Child(ContinueBtn, kContinueIcon);
+    engine::GameObject* priceLine = RtfChild(FailScreen, kPriceLine);
+    engine::GameObject* icon = RtfChild(ContinueBtn, kContinueIcon);
     if (_failCount == 1) {
         Show(priceLine, false);
-        SetText(Child(ContinueBtn, kButtonCaption), kWatchVideoText);
+        SetText(RtfChild(ContinueBtn, kButtonCaption), kWatchVideoText);
         SetSprite(icon, continueBtnImage[kVideoIcon]);
     } else {
         Show(priceLine, true);
-        SetText(Child(priceLine, kPriceText), std::to_string(cost));
-        SetText(Child(ContinueBtn, kButtonCaption), std::string(kContinueText) + std::to_string(cost));
+        SetText(RtfChild(priceLine, kPriceText), std::to_string(cost));
+        SetText(RtfChild(ContinueBtn, kButtonCaption), std::string(kContinueText) + std::to_string(cost));
         SetSprite(icon, continueBtnImage[kGemIcon]);
     }
     Show(icon, true);
@@ -421,15 +422,15 @@ void RTF::ContinueBtnClick() {
     if (_playAble) {
         // YES to the leave question.
         if (_level == 1) {
-            Play(cardsHolder, kScreenLeaveClip);
+            RtfPlay(cardsHolder, kScreenLeaveClip);
             Invoke(kLeaveWithoutReward, kLeaveWithoutRewardDelay);
             return;
         }
         _level = 1;
         engine::SetActive(LeaveToRewardScreen, false);
-        Show(Child(popUpPannel, kCollectionPanel), true);
-        Show(Child(popUpPannel, kQuestionPanel), false);
-        Play(cardsHolder, kScreenLeaveClip);
+        Show(RtfChild(popUpPannel, kCollectionPanel), true);
+        Show(RtfChild(popUpPannel, kQuestionPanel), false);
+        RtfPlay(cardsHolder, kScreenLeaveClip);
         return;
     }
     if (_failCount == 1) {
@@ -437,7 +438,7 @@ void RTF::ContinueBtnClick() {
         if (AdsController* ads = AdsController::instance.ptr()) ads->ShowRewarded();
         return;
     }
-    DataManager* data = Data();
+    DataManager* data = RtfData();
     const int cost = ContinueCost(_failCount);
     if (!data || data->localCurrency.gems < cost) {
         if (PopUpHandler* popUps = PopUpHandler::Instance.ptr())
@@ -468,7 +469,7 @@ void RTF::BoomReplay() {
     for (const engine::Ref<engine::GameObject>& card : cards)
         if (card) SetSprite(card.get(), CardsBackGround[kBackOrdinary]);
     AudioManager::PlayIfPresent(MenuSounds::EventMenu);
-    Play(cardsHolder, kBoomReplayClip);
+    RtfPlay(cardsHolder, kBoomReplayClip);
     Invoke(kCardMotionAnimation, kCardMotionDelay);
 }
 
@@ -495,8 +496,8 @@ void RTF::LeaveBtnClick() {
     if (!_playAble) return;
     AudioManager::PlayIfPresent(MenuSounds::Forward);
     OpenQuestion(false, kNoText);
-    SetText(Child(ContinueBtn, kButtonCaption), kYesText);
-    Show(Child(ContinueBtn, kContinueIcon), false);
+    SetText(RtfChild(ContinueBtn, kButtonCaption), kYesText);
+    Show(RtfChild(ContinueBtn, kContinueIcon), false);
 }
 
 void RTF::LeaveWithoutReward() {
@@ -507,7 +508,7 @@ void RTF::LeaveWithoutReward() {
 
 void RTF::GiveReward() {
     // Only from the collection panel: a second press in the same frame finds it gone.
-    engine::GameObject* collection = Child(popUpPannel, kCollectionPanel);
+    engine::GameObject* collection = RtfChild(popUpPannel, kCollectionPanel);
     if (!popUpPannel || !popUpPannel->activeSelf() || !collection || !collection->activeSelf()) return;
     AudioManager::PlayIfPresent(MenuSounds::BikeMenuPurchase);
     GrantTray();
@@ -516,7 +517,7 @@ void RTF::GiveReward() {
 }
 
 void RTF::GrantTray() {
-    DataManager* data = Data();
+    DataManager* data = RtfData();
     ChestRewards* chests = ChestRewards::Instance.ptr();
     for (int kind = 0; kind < kTrayKinds; ++kind) {
         int& won = indexRewardValue[static_cast<std::size_t>(kind)];
@@ -558,18 +559,18 @@ void RTF::SetLeaveInteractable(bool interactable) {
 
 void RTF::OpenQuestion(bool afterBomb, std::string_view giveUpText) {
     engine::SetActive(popUpPannel, true);
-    Show(Child(popUpPannel, kQuestionPanel), true);
-    Show(Child(popUpPannel, kCollectionPanel), false);
+    Show(RtfChild(popUpPannel, kQuestionPanel), true);
+    Show(RtfChild(popUpPannel, kCollectionPanel), false);
     engine::SetActive(FailScreen, afterBomb);
     engine::SetActive(LeaveToRewardScreen, !afterBomb);
     engine::SetActive(giveUpBtn, true);
-    SetText(Child(giveUpBtn, kButtonCaption), giveUpText);
+    SetText(RtfChild(giveUpBtn, kButtonCaption), giveUpText);
 }
 
 void RTF::ClosePopUp() {
     engine::SetActive(popUpPannel, false);
-    Show(Child(popUpPannel, kCollectionPanel), false);
-    Show(Child(popUpPannel, kQuestionPanel), false);
+    Show(RtfChild(popUpPannel, kCollectionPanel), false);
+    Show(RtfChild(popUpPannel, kQuestionPanel), false);
     engine::SetActive(FailScreen, false);
     engine::SetActive(LeaveToRewardScreen, false);
 }

@@ -22,7 +22,7 @@ using engine::WrapMode;
 namespace {
 
 constexpr engine::Color kBackdrop{0.03f, 0.04f, 0.08f, 0.93f};
-constexpr engine::Vector2 kCardSize{360.0f, 500.0f};
+constexpr engine::Vector2 kOpenedCardSize{360.0f, 500.0f};
 constexpr engine::Vector2 kChestSize{340.0f, 300.0f};
 /// Share of the chest's height the lid takes.
 constexpr float kLidShare = 0.4f;
@@ -80,7 +80,7 @@ GameObject& Chest(GameObject& stage, ChestRewards& chests) {
 /// The card: a glow turning behind it, its face, the kind's ribbon, the title, the picture, the
 /// amount won and the detail of a currency card or of a bike card.
 GameObject& Card(GameObject& stage, ChestRewards& chests) {
-    GameObject& card = Node("Card", stage, Centre({0.0f, 0.0f}, kCardSize));
+    GameObject& card = Node("Card", stage, Centre({0.0f, 0.0f}, kOpenedCardSize));
     GameObject& glow = Node("Glow", card, Centre({}, {700.0f, 700.0f}));
     engine::Image& rays = Paint(glow, engine::Color::White(), false);
     rays.sprite.name = "chest_glow";
@@ -90,7 +90,7 @@ GameObject& Card(GameObject& stage, ChestRewards& chests) {
         {"Glow", WrapMode::Loop, {{AnimatedProperty::RotationZ, {{0.0f, 0.0f}, {12.0f, -360.0f}}}}});
 
     chests.cardContainingReward = &Paint(Fill("Face", card), engine::Color::White(), false);
-    const float inner = kCardSize.x - 2.0f * kCardInset;
+    const float inner = kOpenedCardSize.x - 2.0f * kCardInset;
     engine::Image& ribbon = Paint(Node("Ribbon", card, Top(0.0f, -kCardInset, {inner, 44.0f})), kText, false);
     chests.typeHeader = &Write(ribbon.gameObject(), "", kBodySize, kPanel);
     chests.nameHeader = &Label(card, "Name", Top(0.0f, -80.0f, {inner, 44.0f}), "", kCaptionSize);

@@ -19,9 +19,9 @@ using engine::GameObject;
 
 namespace {
 
-constexpr float kColumnWidth = 600.0f;
-constexpr float kRowHeight = 72.0f;
-constexpr float kRowGap = 24.0f;
+constexpr float kSettingsColumnWidth = 600.0f;
+constexpr float kSettingsRowHeight = 72.0f;
+constexpr float kSettingsRowGap = 24.0f;
 constexpr float kSwitchWidth = 240.0f;
 
 using Switches = std::array<engine::Ref<GameObject>, 2>;
@@ -32,9 +32,9 @@ Switches SwitchRow(GameObject& panel, const char* name, float top, const char* o
                    const char* offCaption, bool on, const engine::Ref<SettingPanel>& settings,
                    void (SettingPanel::*change)(bool)) {
     Label(panel, std::string(name) + "Label",
-          TopLeft(kMargin, top, {kColumnWidth - kSwitchWidth - 3.0f * kMargin, kRowHeight}), name,
-          kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
-    const Place place = TopRight(kMargin, top, {kSwitchWidth, kRowHeight});
+          TopLeft(kMargin, top, {kSettingsColumnWidth - kSwitchWidth - 3.0f * kMargin, kSettingsRowHeight}),
+          name, kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
+    const Place place = TopRight(kMargin, top, {kSwitchWidth, kSettingsRowHeight});
     const auto pressed = [&settings, change](bool turnOn) {
         return On(settings, [change, turnOn](SettingPanel& s) { (s.*change)(turnOn); });
     };
@@ -59,11 +59,11 @@ void BuildSettingsPanel(GameObject& root, MainManager& manager) {
     PanelTitle(layer, "SETTINGS");
 
     // Three rows with a gap round each, a little tighter at the panel's edges.
-    constexpr float kInset = kRowGap - 4.0f;
-    constexpr float kStep = kRowHeight + kRowGap;
-    constexpr float kSwitchesHeight = 3.0f * kStep - kRowGap + 2.0f * kInset;
+    constexpr float kInset = kSettingsRowGap - 4.0f;
+    constexpr float kStep = kSettingsRowHeight + kSettingsRowGap;
+    constexpr float kSwitchesHeight = 3.0f * kStep - kSettingsRowGap + 2.0f * kInset;
     GameObject& switches =
-        Panel("Switches", layer, TopLeft(kMargin, kContentTop, {kColumnWidth, kSwitchesHeight}));
+        Panel("Switches", layer, TopLeft(kMargin, kContentTop, {kSettingsColumnWidth, kSwitchesHeight}));
     // The switches start as stored; after that they keep their state until pressed.
     settings.musicButtons = SwitchRow(switches, "MUSIC", -kInset, "ON", "OFF", AudioManager::Sound, ref,
                                       &SettingPanel::ChangeMusicSetting);
@@ -73,18 +73,18 @@ void BuildSettingsPanel(GameObject& root, MainManager& manager) {
         SwitchRow(switches, "CONTROLS", -kInset - 2.0f * kStep, "STANDARD", "FLIPPED",
                   PrefKeys::flipControls.Get() == 0, ref, &SettingPanel::ChangeControlSetting);
 
-    const float linksTop = kContentTop - kSwitchesHeight - kRowGap;
+    const float linksTop = kContentTop - kSwitchesHeight - kSettingsRowGap;
     engine::Button& freeCoins =
-        MenuButton(layer, "FreeCoins", TopLeft(kMargin, linksTop, {kColumnWidth, kRowHeight}),
+        MenuButton(layer, "FreeCoins", TopLeft(kMargin, linksTop, {kSettingsColumnWidth, kSettingsRowHeight}),
                    "+2500 COINS  ▶ AD", On(ref, [](SettingPanel& s) { s.GetCoinsOnRewarded(); }), kAccent);
     settings.ads.emplace_back(&freeCoins.gameObject());
-    const float halfWidth = (kColumnWidth - kRowGap) * 0.5f;
+    const float halfWidth = (kSettingsColumnWidth - kSettingsRowGap) * 0.5f;
     const float secondRow = linksTop - kStep;
-    MenuButton(layer, "MoreGames", TopLeft(kMargin, secondRow, {halfWidth, kRowHeight}), "MORE GAMES",
+    MenuButton(layer, "MoreGames", TopLeft(kMargin, secondRow, {halfWidth, kSettingsRowHeight}), "MORE GAMES",
                On(ref, [](SettingPanel& s) { s.MoreGamesButtonClick(); }));
     MenuButton(layer, "PrivacyPolicy",
-               TopLeft(kMargin + halfWidth + kRowGap, secondRow, {halfWidth, kRowHeight}), "PRIVACY POLICY",
-               On(ref, [](SettingPanel& s) { s.PrivacyPolicyButtonClick(); }));
+               TopLeft(kMargin + halfWidth + kSettingsRowGap, secondRow, {halfWidth, kSettingsRowHeight}),
+               "PRIVACY POLICY", On(ref, [](SettingPanel& s) { s.PrivacyPolicyButtonClick(); }));
 
     layer.GetComponent<engine::FocusScope>()->backButton = &back;
     canvas.SetEnabled(false);

@@ -17,14 +17,14 @@ using engine::GameObject;
 
 namespace {
 
-constexpr engine::Vector2 kSlotSize{240.0f, 300.0f};
+constexpr engine::Vector2 kGridSlotSize{240.0f, 300.0f};
 constexpr float kSlotSpacing = 272.0f;
 constexpr engine::Vector2 kArrowSize{72.0f, 120.0f};
 constexpr float kArrowGap = 16.0f;
-constexpr float kStageTop = home::kContentTop - 8.0f;
+constexpr float kGridStageTop = home::kContentTop - 8.0f;
 constexpr float kSlotsTop = home::kContentTop - 100.0f;
 // The page arrows beside the slots, centred on them.
-constexpr float kArrowsY = 360.0f + kSlotsTop - kSlotSize.y * 0.5f;
+constexpr float kArrowsY = 360.0f + kSlotsTop - kGridSlotSize.y * 0.5f;
 constexpr float kCaptionHeight = 64.0f;
 
 float SlotX(int slot) {
@@ -44,7 +44,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
 
     // The stage badge over the slots: the page number on its filler, a star when the page's last
     // level is open.
-    GameObject& stage = Node("Stage", drawn, Top(0.0f, kStageTop, {240.0f, 64.0f}));
+    GameObject& stage = Node("Stage", drawn, Top(0.0f, kGridStageTop, {240.0f, 64.0f}));
     GameObject& stageFiller = Panel("Filler", stage, Centre({}, {240.0f, 64.0f}), kAccent);
     // The page number is the badge's first text.
     Label(stage, "Page", Centre({60.0f, 0.0f}, {80.0f, 56.0f}), "1", kTitleSize, kText);
@@ -59,16 +59,16 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
     engine::Button* firstSlot = nullptr;
     for (int k = 0; k < LevelSelection::kSlots; ++k) {
         const auto index = static_cast<std::size_t>(k);
-        const Place place = Top(SlotX(k), kSlotsTop, kSlotSize);
+        const Place place = Top(SlotX(k), kSlotsTop, kGridSlotSize);
         GameObject& slot = Node("Slot" + std::to_string(k + 1), slots, place);
         engine::Button& button = MakeButton(
             slot, kCardFace, home::On(ref, [k](LevelSelection& g) { g.LevelSelectCampaign(k + 1); }));
         if (!firstSlot) firstSlot = &button;
-        Label(slot, "Caption", Top(0.0f, -8.0f, {kSlotSize.x - 16.0f, kCaptionHeight - 8.0f}),
+        Label(slot, "Caption", Top(0.0f, -8.0f, {kGridSlotSize.x - 16.0f, kCaptionHeight - 8.0f}),
               "Level" + std::to_string(k + 1), kCaptionSize, kText);
-        GameObject& body =
-            Node("Body", slot,
-                 Top(0.0f, -kCaptionHeight, {kSlotSize.x - 24.0f, kSlotSize.y - kCaptionHeight - 12.0f}));
+        GameObject& body = Node(
+            "Body", slot,
+            Top(0.0f, -kCaptionHeight, {kGridSlotSize.x - 24.0f, kGridSlotSize.y - kCaptionHeight - 12.0f}));
         grid.Filler[index] = &Paint(Fill("Filler", body), kDoneFill, false).gameObject();
         grid.Ticks[index] = &Icon(body, "Tick", Centre({}, {120.0f, 120.0f}), "icon_check", kText);
         GameObject& play = Panel("Play", body, Centre({0.0f, -20.0f}, {168.0f, 72.0f}), kGo);
@@ -80,7 +80,8 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
     }
     // Over the slots, outside their buttons, so a lock takes the presses of a slot out of reach.
     for (int k = 0; k < LevelSelection::kSlots; ++k) {
-        GameObject& lock = Node("Lock" + std::to_string(k + 1), slots, Top(SlotX(k), kSlotsTop, kSlotSize));
+        GameObject& lock =
+            Node("Lock" + std::to_string(k + 1), slots, Top(SlotX(k), kSlotsTop, kGridSlotSize));
         Paint(lock, kOutOfReach);
         Icon(lock, "Icon", Centre({0.0f, -30.0f}, {110.0f, 110.0f}), "icon_lock", kSilver);
         grid.Locks[static_cast<std::size_t>(k)] = &lock;
@@ -92,7 +93,7 @@ void BuildLevelGridPanel(GameObject& root, MainManager& manager) {
         };
     };
     // In the margins, kArrowGap out from the outer slots.
-    const float arrowX = kSlotSpacing * 1.5f + kSlotSize.x * 0.5f + kArrowGap + kArrowSize.x * 0.5f;
+    const float arrowX = kSlotSpacing * 1.5f + kGridSlotSize.x * 0.5f + kArrowGap + kArrowSize.x * 0.5f;
     GameObject& previous = Node("Previous", raycast, Centre({-arrowX, kArrowsY}, kArrowSize));
     MakeButton(previous, kMenuButton, call(&LevelSelection::PreviousLevel));
     Icon(previous, "Arrow", Centre({}, {48.0f, 48.0f}), "icon_arrow_left", kText);

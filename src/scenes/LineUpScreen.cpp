@@ -46,21 +46,22 @@ constexpr float kSweepSeconds = 3.0f;
 constexpr float kSweepReach = 900.0f;
 
 /// `object` draws `sprite` in its own colours, keeping the sprite's proportions.
-engine::Image& Picture(GameObject& object, std::string sprite = {}) {
+engine::Image& LineUpPicture(GameObject& object, std::string sprite = {}) {
     engine::Image& image = Paint(object, engine::Color::White(), false);
     image.sprite.name = std::move(sprite);
     image.preserveAspect = true;
     return image;
 }
 
-engine::Image& Picture(GameObject& parent, std::string name, const Place& place, std::string sprite = {}) {
-    return Picture(Node(std::move(name), parent, place), std::move(sprite));
+engine::Image& LineUpPicture(GameObject& parent, std::string name, const Place& place,
+                             std::string sprite = {}) {
+    return LineUpPicture(Node(std::move(name), parent, place), std::move(sprite));
 }
 
 /// A face in its round dark frame.
 engine::Image& Face(GameObject& parent, const Place& place) {
     GameObject& frame = Icon(parent, "FaceFrame", place, "button_round", kFaceBack);
-    return Picture(frame, "Face", Centre({}, {place.size.x - 12.0f, place.size.y - 12.0f}), "face_0");
+    return LineUpPicture(frame, "Face", Centre({}, {place.size.x - 12.0f, place.size.y - 12.0f}), "face_0");
 }
 
 /// The backdrop streaks the draw sweeps across the screen: a broad soft one and a thin bright one,
@@ -90,7 +91,7 @@ void PlayerSide(GameObject& layer, MultiplayerSeletionScreen& screen) {
     screen.playerNameText =
         &Label(side, "Name", Centre({70.0f, 156.0f}, {320.0f, 56.0f}), "GUEST", kTitleSize, kText);
     Label(side, "Caption", Centre({70.0f, 110.0f}, {320.0f, 32.0f}), "YOU", kBodySize, kSoftText);
-    screen.bikeBody = &Picture(side, "Bike", Centre({50.0f, -50.0f}, kBikeSize));
+    screen.bikeBody = &LineUpPicture(side, "Bike", Centre({50.0f, -50.0f}, kBikeSize));
     // The rider's parts as a standing figure, from the look the garage last loaded.
     GameObject& rider = Node("Rider", side, Centre(kRiderAt, {kRiderUnit * 0.6f, kRiderUnit * kRiderHeight}));
     const auto part = [&rider](const char* name, const FigurePart& box) {
@@ -118,13 +119,14 @@ void PvpSide(GameObject& layer, MultiplayerSeletionScreen& screen, const std::ve
     screen.enemyFaceImagePvp = &Face(side, Centre({190.0f, 140.0f}, kFaceSize));
     screen.enemyNameTextPvp =
         &Label(side, "Name", Centre({-70.0f, 156.0f}, {320.0f, 56.0f}), "", kTitleSize, kText);
-    screen.enemyFlagImagePvp = &Picture(side, "Flag", Centre({-70.0f, 102.0f}, {84.0f, 56.0f}), "flag_0");
+    screen.enemyFlagImagePvp =
+        &LineUpPicture(side, "Flag", Centre({-70.0f, 102.0f}, {84.0f, 56.0f}), "flag_0");
     GameObject& bikes = Node("Bikes", side, Centre({-50.0f, -50.0f}, kBikeSize));
     for (int i = 0; i < MultiplayerSeletionScreen::kPvpOpponents; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const int look = n < rivalLooks.size() ? rivalLooks[n] : i;
         GameObject& bike = Fill("Rival" + std::to_string(i), bikes);
-        Picture(bike, "opponent_" + std::to_string(look));
+        LineUpPicture(bike, "opponent_" + std::to_string(look));
         screen.enemyBikesObject[n] = &bike;
         bike.SetActive(false);
     }
@@ -143,7 +145,7 @@ void LineUpSide(GameObject& layer, MultiplayerSeletionScreen& screen) {
                   Centre({0.0f, kSlotTop - kSlotStep * static_cast<float>(i)}, kSlotSize), kRow);
         screen.enemyFaceImageMode7[n] = &Face(slot, Centre({-205.0f, 0.0f}, {68.0f, 68.0f}));
         screen.enemyFlagImageMode7[n] =
-            &Picture(slot, "Flag", Centre({-130.0f, 0.0f}, {60.0f, 40.0f}), "flag_0");
+            &LineUpPicture(slot, "Flag", Centre({-130.0f, 0.0f}, {60.0f, 40.0f}), "flag_0");
         screen.enemyNameTextMode7[n] = &Label(slot, "Name", Centre({70.0f, 0.0f}, {300.0f, 48.0f}), "",
                                               kCaptionSize, kText, engine::TextAnchor::MiddleLeft);
     }

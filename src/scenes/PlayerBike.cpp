@@ -34,11 +34,11 @@ using engine::Vector3;
 // Masses (kg). The body's weight sets how fast the rotation torques turn it; the wheels' are the
 // values the level's mass zones restore.
 constexpr float kBodyMass = 10.0f;
-constexpr float kFrontWheelMass = 1.5f;
-constexpr float kRearWheelMass = 1.0f;
+constexpr float kPlayerFrontWheelMass = 1.5f;
+constexpr float kPlayerRearWheelMass = 1.0f;
 // The body's weight sits on the front axle, so the rear tyre carries little: it needs a lot of grip
 // to put the motor's pull down (Box2D mixes it with the ground's as sqrt(a·b)).
-constexpr float kTyreFriction = 40.0f;
+constexpr float kPlayerTyreFriction = 40.0f;
 // Attack colliders in front of and behind the bike (centre x, size).
 constexpr float kAttackColliderX = 1.9f;
 constexpr Vector2 kAttackColliderSize{0.8f, 1.4f};
@@ -53,7 +53,7 @@ struct PlayerWheel {
 
 PlayerWheel AddPlayerWheel(GameObject& body, engine::Rigidbody2D& bodyRb, const char* name, Vector2 axle,
                            float mass) {
-    const Wheel wheel = AddWheel(body, name, axle, mass, kWheelRadius, kTyreFriction);
+    const Wheel wheel = AddWheel(body, name, axle, mass, kWheelRadius, kPlayerTyreFriction);
     // The joint sits on the wheel with the body as its second body: its motor turns the body
     // counter-clockwise relative to the wheel for a positive speed, i.e. the wheel clockwise
     // relative to the body, which rolls the bike forward.
@@ -157,10 +157,10 @@ void BuildPlayerBike(GameObject& root) {
     AddChassis(root);
     AddSensor(root, kZoneSensorCentre, kZoneSensorSize);
 
-    const PlayerWheel front = AddPlayerWheel(root, bodyRb, "FrontWheel", kFrontAxle, kFrontWheelMass);
+    const PlayerWheel front = AddPlayerWheel(root, bodyRb, "FrontWheel", kFrontAxle, kPlayerFrontWheelMass);
     front.joint->SetMotor({0.0f, kFrontBrakeTorque});
     front.object->AddComponent<bodypartstrgger_frtyre>();
-    const PlayerWheel rear = AddPlayerWheel(root, bodyRb, "RearWheel", kRearAxle, kRearWheelMass);
+    const PlayerWheel rear = AddPlayerWheel(root, bodyRb, "RearWheel", kRearAxle, kPlayerRearWheelMass);
     rear.object->AddComponent<BodyPartstrigger_script>();
 
     GameObject& rider = Child(root, "Rider", kRiderSeat);

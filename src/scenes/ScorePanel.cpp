@@ -18,11 +18,11 @@ using engine::Vector2;
 
 namespace {
 
-constexpr float kButtonGap = 16.0f;
+constexpr float kScoreButtonGap = 16.0f;
 constexpr int kValueSize = 32;
 constexpr Vector2 kScorePanel{760.0f, 672.0f};
 constexpr float kRowWidth = 400.0f;
-constexpr float kRowHeight = 56.0f;
+constexpr float kScoreRowHeight = 56.0f;
 constexpr float kRowPitch = 66.0f;
 constexpr float kCupSize = 140.0f;
 
@@ -49,7 +49,8 @@ ScoreParts ScorePanel(GameObject& layer, std::string title, float chestTop, std:
     for (size_t i = 0; i < captions.size(); ++i) {
         const bool total = i == 3;
         const float top = kFirstRowTop - kRowPitch * static_cast<float>(i) - (total ? 12.0f : 0.0f);
-        GameObject& row = Panel(captions[i], panel, TopLeft(kScoreInset, top, {kRowWidth, kRowHeight}), kRow);
+        GameObject& row =
+            Panel(captions[i], panel, TopLeft(kScoreInset, top, {kRowWidth, kScoreRowHeight}), kRow);
         Icon(row, "Coin", {{0.0f, 0.5f}, {0.0f, 0.5f}, {14.0f, 0.0f}, {36.0f, 36.0f}}, "icon_coin", kGold);
         Label(row, "Caption", {{0.0f, 0.5f}, {0.0f, 0.5f}, {62.0f, 0.0f}, {200.0f, 44.0f}}, captions[i],
               total ? kCaptionSize : kBodySize, total ? kText : kSoftText, engine::TextAnchor::MiddleLeft);
@@ -86,13 +87,13 @@ Place ButtonSlot(int index, int count) {
     const int rows = (count + 1) / 2;
     const int row = index / 2;
     const bool spans = index == count - 1 && count % 2 == 1;
-    const float width = (kScorePanel.x - 2.0f * kScoreInset - kButtonGap) * 0.5f;
-    const float bottom = 32.0f + static_cast<float>(rows - 1 - row) * (kMenuButtonHeight + kButtonGap);
-    const float x = spans ? 0.0f : (index % 2 == 0 ? -1.0f : 1.0f) * (width + kButtonGap) * 0.5f;
+    const float width = (kScorePanel.x - 2.0f * kScoreInset - kScoreButtonGap) * 0.5f;
+    const float bottom = 32.0f + static_cast<float>(rows - 1 - row) * (kMenuButtonHeight + kScoreButtonGap);
+    const float x = spans ? 0.0f : (index % 2 == 0 ? -1.0f : 1.0f) * (width + kScoreButtonGap) * 0.5f;
     return {{0.5f, 0.0f},
             {0.5f, 0.0f},
             {x, bottom},
-            {spans ? 2.0f * width + kButtonGap : width, kMenuButtonHeight}};
+            {spans ? 2.0f * width + kScoreButtonGap : width, kMenuButtonHeight}};
 }
 
 Place CupPlace() {

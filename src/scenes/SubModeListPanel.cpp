@@ -18,7 +18,7 @@ using engine::GameObject;
 
 namespace {
 
-constexpr CardRowLayout kCards{{216.0f, 380.0f}, 232.0f, 150.0f, 0.06f};
+constexpr CardRowLayout kSubModeCards{{216.0f, 380.0f}, 232.0f, 150.0f, 0.06f};
 
 }  // namespace
 
@@ -45,7 +45,7 @@ void BuildSubModeListPanel(GameObject& root, MainManager& manager) {
               fmt::format("{} playful levels to ride for fun.", GridLevels(GameModes::kFun))},
              &SubModeSelectionScript::FunGameButtonClick},
         }},
-        kCards);
+        kSubModeCards);
     GameObject& marker = Panel("New", cards[4]->gameObject(), TopRight(10.0f, -10.0f, {76.0f, 36.0f}), kStop);
     marker.GetComponent<engine::Image>()->raycastTarget = false;
     Write(Fill("Caption", marker), "NEW", kBodySize);

@@ -29,7 +29,7 @@ namespace {
 
 using app::MenuScript;
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr double kMenuFrameSeconds = 1.0 / 30.0;
 // Longest waits (seconds of frame time), as the home journey allows: the start-up with its ad, a
 // panel's move with an ad that may come over it, a launch with its loading screen and interstitial,
 // a bot's whole race.
@@ -63,7 +63,7 @@ struct Played {
     std::string out;
 };
 
-Played RunCaptured(const app::RunOptions& options) {
+Played PlayCaptured(const app::RunOptions& options) {
     testing::internal::CaptureStdout();
     const int status = app::RunHeadless(options);
     return {status, testing::internal::GetCapturedStdout()};
@@ -73,7 +73,7 @@ class MenuReplayTest : public testing::Test {
 public:
     void SetUp() override {
         engine::Log::SetConsoleLevel("off");
-        app::RunOptions options = MenuScript::FromLaunch(data.Root(), kFrameSeconds);
+        app::RunOptions options = MenuScript::FromLaunch(data.Root(), kMenuFrameSeconds);
         options.bot = true;
         options.record = data.Root() / "menus.replay";
         script = std::make_unique<MenuScript>(options);
@@ -125,7 +125,7 @@ public:
         replay.headless = true;
         replay.replay = data.Root() / "menus.replay";
         replay.logLevel = "off";
-        const Played played = RunCaptured(replay);
+        const Played played = PlayCaptured(replay);
         EXPECT_EQ(played.status, 0) << played.out;
         EXPECT_EQ(LineOf(played.out, "replay "), recorded);
     }
@@ -233,7 +233,7 @@ TEST_F(MenuReplayTest, AFinishFromTheMenusKeepsItsBestTimeAndItIsWatchedToTheSam
     watch.dataDir = data.Root();
     watch.watchBest = race;
     watch.logLevel = "off";
-    const Played watched = RunCaptured(watch);
+    const Played watched = PlayCaptured(watch);
     EXPECT_EQ(watched.status, 0) << watched.out;
     EXPECT_EQ(LineOf(watched.out, "race "), raceLine);
 }

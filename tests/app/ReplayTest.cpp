@@ -35,7 +35,7 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunCaptured(const app::RunOptions& options) {
+RunResult RunAndCapture(const app::RunOptions& options) {
     engine::Log::SetConsoleLevel("off");
     testing::internal::CaptureStdout();
     const int status = app::RunHeadless(options);
@@ -43,7 +43,7 @@ RunResult RunCaptured(const app::RunOptions& options) {
 }
 
 /// The line a run prints that starts with `head` ("race ", "replay "), without its line break.
-std::string LineOf(const std::string& out, std::string_view head) {
+std::string PrintedLine(const std::string& out, std::string_view head) {
     const size_t at = out.find(head);
     if (at == std::string::npos) return {};
     return out.substr(at, out.find('\n', at) - at);
@@ -93,9 +93,10 @@ const Recording& CampaignRecording() {
         engine::DataFolder data;
         app::RunOptions options = app::HeadlessBotRace(data.Root(), {1, 1});
         options.record = data.Root() / "run.replay";
-        const RunResult run = RunCaptured(options);
+        const RunResult run = RunAndCapture(options);
         EXPECT_EQ(run.status, 0) << run.out;
-        return Recording{ReadAll(options.record), LineOf(run.out, "race "), LineOf(run.out, "replay ")};
+        return Recording{ReadAll(options.record), PrintedLine(run.out, "race "),
+                         PrintedLine(run.out, "replay ")};
     }();
     return recording;
 }
@@ -114,15 +115,15 @@ TEST_P(RecordedRaceTest, ReplaysToTheSameRaceAndHash) {
     engine::DataFolder data;
     app::RunOptions options = app::HeadlessBotRace(data.Root(), GetParam().race);
     options.record = data.Root() / "run.replay";
-    const RunResult recorded = RunCaptured(options);
+    const RunResult recorded = RunAndCapture(options);
     ASSERT_EQ(recorded.status, 0) << recorded.out;
-    ASSERT_NE(LineOf(recorded.out, "race ").find("outcome=finished"), std::string::npos) << recorded.out;
+    ASSERT_NE(PrintedLine(recorded.out, "race ").find("outcome=finished"), std::string::npos) << recorded.out;
 
-    const RunResult replayed = RunCaptured(ReplayOf(options.record));
+    const RunResult replayed = RunAndCapture(ReplayOf(options.record));
     EXPECT_EQ(replayed.status, 0) << replayed.out;
-    EXPECT_EQ(LineOf(replayed.out, "race "), LineOf(recorded.out, "race "));
-    EXPECT_EQ(LineOf(replayed.out, "replay "), LineOf(recorded.out, "replay "));
-    EXPECT_NE(LineOf(replayed.out, "replay ").find("hash="), std::string::npos) << replayed.out;
+    EXPECT_EQ(PrintedLine(replayed.out, "race "), PrintedLine(recorded.out, "race "));
+    EXPECT_EQ(PrintedLine(replayed.out, "replay "), PrintedLine(recorded.out, "replay "));
+    EXPECT_NE(PrintedLine(replayed.out, "replay ").find("hash="), std::string::npos) << replayed.out;
 }
 
 // A race of its own, the rival of Sky High, and the rockets Missile Attack's bot fires.
@@ -154,9 +155,9 @@ TEST_P(ChangedInputTest, DoesNotReplayToTheRecordedHash) {
     engine::DataFolder files;
     WriteAll(files.Root() / "changed.replay", app::EncodeReplay(replay));
 
-    const RunResult run = RunCaptured(ReplayOf(files.Root() / "changed.replay"));
+    const RunResult run = RunAndCapture(ReplayOf(files.Root() / "changed.replay"));
     EXPECT_EQ(run.status, app::kReplayMismatchStatus) << run.out;
-    const std::string line = LineOf(run.out, "replay ");
+    const std::string line = PrintedLine(run.out, "replay ");
     ASSERT_NE(line.find("hash="), std::string::npos) << run.out;
     EXPECT_NE(line.substr(line.find("hash=")),
               recording.replayLine.substr(recording.replayLine.find("hash=")));
@@ -259,9 +260,9 @@ TEST(ReplayTest, UnevenFramesAndAPlayersKeysReplayAsTheyCame) {
         return a.phase == app::ActionPhase::BeforeFrame && a.action.kind == app::PlayerAction::Kind::Hud;
     }));
 
-    const RunResult replayed = RunCaptured(ReplayOf(options.record));
+    const RunResult replayed = RunAndCapture(ReplayOf(options.record));
     EXPECT_EQ(replayed.status, 0) << replayed.out;
-    EXPECT_EQ(LineOf(replayed.out, "replay "), LineOf(recorded, "replay ")) << recorded;
+    EXPECT_EQ(PrintedLine(replayed.out, "replay "), PrintedLine(recorded, "replay ")) << recorded;
 }
 
 TEST(ReplayTest, AWindowRunsBestTimeEndsWhereItsRaceWasReported) {
@@ -271,18 +272,18 @@ TEST(ReplayTest, AWindowRunsBestTimeEndsWhereItsRaceWasReported) {
     options.bot = true;
     constexpr long kFrames = 1600;
     const std::string recorded = RunTheWindowsWay(options, {}, kFrames);
-    ASSERT_NE(LineOf(recorded, "race ").find("outcome=finished"), std::string::npos) << recorded;
+    ASSERT_NE(PrintedLine(recorded, "race ").find("outcome=finished"), std::string::npos) << recorded;
     const app::Replay best = Decoded(ReadAll(data.Root() / app::BestReplayName({1, 1})));
     EXPECT_LT(best.framesRun, kFrames);
     EXPECT_TRUE(best.window);
 
     const app::RunOptions watch = WatchBest(data, {1, 1});
-    const RunResult watched = RunCaptured(watch);
+    const RunResult watched = RunAndCapture(watch);
     EXPECT_EQ(watched.status, 0) << watched.out;
-    EXPECT_EQ(LineOf(watched.out, "race "), LineOf(recorded, "race "));
-    const RunResult whole = RunCaptured(ReplayOf(options.record));
+    EXPECT_EQ(PrintedLine(watched.out, "race "), PrintedLine(recorded, "race "));
+    const RunResult whole = RunAndCapture(ReplayOf(options.record));
     EXPECT_EQ(whole.status, 0) << whole.out;
-    EXPECT_EQ(LineOf(whole.out, "replay "), LineOf(recorded, "replay ")) << recorded;
+    EXPECT_EQ(PrintedLine(whole.out, "replay "), PrintedLine(recorded, "replay ")) << recorded;
 }
 
 struct RefusalCase {
@@ -317,7 +318,7 @@ TEST_P(RefusedReplayTest, EndsTheRunBeforeItStartsWithAClearError) {
     app::RunOptions options = ReplayOf(file);
     options.autostart = GetParam().asked;
     engine::LogCapture log;
-    const RunResult run = RunCaptured(options);
+    const RunResult run = RunAndCapture(options);
     EXPECT_EQ(run.status, app::kReplayFileStatus) << run.out;
     EXPECT_TRUE(log.ContainsError(GetParam().says)) << (log.Lines().empty() ? "" : log.Lines().back().text);
     EXPECT_TRUE(log.ContainsError(file.string()));
@@ -481,15 +482,15 @@ TEST_P(BestTimeTest, IsKeptOnlyWhenTheFinishBeatsIt) {
     const std::optional<std::string> before = GetParam().before(recorded);
     if (before) WriteAll(best, *before);
 
-    const RunResult run = RunCaptured(app::HeadlessBotRace(data.Root(), {1, 1}));
+    const RunResult run = RunAndCapture(app::HeadlessBotRace(data.Root(), {1, 1}));
     ASSERT_EQ(run.status, 0) << run.out;
-    ASSERT_EQ(LineOf(run.out, "race "), CampaignRecording().raceLine);
+    ASSERT_EQ(PrintedLine(run.out, "race "), CampaignRecording().raceLine);
     const std::string after = ReadAll(best);
     if (GetParam().replaced) {
         const app::Replay kept = Decoded(after);
         EXPECT_EQ(kept.clock, recorded.clock);
         EXPECT_EQ(kept.outcome, app::RaceOutcome::Finished);
-        EXPECT_EQ(LineOf(run.out, "replay "), LineOf(CampaignRecording().replayLine, "replay "));
+        EXPECT_EQ(PrintedLine(run.out, "replay "), PrintedLine(CampaignRecording().replayLine, "replay "));
     } else {
         EXPECT_EQ(after, before.value_or(""));
     }
@@ -536,10 +537,10 @@ TEST(ReplayTest, ARecordingThatCannotBeWrittenEndsTheRunWithAFailure) {
         app::RunOptions options = app::HeadlessBotRace(data.Root(), {1, 1});
         options.record = c.file;
         engine::LogCapture log;
-        const RunResult run = RunCaptured(options);
+        const RunResult run = RunAndCapture(options);
         EXPECT_EQ(run.status, app::kReplayFileStatus) << c.name;
         EXPECT_TRUE(log.ContainsError("record:")) << c.name;
-        EXPECT_NE(LineOf(run.out, "race ").find("outcome=finished"), std::string::npos) << c.name;
+        EXPECT_NE(PrintedLine(run.out, "race ").find("outcome=finished"), std::string::npos) << c.name;
     }
     EXPECT_FALSE(std::filesystem::exists(records.Root() / "gone")) << "no folder is made for it";
 }
@@ -548,25 +549,25 @@ TEST(ReplayTest, ARaceThatDoesNotFinishKeepsNoBestTime) {
     engine::DataFolder data;
     app::RunOptions options = app::HeadlessBotRace(data.Root(), {1, 1});
     options.seconds = 4.0;
-    const RunResult run = RunCaptured(options);
-    ASSERT_NE(LineOf(run.out, "race ").find("outcome=timeout"), std::string::npos) << run.out;
+    const RunResult run = RunAndCapture(options);
+    ASSERT_NE(PrintedLine(run.out, "race ").find("outcome=timeout"), std::string::npos) << run.out;
     EXPECT_FALSE(std::filesystem::exists(data.Root() / app::BestReplayName({1, 1})));
 }
 
 TEST(ReplayTest, WatchingTheBestTimeReproducesItAndLeavesTheDataFolderAlone) {
     engine::DataFolder data;
-    ASSERT_EQ(RunCaptured(app::HeadlessBotRace(data.Root(), {1, 1})).status, 0);
+    ASSERT_EQ(RunAndCapture(app::HeadlessBotRace(data.Root(), {1, 1})).status, 0);
     const std::string folderBefore = testing_support::FileFingerprint(data.Root());
 
     app::RunOptions watch = WatchBest(data, {1, 1});
-    const RunResult run = RunCaptured(watch);
+    const RunResult run = RunAndCapture(watch);
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(LineOf(run.out, "race "), CampaignRecording().raceLine);
+    EXPECT_EQ(PrintedLine(run.out, "race "), CampaignRecording().raceLine);
     EXPECT_EQ(testing_support::FileFingerprint(data.Root()), folderBefore);
 
     watch.watchBest = app::Autostart{1, 2};
     engine::LogCapture log;
-    EXPECT_EQ(RunCaptured(watch).status, app::kReplayFileStatus);
+    EXPECT_EQ(RunAndCapture(watch).status, app::kReplayFileStatus);
     EXPECT_TRUE(log.ContainsError("no best time of mode 1 level 2"));
 }
 

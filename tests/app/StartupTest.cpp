@@ -18,18 +18,18 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 30.0;
+constexpr double kStartupFrameSeconds = 1.0 / 30.0;
 // The splash's steps (2 + 1 + 1 + 1 real seconds) and the loader's 2 s wait: the home scene shows
 // at about 7 s; the loader's own request comes at kStartupHomeDelay + kLoadDelay.
 constexpr double kHomeShowsAt = 7.0;
 constexpr double kLoaderAsksAt = SceneLoader::kStartupHomeDelay + SceneLoader::kLoadDelay;
-constexpr int kMostFrames = static_cast<int>(60.0 / kFrameSeconds);
+constexpr int kMostFrames = static_cast<int>(60.0 / kStartupFrameSeconds);
 
 TEST(StartupTest, LoadingThenSplashThenHomeOnceAndForAll) {
     engine::Log::SetConsoleLevel("off");
     engine::LogCapture log;
     const engine::DataFolder data;
-    app::MenuScript script(app::MenuScript::FromLaunch(data.Root(), kFrameSeconds));
+    app::MenuScript script(app::MenuScript::FromLaunch(data.Root(), kStartupFrameSeconds));
 
     std::vector<int> scenes{script.runtime().activeSceneIndex()};
     double homeAt = -1.0;  // game seconds (unscaled: the clock stands still under the ad)

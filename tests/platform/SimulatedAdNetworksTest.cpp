@@ -18,13 +18,13 @@
 namespace engine {
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+constexpr double kNetworkFrame = 1.0 / 60.0;
 
 void PumpFor(PrimaryAdNetworkSimulation& net, double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) net.Pump(kFrame);
+    for (double t = 0; t < seconds - 1e-9; t += kNetworkFrame) net.Pump(kNetworkFrame);
 }
 void PumpFor(SecondAdNetworkSimulation& net, double seconds) {
-    for (double t = 0; t < seconds - 1e-9; t += kFrame) net.Pump(kFrame);
+    for (double t = 0; t < seconds - 1e-9; t += kNetworkFrame) net.Pump(kNetworkFrame);
 }
 
 SimulatedAdConfig Quick() {
@@ -82,7 +82,7 @@ TEST(PrimaryAdNetworkSimulationTest, SameSeedSameFillsAndLatencies) {
                                       settled.emplace_back(step, ad ? 0 : e->code);
                                   });
         }
-        for (step = 0; step < 150; ++step) net->Pump(kFrame);
+        for (step = 0; step < 150; ++step) net->Pump(kNetworkFrame);
         return settled;
     };
     const auto a = run(7);
@@ -227,7 +227,7 @@ TEST(PrimaryAdNetworkSimulationTest, ScriptedEventsArriveInTheOrderPushed) {
     EXPECT_EQ(net->PendingLoads(AdFormat::Rewarded), 1);
     EXPECT_TRUE(net->ResolveLoad(AdFormat::Rewarded, LoadOutcome::Filled));
     EXPECT_FALSE(net->ResolveLoad(AdFormat::Rewarded, LoadOutcome::Filled));
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     ASSERT_TRUE(ad);
     AdLog log;
     log.Attach(*ad);
@@ -236,11 +236,11 @@ TEST(PrimaryAdNetworkSimulationTest, ScriptedEventsArriveInTheOrderPushed) {
     net->Push(AdFormat::Rewarded, PrimaryAdEvent::Earned);
     net->Push(AdFormat::Rewarded, PrimaryAdEvent::Earned);
     EXPECT_FALSE(net->FullScreen());  // the close took it off the screen
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     EXPECT_EQ(log.events, (std::vector<std::string>{"opened", "closed", "earned", "earned"}));
     ad->Destroy();  // a destroyed ad hears nothing more
     net->Push(AdFormat::Rewarded, PrimaryAdEvent::Closed);
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     EXPECT_EQ(log.events.size(), 4u);
 }
 
@@ -280,21 +280,21 @@ TEST(PrimaryAdNetworkSimulationTest, ConsentFormIsRequiredForTheEeaTestDeviceUnt
     p.testDeviceHashedIds = {"device"};
     std::optional<std::optional<AdError>> updated;
     net->UpdateConsentInfo(p, [&](std::optional<AdError> e) { updated = e; });
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     ASSERT_TRUE(updated);
     EXPECT_FALSE(*updated);
     EXPECT_EQ(net->consentStatus(), ConsentStatus::Required);
     EXPECT_TRUE(net->IsConsentFormAvailable());
     std::shared_ptr<PrimaryAdNetworkConsentForm> form;
     net->LoadConsentForm([&](auto f, auto) { form = f; });
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     ASSERT_TRUE(form);
     bool dismissed = false;
     form->Show([&](std::optional<AdError> e) { dismissed = !e; });
     ASSERT_TRUE(net->FullScreen());
     EXPECT_EQ(net->FullScreen()->kind, AdFormat::ConsentForm);
     EXPECT_TRUE(net->PressClose());
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     EXPECT_TRUE(dismissed);
     EXPECT_EQ(net->consentStatus(), ConsentStatus::Obtained);
 
@@ -302,7 +302,7 @@ TEST(PrimaryAdNetworkSimulationTest, ConsentFormIsRequiredForTheEeaTestDeviceUnt
     auto other = PrimaryAdNetworkSimulation::Create(c, 1);
     p.testDeviceHashedIds.clear();
     other->UpdateConsentInfo(p, [](std::optional<AdError>) {});
-    other->Pump(kFrame);
+    other->Pump(kNetworkFrame);
     EXPECT_EQ(other->consentStatus(), ConsentStatus::NotRequired);
 }
 
@@ -338,7 +338,7 @@ protected:
         net = SecondAdNetworkSimulation::Create(c, 1);
         net->AddRewardedPlacement("rv");
         net->Initialize("game", true, listener);
-        net->Pump(kFrame);
+        net->Pump(kNetworkFrame);
     }
     std::shared_ptr<SecondAdNetworkSimulation> net;
     std::shared_ptr<Recorder> listener = std::make_shared<Recorder>();
@@ -361,7 +361,7 @@ TEST_F(SecondAdNetworkSimulationTest, RewardedPlacementCompletesOnlyWhenWatched)
         EXPECT_EQ(net->FullScreen()->kind, AdFormat::Rewarded);
         PumpFor(*net, c.watch);
         EXPECT_TRUE(net->PressClose());
-        net->Pump(kFrame);
+        net->Pump(kNetworkFrame);
         EXPECT_EQ(listener->events, (std::vector<std::string>{"loaded rv", "start rv", c.ending}));
     }
 }
@@ -371,7 +371,7 @@ TEST_F(SecondAdNetworkSimulationTest, FailuresAndThrowsAsConfigured) {
     EXPECT_TRUE(net->testMode());
     EXPECT_TRUE(net->isInitialized());
     net->Show("inter", listener);  // never loaded
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     EXPECT_EQ(listener->events.back(), "show-failed inter not-ready");
     net->config().fillRate = 0.0;
     net->Load("inter", listener);
@@ -393,12 +393,12 @@ TEST_F(SecondAdNetworkSimulationTest, ScriptedCallbacksReachAListenerOnlyWhileIt
     EXPECT_TRUE(net->ResolveLoad("inter", LoadOutcome::Filled));
     net->Push("inter", SecondAdEvent::ShowCompleted);
     net->Push("inter", SecondAdEvent::ShowCompleted);
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
     EXPECT_EQ(listener->events,
               (std::vector<std::string>{"init", "loaded inter", "completed inter", "completed inter"}));
     listener.reset();  // the network holds it weakly
     net->Push("inter", SecondAdEvent::ShowSkipped);
-    net->Pump(kFrame);
+    net->Pump(kNetworkFrame);
 }
 
 // --- Delivery from the frame loop, and the service ---
@@ -410,18 +410,18 @@ TEST(SimulatedAdPumpTest, FramesDeliverEventsAndEachNewRuntimePicksThePumpUp) {
     {
         Runtime first;
         net->LoadInterstitial("unit", {}, count);
-        first.RunFor(0.2, kFrame);
+        first.RunFor(0.2, kNetworkFrame);
         EXPECT_EQ(loads, 1);
     }
     {
         // The old runtime's frame system died with it; the next call attaches to the new one.
         Runtime second;
         net->LoadInterstitial("unit", {}, count);
-        second.RunFor(0.2, kFrame);
+        second.RunFor(0.2, kNetworkFrame);
         EXPECT_EQ(loads, 2);
         // The network goes away while the runtime still runs its frame system.
         net.reset();
-        second.RunFor(0.1, kFrame);
+        second.RunFor(0.1, kNetworkFrame);
     }
 }
 

@@ -59,7 +59,7 @@ using Selection = MainManager::Selection;
 
 /// Frames a result screen needs to settle: the count-up (the chest bar climbs one step a frame to
 /// its end, 10, then the total takes a frame) and the level-complete entry animation (0.4 s).
-constexpr int kCountUpFrames = 30;
+constexpr int kResultCountUpFrames = 30;
 
 class ResultScreenTest : public testing_support::EngineFixture {
 protected:
@@ -173,7 +173,7 @@ TEST_F(ResultScreenTest, EveryResultCountsUpFromZeroToTheFinalScore) {
         EXPECT_EQ(data->localCurrency.coins - coins, std::stoi(r.shown[3])) << "the race end pays the total";
         EXPECT_EQ(screen._scoreValue[3], 0.0f) << "the total starts from 0";
         EXPECT_FALSE(screen._scoreCalculated);
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         EXPECT_TRUE(screen._scoreCalculated);
         EXPECT_FALSE(screen._scorePartialCalculated);
         EXPECT_EQ(screen.fruitBoxText->text, r.shown[0]);
@@ -214,7 +214,7 @@ TEST_F(ResultScreenTest, CratesBrokenOnTheWayArePaidAtTheFinish) {
 
     const int coins = data->localCurrency.coins;
     LevelCompleteScript& screen = Complete(0, 0, 42.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     EXPECT_EQ(data->localCurrency.coins - coins, 460);  // 20 + 20 + 420
     EXPECT_EQ(screen.woodBoxText->text, "20");
     EXPECT_EQ(screen.fruitBoxText->text, "20");
@@ -237,7 +237,7 @@ TEST_F(ResultScreenTest, TheChestBarCountsToTheVictoriesAndStopsAtItsEnd) {
         PrefKeys::VictoryChest.Set(c.victories - 1);  // the race end adds this race
         Open(1, 3, 2);
         LevelCompleteScript& screen = Complete(0, 0, 30.0f);
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         EXPECT_TRUE(screen._scoreCalculated);
         EXPECT_EQ(screen.chestSlider->value(), c.bar);
         EXPECT_EQ(screen.chestAmountText->text, c.label);
@@ -249,7 +249,7 @@ TEST_F(ResultScreenTest, EachClaimTakesTenVictoriesAndTheButtonGoesBelowTen) {
     PrefKeys::VictoryChest.Set(22);  // 23 with this race
     Open(1, 3, 2);
     LevelCompleteScript& screen = Complete(0, 0, 30.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     ASSERT_TRUE(screen.chestClaimButton->activeSelf());
 
     screen.ClaimVictoryChest();
@@ -273,7 +273,7 @@ TEST_F(ResultScreenTest, WithoutAChestScreenTheClaimIsLoggedAndStillCounted) {
     PrefKeys::VictoryChest.Set(11);
     Open(1, 3, 2);
     LevelCompleteScript& screen = Complete(0, 0, 30.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     runtime().DestroyImmediate(ChestRewards::Instance->gameObject());
     engine::LogCapture log;
     screen.ClaimVictoryChest();
@@ -297,7 +297,7 @@ TEST_P(NextByMode, GoesOnOrHome) {
     Open(c.mode, c.scene, c.level);
     MainManager::CurrentSelect = Selection::Levels;
     LevelCompleteScript& screen = Complete(1, 1, 20.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     ASSERT_TRUE(screen.NextBtn->activeSelf()) << "the entry animation reveals Next";
 
     screen.NextButtonClick();
@@ -332,7 +332,7 @@ TEST_F(ResultScreenTest, TheNextLevelRunsOneClock) {
     Open(1, 3, 10);
     // The worst case: a clock routine of the finished race is still going when Next is pressed.
     LevelCompleteScript& screen = Complete(0, 0, 50.0f, true);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     screen.NextButtonClick();
     Seconds(2.0);
     ASSERT_TRUE(race->raceHasStarted);
@@ -345,7 +345,7 @@ TEST_F(ResultScreenTest, NextIsHeldBackWhileTheAdLayerSaysSo) {
     Open(1, 3, 4);
     AdmobController& admob = AdLayer();
     LevelCompleteScript& screen = Complete(0, 0, 20.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     admob.canDoNextReplay = false;
     screen.NextButtonClick();
     EXPECT_EQ(MainManager::CurrentLevel.get(), 4);
@@ -371,7 +371,7 @@ TEST_F(ResultScreenTest, PvpNextMovesToTheNextOpponentOrDrawsOne) {
         lineUpCanvas->SetEnabled(false);
         const int lineUpsBefore = lineUpsSet;
         LevelCompleteScript& screen = Complete(0, 0, 20.0f);
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         engine::Random stream = engine::Services::Get<engine::Random>();
         const int drawn = stream.RandomInt(1, 45);
 
@@ -396,7 +396,7 @@ TEST_F(ResultScreenTest, RestartReplaysTheLevelFromItsStartWithAFreshClock) {
     const float limit = CameraFollow2D::instance->timeRemaining[5];
     LevelCompleteScript& screen = Complete(0, 0, 33.0f, true);
     Checkpoint::lastPoint = engine::Vector3{180.0f, 25.0f, 0.0f};  // a gate passed on the way
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
 
     screen.RestartButtonClick();
     EXPECT_FALSE(screen.canvasReference->enabled());
@@ -420,7 +420,7 @@ TEST_F(ResultScreenTest, RestartAndLevelSelectionWaitForTheCountUp) {
     EXPECT_FALSE(race->IsRunning("NormalLevelLoad"));
     EXPECT_NE(SceneLoader::sceneToLoad.get(), SceneLoader::Home);
 
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     screen.LevelSelectionClick();
     EXPECT_FALSE(screen.canvasReference->enabled());
     EXPECT_EQ(SceneLoader::sceneToLoad.get(), SceneLoader::Home);
@@ -442,7 +442,7 @@ TEST_F(ResultScreenTest, LevelSelectionReopensTheHomePanelTheRaceCameFrom) {
         MainManager::LevelOfTraversing = c.traversing;
         SceneLoader::sceneToLoad = SceneLoader::Splash;
         LevelCompleteScript& screen = Complete(0, 0, 20.0f);
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         screen.LevelSelectionClick();
         EXPECT_EQ(MainManager::CurrentSelect.get(), c.after);
         EXPECT_EQ(SceneLoader::sceneToLoad.get(), SceneLoader::Home);
@@ -485,12 +485,12 @@ TEST_P(DoubleCoins, DoublesTheTotalAndPaysTheSecondHalfAtOnce) {
     engine::Ref<engine::Text> total;
     if (c.reward == LevelCompleteScript::kDoubleCoinsReward) {
         LevelCompleteScript& screen = Complete(2, 1, 42.0f);
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         screen.RewardedVideo();
         total = screen.totalText;
     } else {
         LeaderBoardComplete& screen = CompleteLineUp(2, 1, 42.0f);
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         screen.DoubleCoinRewarded();
         total = screen.totalText;
     }
@@ -516,12 +516,12 @@ INSTANTIATE_TEST_SUITE_P(Screens, DoubleCoins,
                          });
 
 TEST_F(ResultScreenTest, RewardsAndTheVictoryCounterStopAtTheLimitInsteadOfWrapping) {
-    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kIntMax = std::numeric_limits<int>::max();
     constexpr int kRace = 460, kPauseCoinsReward = 5;
-    for (const int before : {kMax, kMax - 1, kMax - kRace}) {
+    for (const int before : {kIntMax, kIntMax - 1, kIntMax - kRace}) {
         SCOPED_TRACE(before);
         const auto after = [before](long long paid) {
-            return static_cast<int>(std::min<long long>(before + paid, kMax));
+            return static_cast<int>(std::min<long long>(before + paid, kIntMax));
         };
         Open(1, 3, 5);
         data->localCurrency.coins = before;
@@ -530,7 +530,7 @@ TEST_F(ResultScreenTest, RewardsAndTheVictoryCounterStopAtTheLimitInsteadOfWrapp
         EXPECT_EQ(data->localCurrency.coins, after(kRace));
         EXPECT_EQ(PrefKeys::VictoryChest.Get(), after(1));
 
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         screen.RewardedVideo();
         EXPECT_EQ(RewardDispatch::Dispatch(), RewardDispatch::Outcome::Paid);
         EXPECT_EQ(data->localCurrency.coins, after(2 * kRace));
@@ -547,7 +547,7 @@ TEST_F(ResultScreenTest, TheCoinsAreDoubledOncePerResultWithTheBalanceShownAndTh
     Open(1, 3, 5);
     data->localCurrency.coins = 1000;
     LevelCompleteScript& screen = Complete(2, 1, 42.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     engine::Button& button = *screen.doubleCoins.button;
     ASSERT_TRUE(button.Press());
     EXPECT_FALSE(button.IsInteractable()) << "the press shows at once, the video still to come";
@@ -580,7 +580,7 @@ TEST_F(ResultScreenTest, AnUnwatchedDoubleCoinsVideoLeavesTheOfferOpen) {
     Open(1, 3, 5);
     AdLayer();  // offline: no video comes
     LevelCompleteScript& screen = Complete(2, 1, 42.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     engine::Button& button = *screen.doubleCoins.button;
     ASSERT_TRUE(button.Press());
     EXPECT_FALSE(button.Press()) << "one request at a time";
@@ -595,7 +595,7 @@ TEST_F(ResultScreenTest, TheNextLevelsCompleteScreenHasItsStarsToo) {
         SCOPED_TRACE(level);
         ASSERT_EQ(MainManager::CurrentLevel.get(), level);
         LevelCompleteScript& screen = Complete(0, 0, 42.0f);
-        Frames(kCountUpFrames);
+        Frames(kResultCountUpFrames);
         ASSERT_EQ(screen.starsOnCompleteObject.size(), 3u);
         for (const auto& star : screen.starsOnCompleteObject) EXPECT_TRUE(star->activeInHierarchy());
         screen.NextButtonClick();
@@ -804,7 +804,7 @@ TEST_F(ResultScreenTest, TheLineUpResultsCountUpAndClaimByTheSameRule) {
     PrefKeys::VictoryChest.Set(23);  // line-up races do not count towards the chest
     Open(7, 7, 36);
     LeaderBoardComplete& screen = CompleteLineUp(2, 1, 42.0f);
-    Frames(kCountUpFrames);
+    Frames(kResultCountUpFrames);
     EXPECT_EQ(screen.totalText->text, "460");
     EXPECT_EQ(screen.chestAmountText->text, "10/10");
     ASSERT_TRUE(screen.chestClaimButton->activeSelf());

@@ -40,18 +40,18 @@ using testing_support::Key;
 using testing_support::PadButton;
 
 // Longest waits (game seconds) before a step counts as not happening.
-constexpr double kStartSeconds = 3.0;
-constexpr double kVerdictSeconds = GameplayManager::kCrashVerdictSeconds + 0.5;
-constexpr double kAdSeconds = 15.0;  // load, the 4 s count-down, the ad itself
-constexpr double kToFinishSeconds = 300.0;
-constexpr double kScreenSeconds = 5.0;
+constexpr double kKeysStartSeconds = 3.0;
+constexpr double kKeysVerdictSeconds = GameplayManager::kCrashVerdictSeconds + 0.5;
+constexpr double kKeysAdSeconds = 15.0;  // load, the 4 s count-down, the ad itself
+constexpr double kKeysToFinishSeconds = 300.0;
+constexpr double kKeysScreenSeconds = 5.0;
 
 class MenuKeysTest : public testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetConsoleLevel("off");
         journey = std::make_unique<Journey>(data.Root());
-        ASSERT_TRUE(journey->RunUntil(Journey::Racing, kStartSeconds)) << "the race was not released";
+        ASSERT_TRUE(journey->RunUntil(Journey::Racing, kKeysStartSeconds)) << "the race was not released";
         race = Journey::Race();
     }
 
@@ -89,7 +89,7 @@ TEST_F(MenuKeysTest, EscPausesAndTheKeysAloneResume) {
             const AdsController* ads = AdsController::instance.ptr();
             return ads && ads->admobController && ads->admobController->IsInterstitialAdLoaded();
         },
-        kAdSeconds));
+        kKeysAdSeconds));
     Tap(SDLK_ESCAPE);
     ASSERT_TRUE(Journey::Showing(race->pausePanel));
     EXPECT_EQ(Focused(), "Resume");
@@ -99,13 +99,13 @@ TEST_F(MenuKeysTest, EscPausesAndTheKeysAloneResume) {
 
     // The first pause asks for an interstitial: while it is up it has the screen and the keys,
     // and Esc is its close control.
-    ASSERT_TRUE(journey->RunUntil(FullScreenAdUp, kAdSeconds)) << "no interstitial over the pause menu";
+    ASSERT_TRUE(journey->RunUntil(FullScreenAdUp, kKeysAdSeconds)) << "no interstitial over the pause menu";
     Tap(SDLK_UP);
     Tap(SDLK_RETURN);
     EXPECT_EQ(Focused(), "Home") << "keys under the ad do not reach the menu";
     ASSERT_TRUE(journey->RunUntil(
         [] { return engine::Services::Get<engine::AdNetworks>().Screen().fullScreen->closeEnabled; },
-        kAdSeconds));
+        kKeysAdSeconds));
     Tap(SDLK_ESCAPE);
     EXPECT_FALSE(FullScreenAdUp()) << "Esc closed the ad";
     ASSERT_TRUE(Journey::Showing(race->pausePanel)) << "and only the ad";
@@ -129,29 +129,31 @@ TEST_F(MenuKeysTest, EscPausesAndTheKeysAloneResume) {
 }
 
 TEST_F(MenuKeysTest, EnterPressesNextOnTheLevelCompleteScreen) {
-    ASSERT_TRUE(journey->RunUntil([this] { return Journey::Showing(race->levelComplete); }, kToFinishSeconds))
+    ASSERT_TRUE(
+        journey->RunUntil([this] { return Journey::Showing(race->levelComplete); }, kKeysToFinishSeconds))
         << "the bot did not finish";
     engine::Button* next = Journey::FindButton(race->levelComplete, "Panel/Next");
     ASSERT_TRUE(next);
     ASSERT_TRUE(journey->RunUntil(
-        [next] { return next->gameObject().activeInHierarchy() && !Journey::AdShowing(); }, kAdSeconds));
+        [next] { return next->gameObject().activeInHierarchy() && !Journey::AdShowing(); }, kKeysAdSeconds));
     EXPECT_EQ(Focused(), "Next") << "focus goes to Next once the entry shows it";
     Tap(SDLK_LEFT);
     EXPECT_EQ(Focused(), "DoubleCoins");
     Tap(SDLK_RIGHT);
     Tap(SDLK_RETURN);
-    ASSERT_TRUE(journey->RunUntilNewBike(kStartSeconds)) << "Enter on Next built no bike";
-    ASSERT_TRUE(journey->RunUntil(Journey::Racing, kStartSeconds)) << "level 2 did not start";
+    ASSERT_TRUE(journey->RunUntilNewBike(kKeysStartSeconds)) << "Enter on Next built no bike";
+    ASSERT_TRUE(journey->RunUntil(Journey::Racing, kKeysStartSeconds)) << "level 2 did not start";
     EXPECT_EQ(MainManager::CurrentLevel.get(), 2);
 }
 
 TEST_F(MenuKeysTest, ThePadsBGivesUpOnTheReviveOffer) {
     // The first crash is on the free respawn, the second loses the race.
     ASSERT_TRUE(Journey::Crash());
-    ASSERT_TRUE(journey->RunUntilNewBike(kVerdictSeconds)) << "no respawn after the first crash";
+    ASSERT_TRUE(journey->RunUntilNewBike(kKeysVerdictSeconds)) << "no respawn after the first crash";
     journey->Run(1.5);
     ASSERT_TRUE(Journey::Crash());
-    ASSERT_TRUE(journey->RunUntil([this] { return Journey::Showing(race->revivePanel); }, kVerdictSeconds))
+    ASSERT_TRUE(
+        journey->RunUntil([this] { return Journey::Showing(race->revivePanel); }, kKeysVerdictSeconds))
         << "no revive panel after the second crash";
     EXPECT_EQ(Focused(), "Revive");
     TapPad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -159,7 +161,7 @@ TEST_F(MenuKeysTest, ThePadsBGivesUpOnTheReviveOffer) {
     TapPad(SDL_CONTROLLER_BUTTON_DPAD_UP);
 
     TapPad(SDL_CONTROLLER_BUTTON_B);
-    ASSERT_TRUE(journey->RunUntil([this] { return Journey::Showing(race->failPanel); }, kScreenSeconds))
+    ASSERT_TRUE(journey->RunUntil([this] { return Journey::Showing(race->failPanel); }, kKeysScreenSeconds))
         << "B did not give up";
     EXPECT_EQ(MainManager::RewardNo.get(), 0) << "no revive video was asked for";
     EXPECT_FALSE(Journey::Showing(race->revivePanel));

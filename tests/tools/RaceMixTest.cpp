@@ -24,10 +24,10 @@ using app::Journey;
 using testing_support::MixMeter;
 
 // Longest waits (game seconds) before a step counts as not happening.
-constexpr double kStartSeconds = 3.0;
+constexpr double kMixStartSeconds = 3.0;
 constexpr double kToGateSeconds = 150.0;
-constexpr double kVerdictSeconds = GameplayManager::kCrashVerdictSeconds + 0.5;
-constexpr double kToFinishSeconds = 300.0;
+constexpr double kMixVerdictSeconds = GameplayManager::kCrashVerdictSeconds + 0.5;
+constexpr double kMixToFinishSeconds = 300.0;
 // Seconds listened to once the race is over: the crowd, the announcer and the result jingles.
 constexpr double kAfterRaceSeconds = 5.0;
 
@@ -55,7 +55,7 @@ TEST(RaceMixTest, ACampaignRaceWithACrashNeverReachesFullScale) {
             return done();
         };
     };
-    ASSERT_TRUE(journey.RunUntil(listening(Journey::Racing), kStartSeconds));
+    ASSERT_TRUE(journey.RunUntil(listening(Journey::Racing), kMixStartSeconds));
     ASSERT_TRUE(
         journey.RunUntil(listening([] { return Journey::LastGatePassed() != nullptr; }), kToGateSeconds));
     const engine::GameObject* crashed = Journey::Race()->playerObject.get();
@@ -63,8 +63,8 @@ TEST(RaceMixTest, ACampaignRaceWithACrashNeverReachesFullScale) {
     const auto respawned = [crashed] {
         return Journey::Race() && Journey::Race()->playerObject.get() != crashed;
     };
-    ASSERT_TRUE(journey.RunUntil(listening(respawned), kVerdictSeconds));
-    ASSERT_TRUE(journey.RunUntil(listening([] { return !Journey::Racing(); }), kToFinishSeconds));
+    ASSERT_TRUE(journey.RunUntil(listening(respawned), kMixVerdictSeconds));
+    ASSERT_TRUE(journey.RunUntil(listening([] { return !Journey::Racing(); }), kMixToFinishSeconds));
     journey.RunUntil(listening([] { return false; }), kAfterRaceSeconds);
     ExpectClean(meter);
 }

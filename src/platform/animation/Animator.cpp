@@ -49,7 +49,7 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorControllerParameterType type) 
 
 // A looping state's clock may run many loops in one long frame; more than this many are not worth
 // replaying event by event.
-constexpr int kMaxPassesPerStep = 1000;
+constexpr int kMaxAnimatorPassesPerStep = 1000;
 }  // namespace
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
@@ -322,7 +322,7 @@ bool Animator::FireEvents(float from, float to) {
     if (to <= from) return true;
     const bool loop = controller_->states[static_cast<size_t>(current_)].loop;
     const int first = loop ? static_cast<int>(std::floor(from)) : 0;
-    const int last = loop ? std::min(static_cast<int>(std::floor(to)), first + kMaxPassesPerStep) : 0;
+    const int last = loop ? std::min(static_cast<int>(std::floor(to)), first + kMaxAnimatorPassesPerStep) : 0;
     const unsigned entry = entries_;
     for (int pass = first; pass <= last; ++pass) {
         for (const Event& e : events_) {

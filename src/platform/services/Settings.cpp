@@ -23,7 +23,7 @@ constexpr std::string_view kFileName = "settings.toml";
 // table-header part and nested inline table or array, so both are bounded before it sees the text.
 constexpr std::size_t kMaxFileBytes = 1u << 20;
 constexpr int kMaxKeyDots = 16;
-constexpr int kMaxNesting = 16;
+constexpr int kMaxSettingsNesting = 16;
 
 /// TOML allows no control character but tab and the line ends, in strings or out of them.
 bool IsForbiddenControl(char c) {
@@ -77,8 +77,8 @@ std::optional<std::string> RefusedBeforeParsing(std::string_view text) {
                 return fmt::format("a key on line {} has more than {} dots", line, kMaxKeyDots);
         } else if (c == '[' || c == '{') {
             dots = 0;
-            if (++depth > kMaxNesting)
-                return fmt::format("line {} nests deeper than {} levels", line, kMaxNesting);
+            if (++depth > kMaxSettingsNesting)
+                return fmt::format("line {} nests deeper than {} levels", line, kMaxSettingsNesting);
         } else if (c == ']' || c == '}') {
             dots = 0;
             --depth;

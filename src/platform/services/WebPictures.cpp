@@ -15,18 +15,18 @@ std::uint32_t BigEndian32(const unsigned char* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
 }
 
-using Size = std::pair<std::uint32_t, std::uint32_t>;
+using PixelSize = std::pair<std::uint32_t, std::uint32_t>;
 
 /// The width and height a PNG's header declares; nullopt for anything that is not a PNG.
-std::optional<Size> PngSize(std::string_view bytes) {
+std::optional<PixelSize> PngSize(std::string_view bytes) {
     if (bytes.size() < 24 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) return std::nullopt;
     const auto* header = reinterpret_cast<const unsigned char*>(bytes.data());
-    return Size{BigEndian32(header + 16), BigEndian32(header + 20)};
+    return PixelSize{BigEndian32(header + 16), BigEndian32(header + 20)};
 }
 
 /// The width and height a JPEG's frame header declares; nullopt for anything that is not a JPEG or
 /// has no frame header.
-std::optional<Size> JpegSize(std::string_view bytes) {
+std::optional<PixelSize> JpegSize(std::string_view bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     if (bytes.size() < 4 || data[0] != 0xff || data[1] != 0xd8) return std::nullopt;
     // Walk the segments after the start marker: each is 0xff, a marker, and a big-endian length.
@@ -38,7 +38,7 @@ std::optional<Size> JpegSize(std::string_view bytes) {
         if (marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc) {
             const std::uint32_t height = (std::uint32_t{data[at + 5]} << 8) | data[at + 6];
             const std::uint32_t width = (std::uint32_t{data[at + 7]} << 8) | data[at + 8];
-            return Size{width, height};
+            return PixelSize{width, height};
         }
         if (length < 2) return std::nullopt;
         at += 2 + length;
@@ -65,7 +65,7 @@ std::optional<Sprite> WebPictures::Add(std::string_view bytes, std::string* erro
         return refuse("picture larger than " + std::to_string(limits.maxBytes) + " bytes");
     }
     // Only formats whose size can be read before decoding: a small file must not claim a huge picture.
-    const std::optional<Size> declared = PngSize(bytes) ? PngSize(bytes) : JpegSize(bytes);
+    const std::optional<PixelSize> declared = PngSize(bytes) ? PngSize(bytes) : JpegSize(bytes);
     if (!declared) return refuse("not a PNG or JPEG picture");
     if (tooMany(declared->first, declared->second)) return refuse(tooManyPixels);
     std::string unloadable;

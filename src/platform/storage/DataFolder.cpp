@@ -20,7 +20,7 @@
 namespace engine {
 namespace {
 
-std::string ErrnoText(int error) {
+std::string FolderErrnoText(int error) {
     return std::generic_category().message(error);
 }
 
@@ -100,7 +100,8 @@ DataFolder::DataFolder() : ownsRoot_(true) {
     if (ec) base = "/tmp";
     std::string pattern = (base / "ridgerider-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) {
-        Log::Error("data folder: cannot create a temp folder under {}: {}", base.string(), ErrnoText(errno));
+        Log::Error("data folder: cannot create a temp folder under {}: {}", base.string(),
+                   FolderErrnoText(errno));
         ownsRoot_ = false;
     }
     root_ = pattern;
@@ -162,7 +163,7 @@ FileReadResult DataFolder::ReadAllText(std::string_view fileName) const {
         return unreadable;
     }
     if (const int injected = faultForTesting ? faultForTesting(FileStep::Read, fileName) : 0) {
-        unreadable.error = ErrnoText(injected);
+        unreadable.error = FolderErrnoText(injected);
         return unreadable;
     }
     return ReadBoundedFile(path, kMaxReadBytes);
@@ -183,7 +184,7 @@ SaveResult DataFolder::WriteAllTextAtomic(std::string_view fileName, std::string
     const auto fail = [&](const char* what, int error, bool removeTemp) {
         if (removeTemp) ::unlink(temp.c_str());
         Log::Error("data folder: saving {} failed ({}): {}; the old file is unchanged", target.string(), what,
-                   ErrnoText(error));
+                   FolderErrnoText(error));
         return SaveResult::NotSaved;
     };
 
@@ -208,7 +209,7 @@ SaveResult DataFolder::WriteAllTextAtomic(std::string_view fileName, std::string
     });
     if (e != 0) {
         Log::Error("data folder: {} is in place but not yet durable: the folder could not be synced: {}",
-                   target.string(), ErrnoText(e));
+                   target.string(), FolderErrnoText(e));
         return SaveResult::SavedNotDurable;
     }
     return SaveResult::Saved;
@@ -219,7 +220,7 @@ bool DataFolder::WriteAllTextPlain(std::string_view fileName, std::string_view t
     if (target.empty()) return false;
     Fd file(::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
     if (!file.Valid() || !WriteAll(file.Get(), text) || !file.Close()) {
-        Log::Error("data folder: writing {} failed: {}", target.string(), ErrnoText(errno));
+        Log::Error("data folder: writing {} failed: {}", target.string(), FolderErrnoText(errno));
         return false;
     }
     return true;
@@ -231,7 +232,7 @@ bool DataFolder::MoveAside(std::string_view fileName, std::string_view suffix) {
     if (from.empty() || to.empty()) return false;
     if (::rename(from.c_str(), to.c_str()) != 0) {
         Log::Error("data folder: cannot move {} aside to {}: {}", from.string(), to.string(),
-                   ErrnoText(errno));
+                   FolderErrnoText(errno));
         return false;
     }
     return true;
@@ -254,7 +255,7 @@ int DataFolder::RemoveStaleTemps(std::string_view fileName) {
             ++removed;
         } else {
             Log::Error("data folder: cannot remove the stale temp file {}: {}", it->path().string(),
-                       ErrnoText(errno));
+                       FolderErrnoText(errno));
         }
     }
     if (removed > 0)
