@@ -36,11 +36,6 @@ uint64_t ChainStamp(const Transform& t) {
     for (const Transform* p = t.parent(); p; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
     return stamp;
 }
-
-bool IsPhysicsComponent(const Component* c) {
-    return dynamic_cast<const Collider2D*>(c) || dynamic_cast<const Rigidbody2D*>(c) ||
-           dynamic_cast<const Joint2D*>(c);
-}
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() : world_(b2Vec2(0.0f, -9.81f)), collision_(std::make_unique<Collision2D>()) {
@@ -409,47 +404,21 @@ void PhysicsWorld::DeliverContacts() {
     std::erase_if(pairs_, [](const ContactPair& p) { return p.touching == 0; });
 }
 
-void PhysicsWorld::CollectReceivers(Collider2D& collider, std::vector<ObjectId>& out) const {
-    const GameObject& own = collider.gameObject();
-    const Rigidbody2D* rb = collider.attached_.get();
-    const GameObject* bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
-    auto lastId = [](const GameObject* o) {
-        return o && !o->components().empty() ? o->components().back()->id() : ObjectId{};
-    };
-    Collider2D::ReceiverCache& cache = collider.receivers_;
-    const size_t bodyCount = bodyObject ? bodyObject->components().size() : 0;
-    if (!cache.valid || cache.body != (rb ? rb->id() : ObjectId{}) ||
-        cache.ownCount != own.components().size() || cache.ownLast != lastId(&own) ||
-        cache.bodyCount != bodyCount || cache.bodyLast != lastId(bodyObject)) {
-        cache.behaviours.clear();
-        auto add = [&](const GameObject& object) {
-            for (const auto& c : object.components())
-                if (dynamic_cast<const Behaviour*>(c.get()) && !IsPhysicsComponent(c.get()))
-                    cache.behaviours.push_back(c->id());
-        };
-        add(own);
-        if (bodyObject) add(*bodyObject);
-        cache.body = rb ? rb->id() : ObjectId{};
-        cache.ownCount = own.components().size();
-        cache.ownLast = lastId(&own);
-        cache.bodyCount = bodyCount;
-        cache.bodyLast = lastId(bodyObject);
-        cache.valid = true;
-    }
-    out.assign(cache.behaviours.begin(), cache.behaviours.end());
-}
-
 void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     auto* a = Resolve<Collider2D>(pair.a);
     auto* b = Resolve<Collider2D>(pair.b);
     if (!a || !b) return;  // a destroyed collider's messages are dropped
-    CollectReceivers(*a, receiversA_);
-    CollectReceivers(*b, receiversB_);
+    const Collider2D::ReceiverCache& heardByA = a->Receivers();
+    const Collider2D::ReceiverCache& heardByB = b->Receivers();
+    // A stay goes only to behaviours that override its handler: a pair touching for a whole race
+    // would otherwise call every receiver's empty one every step. Most stays reach nobody.
+    const Behaviour::Callback stay = pair.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
+    if (phase == Phase::Stay && ((heardByA.overridden | heardByB.overridden) & stay) == 0) return;
+    // Copied: a handler may add or remove components, which collects a receiver list again.
+    receiversA_.assign(heardByA.behaviours.begin(), heardByA.behaviours.end());
+    receiversB_.assign(heardByB.behaviours.begin(), heardByB.behaviours.end());
     if (receiversA_.empty() && receiversB_.empty()) return;
 
-    // A stay goes only to behaviours that override its handler: a pair touching for a whole race
-    // would otherwise call every receiver's empty one every step.
-    const Behaviour::Callback stay = pair.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
     const auto hears = [&](const Behaviour& behaviour) {
         return phase != Phase::Stay || behaviour.Overrides(stay);
     };

@@ -187,8 +187,6 @@ private:
     void ApplyContactEvents();
     void DeliverContacts();
     void Deliver(const ContactPair& pair, Phase phase);
-    /// Copies the behaviours that hear `collider`'s messages into `out` (cached on the collider).
-    void CollectReceivers(Collider2D& collider, std::vector<ObjectId>& out) const;
     void FillCollision(const ContactPair& pair, bool forA, Phase phase, Collision2D& out) const;
 
     b2World world_;
