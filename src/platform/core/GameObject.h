@@ -83,14 +83,30 @@ public:
     uint64_t changeStamp() const { return changeStamp_; }
     static uint64_t latestChangeStamp() { return latestStamp_; }
 
+    /// Marks this transform and its ancestors as placing a physics body. From then on their changes
+    /// are also stamped in latestWatchedChangeStamp(), and so are the ancestors it gets when moved to
+    /// another parent: while that stamp is not later than a moment's, no body's transform chain has
+    /// changed since (the physics sync skips all of them at once).
+    void Watch();
+    static uint64_t latestWatchedChangeStamp() { return latestWatchedStamp_; }
+    /// How many times a watched transform has moved to another parent.
+    static uint64_t watchedReparents() { return watchedReparents_; }
+
 private:
     friend class GameObject;
     explicit Transform(GameObject* owner) : owner_(owner) {}
-    void Touch() { changeStamp_ = ++latestStamp_; }
+    void Touch() {
+        changeStamp_ = ++latestStamp_;
+        if (watched_) latestWatchedStamp_ = changeStamp_;
+    }
 
-    inline static uint64_t latestStamp_ = 0;  // main thread only, as every transform
+    // Main thread only, as every transform.
+    inline static uint64_t latestStamp_ = 0;
+    inline static uint64_t latestWatchedStamp_ = 0;
+    inline static uint64_t watchedReparents_ = 0;
     GameObject* owner_;
     uint64_t changeStamp_ = 0;
+    bool watched_ = false;  // kept once set: every ancestor of a watched transform is watched
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};

@@ -171,6 +171,8 @@ void PhysicsWorld::AddRecord(b2Body* body, GameObject& object, const Object& own
     record.comparedAt = Transform::latestChangeStamp();
     for (const Transform* t = object.transform().parent(); t; t = t->parent()) ++record.depth;
     record.followsBody = HasBodyAbove(object);
+    object.transform().Watch();
+    recordsChanged_ = true;
     // Kept in depth order (stable): parents write their pose before their children.
     auto at = std::upper_bound(records_.begin(), records_.end(), record.depth,
                                [](int depth, const BodyRecord& r) { return depth < r.depth; });
@@ -185,6 +187,7 @@ void PhysicsWorld::RemoveRecord(const b2Body* body) {
     if (it == records_.end()) return;
     const bool wasRigidbody = it->isRigidbody;
     records_.erase(it);
+    recordsChanged_ = true;
     if (wasRigidbody) RefreshFollowers();
 }
 
@@ -202,7 +205,27 @@ void PhysicsWorld::RefreshFollowers() {
         if (r.depth > 0) r.followsBody = HasBodyAbove(*r.object);
 }
 
+void PhysicsWorld::FindRecordsUnderRecords() {
+    std::vector<const GameObject*> objects;
+    objects.reserve(records_.size());
+    for (const BodyRecord& r : records_) objects.push_back(r.object);
+    std::sort(objects.begin(), objects.end());
+    recordsUnderRecords_.clear();
+    for (size_t i = 0; i < records_.size(); ++i) {
+        BodyRecord& r = records_[i];
+        r.underRecord = false;
+        for (const Transform* t = r.object->transform().parent(); t && !r.underRecord; t = t->parent())
+            r.underRecord = std::binary_search(objects.begin(), objects.end(), &t->gameObject());
+        if (r.underRecord) recordsUnderRecords_.push_back(i);
+    }
+    recordsChanged_ = false;
+    reparentsSeen_ = Transform::watchedReparents();
+}
+
 void PhysicsWorld::SyncMovedTransforms() {
+    // Game code moves something that carries a body now and then (a teleport, a moving prop);
+    // mostly it moves only the camera, the scenery and bone sprites.
+    if (Transform::latestWatchedChangeStamp() <= posesMatchAt_) return;
     for (BodyRecord& r : records_) {
         const Transform& t = r.object->transform();
         // Nothing has touched the transform or its parents since its pose last matched: most bodies
@@ -223,6 +246,7 @@ void PhysicsWorld::SyncMovedTransforms() {
         if (r.isRigidbody)
             if (auto* rb = Resolve<Rigidbody2D>(r.owner)) rb->RefreshConstraintJoint();
     }
+    posesMatchAt_ = Transform::latestChangeStamp();
 }
 
 void PhysicsWorld::StartMoves(float seconds) {
@@ -259,7 +283,12 @@ void PhysicsWorld::EndMoves() {
 }
 
 void PhysicsWorld::WriteBackPoses() {
+    if (recordsChanged_ || reparentsSeen_ != Transform::watchedReparents()) FindRecordsUnderRecords();
+    // Whether every record still matches its transform chain, as at the sync.
+    bool matched = Transform::latestWatchedChangeStamp() <= posesMatchAt_;
     for (BodyRecord& r : records_) {
+        // A collider's own body is static: it never moves by itself.
+        if (!r.isRigidbody && !r.followsBody) continue;
         const b2Body* body = r.body;
         if (!body->IsEnabled()) continue;
         const bool awake = body->GetType() != b2_staticBody && body->IsAwake();
@@ -283,6 +312,14 @@ void PhysicsWorld::WriteBackPoses() {
             r.comparedAt = Transform::latestChangeStamp();
         }
     }
+    // The writes touch only the records' own transforms, so only a record below another one can
+    // have been moved by them without being written itself.
+    for (size_t i : recordsUnderRecords_) {
+        if (!matched) break;
+        const BodyRecord& r = records_[i];
+        matched = ChainStamp(r.object->transform()) <= r.comparedAt;
+    }
+    if (matched) posesMatchAt_ = Transform::latestChangeStamp();
 }
 
 // --- Box2D callbacks (record only) ----------------------------------------------------------------
