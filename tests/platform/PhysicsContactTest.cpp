@@ -337,6 +337,26 @@ TEST_F(PhysicsContactTest, AListenerJoiningContactsWhoseStaysNobodyHeardHearsThe
     }
 }
 
+/// Hears trigger stays and nothing else.
+class TriggerStayOnly final : public Behaviour {
+public:
+    int stays = 0;
+    void OnTriggerStay2D(Collider2D& /*other*/) override { ++stays; }
+};
+
+TEST_F(PhysicsContactTest, AContactThatBecomesATriggerSendsItsStaysToWhoHearsTriggerStays) {
+    StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});
+    Rigidbody2D& ball = CircleBody("Ball", {0.0f, 0.6f});
+    auto& listener = ball.gameObject().AddComponent<TriggerStayOnly>();
+    Frames(10);
+    ASSERT_EQ(listener.stays, 0) << "resting on the ground: collision stays, which it does not hear";
+    ball.SetGravityScale(0.0f);
+    ball.SetVelocity({0.0f, 0.0f});
+    ball.GetComponent<Collider2D>()->SetIsTrigger(true);
+    Frames(3);
+    EXPECT_GE(listener.stays, 2);
+}
+
 TEST_F(PhysicsContactTest, DestroyingTheRigidbodyLeavesItsColliderStatic) {
     GameObject& groundObject = StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});
     auto& ground = groundObject.AddComponent<Recorder>();

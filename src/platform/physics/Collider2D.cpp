@@ -87,7 +87,7 @@ void Collider2D::Build() {
     if (rb) {
         if (!rb->body_) return;  // built when that body is
         body_ = rb->body_;
-        attached_ = rb;
+        SetAttached(rb);
         sameFrame_ = &rb->gameObject() == &gameObject();
     } else {
         const Transform& t = transform();
@@ -108,7 +108,7 @@ void Collider2D::Build() {
     // Only fixtures lead Box2D's goodbye back here when the body goes: without one, let go now.
     if (fixtures_.empty()) {
         body_ = nullptr;
-        attached_.reset();
+        SetAttached(nullptr);
     }
 }
 
@@ -124,7 +124,7 @@ void Collider2D::Teardown() {
         for (b2Fixture* f : fixtures) body->DestroyFixture(f);
         if (auto* rb = attached_.get(); rb && rb->body_ == body) rb->ApplyMass();
     }
-    attached_.reset();
+    SetAttached(nullptr);
 }
 
 void Collider2D::ForgetFixture(const b2Fixture* fixture) {
@@ -135,8 +135,13 @@ void Collider2D::ForgetFixture(const b2Fixture* fixture) {
     // The body went (its Rigidbody2D was destroyed): move onto the next body up, or a static one.
     body_ = nullptr;
     ownsBody_ = false;
-    attached_.reset();
+    SetAttached(nullptr);
     if (isActiveAndEnabled() && !destroyRequested()) world_->QueueCollider(*this);
+}
+
+void Collider2D::SetAttached(Rigidbody2D* rb) {
+    attached_ = rb;
+    ++world_->attachmentChanges_;  // the body's object hears this collider's messages, or stops
 }
 
 b2Vec2 Collider2D::ToBody(Vector2 local) const {

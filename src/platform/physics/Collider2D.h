@@ -122,6 +122,7 @@ private:
     void Teardown();
     void ForgetFixture(const b2Fixture* fixture);
     void Attach(const b2Shape& shape);
+    void SetAttached(Rigidbody2D* rb);
     b2Vec2 ToBody(Vector2 local) const;
 
     PhysicsWorld* world_;

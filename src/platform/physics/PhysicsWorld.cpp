@@ -6,6 +6,7 @@
 
 #include "core/Assert.h"
 #include "core/GameObject.h"
+#include "core/Runtime.h"
 #include "physics/Box2DConversions.h"
 #include "physics/Collider2D.h"
 #include "physics/Joint2D.h"
@@ -413,6 +414,7 @@ void PhysicsWorld::ApplyContactEvents() {
         if (it->touching == 0) {
             it->relativeVelocity = it->a == e.a ? e.relativeVelocity : -e.relativeVelocity;
             it->trigger = e.trigger;
+            it->unheardAt = 0;  // perhaps a trigger now, or no longer
             if (!it->wasTouching) it->began = true;
         }
         ++it->touching;
@@ -427,8 +429,12 @@ void PhysicsWorld::DeliverContacts() {
     for (size_t i = 0; i < pairs_.size(); ++i) {
         const ContactPair pair = pairs_[i];
         const bool touching = pair.touching > 0;
-        if (touching) {
-            Deliver(pair, pair.wasTouching ? Phase::Stay : Phase::Enter);
+        if (touching && !pair.wasTouching) {
+            Deliver(pair, Phase::Enter);
+        } else if (touching) {
+            // Checked again only once some collider's receivers may have changed.
+            if (pair.unheardAt != ReceiversVersion() && !Deliver(pair, Phase::Stay))
+                pairs_[i].unheardAt = ReceiversVersion();
         } else if (pair.wasTouching) {
             Deliver(pair, Phase::Exit);
         } else if (pair.began) {  // began and ended within one step: a fast pass still counts
@@ -441,20 +447,24 @@ void PhysicsWorld::DeliverContacts() {
     std::erase_if(pairs_, [](const ContactPair& p) { return p.touching == 0; });
 }
 
-void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
+uint64_t PhysicsWorld::ReceiversVersion() const {
+    return Runtime::componentChanges() + attachmentChanges_;
+}
+
+bool PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     auto* a = Resolve<Collider2D>(pair.a);
     auto* b = Resolve<Collider2D>(pair.b);
-    if (!a || !b) return;  // a destroyed collider's messages are dropped
+    if (!a || !b) return false;  // a destroyed collider's messages are dropped
     const Collider2D::ReceiverCache& heardByA = a->Receivers();
     const Collider2D::ReceiverCache& heardByB = b->Receivers();
     // A stay goes only to behaviours that override its handler: a pair touching for a whole race
     // would otherwise call every receiver's empty one every step. Most stays reach nobody.
     const Behaviour::Callback stay = pair.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
-    if (phase == Phase::Stay && ((heardByA.overridden | heardByB.overridden) & stay) == 0) return;
+    if (phase == Phase::Stay && ((heardByA.overridden | heardByB.overridden) & stay) == 0) return false;
     // Copied: a handler may add or remove components, which collects a receiver list again.
     receiversA_.assign(heardByA.behaviours.begin(), heardByA.behaviours.end());
     receiversB_.assign(heardByB.behaviours.begin(), heardByB.behaviours.end());
-    if (receiversA_.empty() && receiversB_.empty()) return;
+    if (receiversA_.empty() && receiversB_.empty()) return false;
 
     const auto hears = [&](const Behaviour& behaviour) {
         return phase != Phase::Stay || behaviour.Overrides(stay);
@@ -489,7 +499,7 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
         };
         trigger(receiversA_, pair.b);
         trigger(receiversB_, pair.a);
-        return;
+        return true;
     }
     auto collide = [&](const std::vector<ObjectId>& receivers, bool forA) {
         if (receivers.empty() || !Resolve<Collider2D>(pair.a) || !Resolve<Collider2D>(pair.b)) return;
@@ -517,6 +527,7 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     };
     collide(receiversA_, true);
     collide(receiversB_, false);
+    return true;
 }
 
 void PhysicsWorld::FillCollision(const ContactPair& pair, bool forA, Phase phase, Collision2D& out) const {

@@ -133,6 +133,7 @@ private:
         bool wasTouching = false;  // at the last delivery
         bool began = false;        // a contact began since the last delivery
         Vector2 relativeVelocity;  // b relative to a at the first contact
+        uint64_t unheardAt = 0;    // ReceiversVersion() when no receiver of either side heard its stays
     };
     enum class Phase { Enter, Stay, Exit };
     struct Deferred {
@@ -191,7 +192,12 @@ private:
     void WriteBackPoses();
     void ApplyContactEvents();
     void DeliverContacts();
-    void Deliver(const ContactPair& pair, Phase phase);
+    /// Sends `pair`'s message; false when nobody could have heard it (a collider gone, or a stay that
+    /// no receiver overrides).
+    bool Deliver(const ContactPair& pair, Phase phase);
+    /// Changes whenever a collider's receivers may have: a component came or went anywhere, or a
+    /// collider moved onto another body.
+    uint64_t ReceiversVersion() const;
     void FillCollision(const ContactPair& pair, bool forA, Phase phase, Collision2D& out) const;
 
     b2World world_;
@@ -215,6 +221,7 @@ private:
     std::vector<ObjectId> pendingBodies_, pendingColliders_, pendingJoints_, massDirty_, moves_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPair> pairs_;
+    uint64_t attachmentChanges_ = 0;  // colliders attached to another body (or none)
     std::vector<Deferred> deferred_;
     // Scratch kept between steps so that delivery does not allocate.
     std::vector<ObjectId> receiversA_, receiversB_;
