@@ -105,14 +105,14 @@ public:
     template <class T>
     T* FindObjectOfType() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Live(*c)) return t;
+            if (auto* t = ComponentAs<T>(c); t && Live(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Live(*c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c); t && Live(*c)) out.push_back(t);
         return out;
     }
 

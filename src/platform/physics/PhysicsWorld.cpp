@@ -363,9 +363,12 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         RefilterAll();
 }
 
+Collider2D* PhysicsWorld::ColliderOf(b2Fixture* fixture) {
+    return Resolve<Collider2D>(UnpackId(fixture->GetUserData().pointer));
+}
+
 int PhysicsWorld::LayerOf(b2Fixture* fixture) {
-    const auto* collider =
-        dynamic_cast<const Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
+    const auto* collider = ColliderOf(fixture);
     return collider ? collider->gameObject().layer : -1;
 }
 
@@ -389,8 +392,7 @@ void PhysicsWorld::SayGoodbye(b2Joint* joint) {
 }
 
 void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
-    if (auto* c = dynamic_cast<Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer))))
-        c->ForgetFixture(fixture);
+    if (auto* c = ColliderOf(fixture)) c->ForgetFixture(fixture);
 }
 
 // --- Contact messages -----------------------------------------------------------------------------
@@ -585,8 +587,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
         float fraction = 1.0f;
         float ReportFixture(b2Fixture* fixture, const b2Vec2& p, const b2Vec2& n, float f) override {
             if (fixture->IsSensor() && !hitTriggers) return -1.0f;
-            auto* c =
-                dynamic_cast<Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
+            auto* c = ColliderOf(fixture);
             if (!c || (!tag.empty() && c->gameObject().tag != tag)) return -1.0f;
             best = c;
             point = p;
@@ -620,8 +621,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vector2 center, float radiu
         std::vector<Collider2D*> found;
         bool ReportFixture(b2Fixture* fixture) override {
             if (fixture->IsSensor() && !hitTriggers) return true;
-            auto* c =
-                dynamic_cast<Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
+            auto* c = ColliderOf(fixture);
             if (!c || (!tag.empty() && c->gameObject().tag != tag)) return true;
             if (std::find(found.begin(), found.end(), c) != found.end()) return true;
             const b2Shape* shape = fixture->GetShape();

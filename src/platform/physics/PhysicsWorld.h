@@ -155,6 +155,8 @@ private:
     void RecordContact(b2Contact* contact, bool begin);
     // b2ContactFilter: Box2D's own filter data, then the layer matrix.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    /// The collider `fixture` belongs to (every fixture is one collider's); nullptr once it is gone.
+    static Collider2D* ColliderOf(b2Fixture* fixture);
     /// The layer of the object owning `fixture`'s collider; -1 when there is none.
     static int LayerOf(b2Fixture* fixture);
     /// Asks Box2D to test every existing contact against the filter again.
