@@ -245,6 +245,29 @@ TEST_F(LifecycleTest, DestroyingAComponentLeavesTheObject) {
     EXPECT_EQ(Count("r.OnDestroy"), 1);
 }
 
+/// A final class, and a final class derived from the open Recorder.
+class Plain final : public Behaviour {};
+class LoudRecorder final : public Recorder {};
+
+TEST_F(LifecycleTest, ComponentLookupsFindExactlyTheClassAskedForOrOneDerivedFromIt) {
+    auto& first = GameObject::Create("first");
+    auto& second = GameObject::Create("second");
+    auto& loud = first.AddComponent<LoudRecorder>();
+    auto& plain = second.AddComponent<Plain>();
+    auto& recorder = second.AddComponent<Recorder>();
+    EXPECT_EQ(first.GetComponent<LoudRecorder>(), &loud);
+    EXPECT_EQ(first.GetComponent<Recorder>(), &loud) << "a subclass answers for its base";
+    EXPECT_EQ(first.GetComponent<Plain>(), nullptr);
+    EXPECT_EQ(second.GetComponent<LoudRecorder>(), nullptr) << "its base does not answer for it";
+    EXPECT_EQ(second.GetComponent<Plain>(), &plain);
+    EXPECT_EQ(second.GetComponents<Recorder>(), std::vector<Recorder*>{&recorder});
+    EXPECT_EQ(runtime().FindObjectsOfType<Recorder>(), (std::vector<Recorder*>{&loud, &recorder}));
+    // Destroyed at once, a component leaves a hole in the runtime's list until the frame ends.
+    runtime().DestroyImmediate(plain);
+    EXPECT_EQ(runtime().FindObjectOfType<Plain>(), nullptr);
+    EXPECT_EQ(runtime().FindObjectOfType<LoudRecorder>(), &loud);
+}
+
 TEST_F(LifecycleTest, SceneLoadDestroysAllButSurvivors) {
     Ref<GameObject> survivor, local;
     runtime().RegisterScene(0, "Loading", [&] {

@@ -324,6 +324,48 @@ TEST_F(PhysicsBodyTest, AStaticColliderFollowsEveryWayItsTransformOrAParentsCanM
     }
 }
 
+TEST_F(PhysicsBodyTest, BodiesFollowTheParentTheyWereMovedUnder) {
+    // "Carrier" is no body's ancestor until the object with the body moves under it.
+    for (const bool staticCollider : {false, true}) {
+        SCOPED_TRACE(staticCollider ? "a static collider" : "a body");
+        auto& carrier = GameObject::Create("Carrier");
+        auto& carried = GameObject::Create("Carried");
+        carried.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+        if (!staticCollider) carried.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
+        Frames(3);
+        carried.transform().SetParent(&carrier.transform(), true);
+        Frames(3);
+        carrier.transform().SetPosition({4.0f, 1.0f, 0.0f});
+        Frames(1);
+        EXPECT_EQ(Physics2D::OverlapCircle({4.0f, 1.0f}, 0.1f), carried.GetComponent<Collider2D>());
+        runtime().DestroyImmediate(carrier);
+        Frames(1);
+    }
+}
+
+TEST_F(PhysicsBodyTest, ABodyLeftOutOfTheSimulationKeepsUpWithTheBodyItHangsFrom) {
+    // The parent's write-back moves the child's transform; the child's body follows at the next sync.
+    for (const bool builtUnderIt : {true, false}) {
+        SCOPED_TRACE(builtUnderIt ? "built under it" : "moved under it");
+        Rigidbody2D& parent = Box({0.0f, 0.0f}, {1.0f, 1.0f}, "Parent");
+        parent.SetGravityScale(0.0f);
+        parent.SetVelocity({3.0f, 0.0f});
+        auto& childObject = GameObject::Create("Child", builtUnderIt ? &parent.transform() : nullptr);
+        childObject.transform().SetLocalPosition({0.0f, 5.0f, 0.0f});
+        auto& child = childObject.AddComponent<Rigidbody2D>();
+        childObject.AddComponent<CircleCollider2D>();
+        child.SetSimulated(false);
+        Frames(2);
+        if (!builtUnderIt) childObject.transform().SetParent(&parent.transform(), false);
+        Frames(48);
+        EXPECT_NEAR(parent.position().x, 3.0f, 1e-3f);
+        EXPECT_NEAR(child.position().x, 3.0f - 3.0f * kStep, 1e-3f) << "one step behind its parent";
+        EXPECT_NEAR(child.position().y, 5.0f, 1e-4f);
+        runtime().DestroyImmediate(parent.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(PhysicsBodyTest, ChildBodiesFollowTheirOwnSimulationUnderAMovingParentBody) {
     // Parent and child both simulated: the child's transform must show its own body's pose, not the
     // pose the parent's motion dragged it to (no phantom teleport).

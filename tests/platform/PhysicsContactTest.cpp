@@ -197,9 +197,10 @@ TEST_F(PhysicsContactTest, CollisionMessagesAreSeenFromEachSide) {
 /// Hears a contact begin and end, and not the steps in between.
 class EnterAndExitOnly final : public Behaviour {
 public:
-    int enters = 0, exits = 0;
+    int enters = 0, exits = 0, triggerEnters = 0;
     void OnCollisionEnter2D(const Collision2D& /*c*/) override { ++enters; }
     void OnCollisionExit2D(const Collision2D& /*c*/) override { ++exits; }
+    void OnTriggerEnter2D(Collider2D& /*other*/) override { ++triggerEnters; }
 };
 
 TEST_F(PhysicsContactTest, StaysReachTheBehavioursThatHearThemWithTheirContactsBesideOnesThatDoNot) {
@@ -302,6 +303,58 @@ TEST_F(PhysicsContactTest, BehavioursAddedOrRemovedDuringAContactHearWhatFollows
     second->SetEnabled(false);
     Frames(3);
     EXPECT_EQ(second->Count("collision-stay"), 3) << "a disabled behaviour hears nothing";
+}
+
+TEST_F(PhysicsContactTest, AListenerJoiningContactsWhoseStaysNobodyHeardHearsTheNextOnes) {
+    // A rig rests on the ground inside a trigger pad; every behaviour so far ignores stays.
+    struct Case {
+        const char* joins;
+        int triggerStays;
+        int collisionStays;
+    };
+    const Case cases[] = {{"Wheel", 3, 3}, {"Bike", 3, 3}, {"Pad", 3, 0}, {"Ground", 0, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.joins);
+        StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f}).AddComponent<EnterAndExitOnly>();
+        StaticBox("Pad", {0.0f, 0.5f}, {4.0f, 1.0f}, true).AddComponent<EnterAndExitOnly>();
+        auto& root = GameObject::Create("Bike");
+        root.transform().SetPosition({0.0f, 0.6f});
+        root.AddComponent<Rigidbody2D>();
+        root.AddComponent<EnterAndExitOnly>();
+        auto& wheel = GameObject::Create("Wheel", &root.transform());
+        wheel.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+        const auto& wheelSide = wheel.AddComponent<EnterAndExitOnly>();
+        Frames(10);
+        ASSERT_EQ(wheelSide.enters, 1) << "on the ground";
+        ASSERT_EQ(wheelSide.triggerEnters, 1) << "in the pad";
+        GameObject* object = GameObject::Find(c.joins);
+        ASSERT_NE(object, nullptr);
+        const auto& listener = object->AddComponent<Recorder>();
+        Frames(3);
+        EXPECT_EQ(listener.Count("trigger-stay"), c.triggerStays);
+        EXPECT_EQ(listener.Count("collision-stay"), c.collisionStays);
+        ClearScene();
+    }
+}
+
+/// Hears trigger stays and nothing else.
+class TriggerStayOnly final : public Behaviour {
+public:
+    int stays = 0;
+    void OnTriggerStay2D(Collider2D& /*other*/) override { ++stays; }
+};
+
+TEST_F(PhysicsContactTest, AContactThatBecomesATriggerSendsItsStaysToWhoHearsTriggerStays) {
+    StaticBox("Ground", {0.0f, -0.5f}, {20.0f, 1.0f});
+    Rigidbody2D& ball = CircleBody("Ball", {0.0f, 0.6f});
+    auto& listener = ball.gameObject().AddComponent<TriggerStayOnly>();
+    Frames(10);
+    ASSERT_EQ(listener.stays, 0) << "resting on the ground: collision stays, which it does not hear";
+    ball.SetGravityScale(0.0f);
+    ball.SetVelocity({0.0f, 0.0f});
+    ball.GetComponent<Collider2D>()->SetIsTrigger(true);
+    Frames(3);
+    EXPECT_GE(listener.stays, 2);
 }
 
 TEST_F(PhysicsContactTest, DestroyingTheRigidbodyLeavesItsColliderStatic) {

@@ -124,6 +124,12 @@ void Transform::SetAsLastSibling() {
     SetSiblingIndex(static_cast<int>(owner_->parent_ ? owner_->parent_->children_.size() : 0));
 }
 
+void Transform::Watch() {
+    watched_ = true;
+    // An ancestor already watched has its own ancestors watched.
+    for (Transform* t = parent(); t && !t->watched_; t = t->parent()) t->watched_ = true;
+}
+
 bool Transform::IsChildOf(const Transform& other) const {
     for (const GameObject* o = owner_; o; o = o->parent_)
         if (&o->transform_ == &other) return true;
@@ -151,6 +157,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     const bool wasActive = self.activeInHierarchy_;
     self.parent_ = target;
+    if (watched_) {
+        ++watchedReparents_;
+        Watch();  // the new ancestors place its bodies too
+    }
     Touch();
     if (target) {
         self.sceneIndex_ = target->sceneIndex_;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Math.h"
@@ -21,6 +23,18 @@ class GameObject;
 /// (Component.h).
 template <class T>
 void NoteOverriddenCallbacks(T& component);
+
+/// `component` (which may be null) as a T, else nullptr. A final component class has no subclasses,
+/// so one comparison of types answers what dynamic_cast finds by walking up the class tree: the
+/// lookups the race makes every step are mostly for final classes.
+template <class T, class C>
+T* ComponentAs(C* component) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>) {
+        return component && typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        return dynamic_cast<T*>(component);
+    }
+}
 
 /// Position (3-vector; z is kept for draw order), rotation about z in degrees, and scale, relative
 /// to the parent. World values are derived by walking up the parents.
@@ -83,14 +97,30 @@ public:
     uint64_t changeStamp() const { return changeStamp_; }
     static uint64_t latestChangeStamp() { return latestStamp_; }
 
+    /// Marks this transform and its ancestors as placing a physics body. From then on their changes
+    /// are also stamped in latestWatchedChangeStamp(), and so are the ancestors it gets when moved to
+    /// another parent: while that stamp is not later than a moment's, no body's transform chain has
+    /// changed since (the physics sync skips all of them at once).
+    void Watch();
+    static uint64_t latestWatchedChangeStamp() { return latestWatchedStamp_; }
+    /// How many times a watched transform has moved to another parent.
+    static uint64_t watchedReparents() { return watchedReparents_; }
+
 private:
     friend class GameObject;
     explicit Transform(GameObject* owner) : owner_(owner) {}
-    void Touch() { changeStamp_ = ++latestStamp_; }
+    void Touch() {
+        changeStamp_ = ++latestStamp_;
+        if (watched_) latestWatchedStamp_ = changeStamp_;
+    }
 
-    inline static uint64_t latestStamp_ = 0;  // main thread only, as every transform
+    // Main thread only, as every transform.
+    inline static uint64_t latestStamp_ = 0;
+    inline static uint64_t latestWatchedStamp_ = 0;
+    inline static uint64_t watchedReparents_ = 0;
     GameObject* owner_;
     uint64_t changeStamp_ = 0;
+    bool watched_ = false;  // kept once set: every ancestor of a watched transform is watched
     Vector3 localPosition_{};
     float localRotation_ = 0.0f;
     Vector3 localScale_{1.0f, 1.0f, 1.0f};
@@ -129,14 +159,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(*c)) return t;
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsDestroyed(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDestroyed(*c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c.get()); t && !IsDestroyed(*c)) out.push_back(t);
         return out;
     }
     /// This object's component, else the first found depth-first among descendants.

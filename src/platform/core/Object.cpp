@@ -2,46 +2,34 @@
 
 namespace engine {
 
-std::vector<ObjectTable::Slot>& ObjectTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 is never used, so a zero id is always empty
-    return slots;
-}
-
-std::vector<uint32_t>& ObjectTable::FreeList() {
-    static std::vector<uint32_t> free;
-    return free;
-}
-
 ObjectId ObjectTable::Register(Object* object) {
-    auto& slots = Slots();
-    auto& free = FreeList();
+    if (slots_.empty()) slots_.emplace_back();  // slot 0
     uint32_t index;
-    if (!free.empty()) {
-        index = free.back();
-        free.pop_back();
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
     } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.push_back({});
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.push_back({});
     }
-    slots[index].object = object;
-    return {index, slots[index].generation};
+    slots_[index].object = object;
+    return {index, slots_[index].generation};
 }
 
 void ObjectTable::Unregister(ObjectId id) {
-    auto& slots = Slots();
     const bool registered =
-        id.index != 0 && id.index < slots.size() && slots[id.index].generation == id.generation;
+        id.index != 0 && id.index < slots_.size() && slots_[id.index].generation == id.generation;
     RR_ASSERT(registered, "an object left the object table twice, or was never in it");
     if (!registered) return;
-    Slot& slot = slots[id.index];
+    Slot& slot = slots_[id.index];
     slot.object = nullptr;
     if (++slot.generation == 0) slot.generation = 1;
-    FreeList().push_back(id.index);
+    free_.push_back(id.index);
 }
 
 size_t ObjectTable::LiveCount() {
     size_t n = 0;
-    for (const Slot& s : Slots())
+    for (const Slot& s : slots_)
         if (s.object) ++n;
     return n;
 }

@@ -30,9 +30,8 @@ public:
     static void Unregister(ObjectId id);
     /// The object behind `id`, or nullptr once it is gone.
     static Object* Resolve(ObjectId id) {
-        auto& slots = Slots();
-        if (id.index >= slots.size()) return nullptr;
-        const Slot& slot = slots[id.index];
+        if (id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     /// Number of live objects (for leak checks in tests).
@@ -43,8 +42,10 @@ private:
         Object* object = nullptr;
         uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
-    static std::vector<uint32_t>& FreeList();
+    // Resolved on every Ref read, so inline and constant-initialised (no guard, no call); slot 0 is
+    // never handed out, so a zero id is always empty. Outlives every dynamically initialised static.
+    static constinit inline std::vector<Slot> slots_;
+    static constinit inline std::vector<uint32_t> free_;
 };
 
 class Object {

@@ -182,6 +182,7 @@ void Runtime::RunPendingStarts() {
 // --- Lifecycle ----------------------------------------------------------------------------------
 
 void Runtime::OnComponentAttached(Component& component) {
+    ++componentChanges_;
     component.componentIndex_ = static_cast<int>(components_.size());
     components_.push_back(&component);
     auto* b = dynamic_cast<Behaviour*>(&component);
@@ -207,6 +208,7 @@ void Runtime::OnComponentAttached(Component& component) {
 }
 
 void Runtime::OnComponentDetached(Component& component) {
+    ++componentChanges_;
     if (component.componentIndex_ >= 0) components_[static_cast<size_t>(component.componentIndex_)] = nullptr;
     if (component.behaviourIndex_ >= 0) behaviours_[static_cast<size_t>(component.behaviourIndex_)] = nullptr;
     for (size_t list = 0; list < kDispatchLists; ++list) {

@@ -19,6 +19,7 @@
 // routine moves.
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -104,14 +105,14 @@ public:
     template <class T>
     T* FindObjectOfType() const {
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Live(*c)) return t;
+            if (auto* t = ComponentAs<T>(c); t && Live(*c)) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (auto* t = dynamic_cast<T*>(c); t && Live(*c)) out.push_back(t);
+            if (auto* t = ComponentAs<T>(c); t && Live(*c)) out.push_back(t);
         return out;
     }
 
@@ -136,6 +137,10 @@ public:
     void SetDrawHook(std::function<void()> draw) { drawHook_ = std::move(draw); }
     /// A hook run as scene `buildIndex` is about to be built, the old scene gone (a recording starts).
     void SetSceneHook(std::function<void(int buildIndex)> hook) { sceneHook_ = std::move(hook); }
+
+    /// Counts every component attached to or detached from any object: while it stays the same, no
+    /// object's list of components has changed.
+    static uint64_t componentChanges() { return componentChanges_; }
 
     PhysicsWorld& physics() { return *physics_; }
     RoutineScheduler& routines() { return *routines_; }
@@ -207,6 +212,7 @@ private:
     void UpdatePause();
 
     static Runtime* current_;
+    inline static uint64_t componentChanges_ = 1;
 
     Clock clock_;
     std::vector<std::unique_ptr<GameObject>> roots_;

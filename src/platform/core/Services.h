@@ -7,6 +7,7 @@
 // `Services::Get<T>()`. `Services::Reset()` drops every service (tests call it between cases).
 // Main thread only.
 
+#include <cstdint>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -19,6 +20,7 @@ public:
     template <class T>
     static T& Provide(std::unique_ptr<T> service) {
         T& ref = *service;
+        ++generation_;  // the one being replaced may be remembered
         Table()[std::type_index(typeid(T))] = Holder{std::shared_ptr<void>(std::move(service))};
         return ref;
     }
@@ -26,27 +28,45 @@ public:
     /// The instance of T; a default-constructed T is created on first use when none was provided.
     template <class T>
     static T& Get() {
+        // Remembered per type: the race reads some services every step, and a lookup hashes the
+        // type's name.
+        Remembered& remembered = remembered_<T>;
+        if (remembered.generation == generation_) return *static_cast<T*>(remembered.service);
         auto& table = Table();
         auto it = table.find(std::type_index(typeid(T)));
         if (it == table.end()) {
             it = table.emplace(std::type_index(typeid(T)), Holder{std::make_shared<T>()}).first;
         }
-        return *static_cast<T*>(it->second.ptr.get());
+        remembered = {it->second.ptr.get(), generation_};
+        return *static_cast<T*>(remembered.service);
     }
 
     /// Whether an instance of T exists (provided or created).
     template <class T>
     static bool Has() {
-        return Table().count(std::type_index(typeid(T))) != 0;
+        return remembered_<T>.generation == generation_ || Table().count(std::type_index(typeid(T))) != 0;
     }
 
     /// Drops every service; the next Get creates fresh defaults.
-    static void Reset() { Table().clear(); }
+    static void Reset() {
+        ++generation_;
+        Table().clear();
+        ++generation_;  // a service's destructor may have asked for another, since dropped too
+    }
 
 private:
     struct Holder {
         std::shared_ptr<void> ptr;
     };
+    /// A service as last looked up, while `generation` is still `generation_`.
+    struct Remembered {
+        void* service = nullptr;
+        uint64_t generation = 0;
+    };
+    // Changes whenever a service is replaced or dropped, forgetting every remembered one.
+    static inline uint64_t generation_ = 1;
+    template <class T>
+    static inline Remembered remembered_;
     static std::unordered_map<std::type_index, Holder>& Table() {
         static std::unordered_map<std::type_index, Holder> table;
         return table;

@@ -8,6 +8,7 @@
 
 #include "core/GameObject.h"
 #include "core/Runtime.h"
+#include "physics/Joint2D.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody2D.h"
 #include "services/Log.h"
@@ -21,6 +22,11 @@ constexpr float kWeldDistanceSquared = (0.5f * b2_linearSlop) * (0.5f * b2_linea
 constexpr float kMinPolygonArea = b2_linearSlop * b2_linearSlop;
 // Box2D asserts chain points are more than its slop apart; keep a small margin.
 constexpr float kMinChainGapSquared = 1.0201f * b2_linearSlop * b2_linearSlop;
+
+bool IsPhysicsComponent(const Component* c) {
+    return dynamic_cast<const Collider2D*>(c) || dynamic_cast<const Rigidbody2D*>(c) ||
+           dynamic_cast<const Joint2D*>(c);
+}
 }  // namespace
 
 Collider2D::Collider2D() : world_(&Runtime::Current().physics()) {}
@@ -81,7 +87,7 @@ void Collider2D::Build() {
     if (rb) {
         if (!rb->body_) return;  // built when that body is
         body_ = rb->body_;
-        attached_ = rb;
+        SetAttached(rb);
         sameFrame_ = &rb->gameObject() == &gameObject();
     } else {
         const Transform& t = transform();
@@ -102,7 +108,7 @@ void Collider2D::Build() {
     // Only fixtures lead Box2D's goodbye back here when the body goes: without one, let go now.
     if (fixtures_.empty()) {
         body_ = nullptr;
-        attached_.reset();
+        SetAttached(nullptr);
     }
 }
 
@@ -118,7 +124,7 @@ void Collider2D::Teardown() {
         for (b2Fixture* f : fixtures) body->DestroyFixture(f);
         if (auto* rb = attached_.get(); rb && rb->body_ == body) rb->ApplyMass();
     }
-    attached_.reset();
+    SetAttached(nullptr);
 }
 
 void Collider2D::ForgetFixture(const b2Fixture* fixture) {
@@ -129,8 +135,13 @@ void Collider2D::ForgetFixture(const b2Fixture* fixture) {
     // The body went (its Rigidbody2D was destroyed): move onto the next body up, or a static one.
     body_ = nullptr;
     ownsBody_ = false;
-    attached_.reset();
+    SetAttached(nullptr);
     if (isActiveAndEnabled() && !destroyRequested()) world_->QueueCollider(*this);
+}
+
+void Collider2D::SetAttached(Rigidbody2D* rb) {
+    attached_ = rb;
+    ++world_->attachmentChanges_;  // the body's object hears this collider's messages, or stops
 }
 
 b2Vec2 Collider2D::ToBody(Vector2 local) const {
@@ -213,6 +224,41 @@ void Collider2D::AddChain(std::span<const Vector2> points, Vector2 previousGhost
     b2ChainShape chain;
     chain.CreateChain(v.data(), static_cast<int32>(v.size()), ToBody(previousGhost), ToBody(nextGhost));
     Attach(chain);
+}
+
+const Collider2D::ReceiverCache& Collider2D::Receivers() {
+    const GameObject& own = gameObject();
+    const Rigidbody2D* rb = attached_.get();
+    const GameObject* bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+    auto lastId = [](const GameObject* o) {
+        return o && !o->components().empty() ? o->components().back()->id() : ObjectId{};
+    };
+    ReceiverCache& cache = receivers_;
+    const size_t bodyCount = bodyObject ? bodyObject->components().size() : 0;
+    if (cache.valid && cache.body == (rb ? rb->id() : ObjectId{}) &&
+        cache.ownCount == own.components().size() && cache.ownLast == lastId(&own) &&
+        cache.bodyCount == bodyCount && cache.bodyLast == lastId(bodyObject))
+        return cache;
+    cache.behaviours.clear();
+    cache.overridden = 0;
+    auto add = [&](const GameObject& object) {
+        for (const auto& c : object.components()) {
+            const auto* behaviour = dynamic_cast<const Behaviour*>(c.get());
+            if (!behaviour || IsPhysicsComponent(behaviour)) continue;
+            cache.behaviours.push_back(behaviour->id());
+            for (const Behaviour::Callback stay : {Behaviour::kTriggerStay, Behaviour::kCollisionStay})
+                if (behaviour->Overrides(stay)) cache.overridden |= stay;
+        }
+    };
+    add(own);
+    if (bodyObject) add(*bodyObject);
+    cache.body = rb ? rb->id() : ObjectId{};
+    cache.ownCount = own.components().size();
+    cache.ownLast = lastId(&own);
+    cache.bodyCount = bodyCount;
+    cache.bodyLast = lastId(bodyObject);
+    cache.valid = true;
+    return cache;
 }
 
 }  // namespace engine

@@ -112,12 +112,17 @@ private:
         ObjectId ownLast, bodyLast;
         bool valid = false;
         std::vector<ObjectId> behaviours;
+        unsigned overridden = 0;  // the stay Behaviour::Callback bits any of `behaviours` overrides
     };
+    /// The behaviours that hear this collider's messages (on its object, and on its body's object when
+    /// that is another), collected again when a component came or went there.
+    const ReceiverCache& Receivers();
 
     void Build();
     void Teardown();
     void ForgetFixture(const b2Fixture* fixture);
     void Attach(const b2Shape& shape);
+    void SetAttached(Rigidbody2D* rb);
     b2Vec2 ToBody(Vector2 local) const;
 
     PhysicsWorld* world_;

@@ -6,6 +6,7 @@
 
 #include "core/Assert.h"
 #include "core/GameObject.h"
+#include "core/Runtime.h"
 #include "physics/Box2DConversions.h"
 #include "physics/Collider2D.h"
 #include "physics/Joint2D.h"
@@ -35,11 +36,6 @@ uint64_t ChainStamp(const Transform& t) {
     uint64_t stamp = t.changeStamp();
     for (const Transform* p = t.parent(); p; p = p->parent()) stamp = std::max(stamp, p->changeStamp());
     return stamp;
-}
-
-bool IsPhysicsComponent(const Component* c) {
-    return dynamic_cast<const Collider2D*>(c) || dynamic_cast<const Rigidbody2D*>(c) ||
-           dynamic_cast<const Joint2D*>(c);
 }
 }  // namespace
 
@@ -176,6 +172,8 @@ void PhysicsWorld::AddRecord(b2Body* body, GameObject& object, const Object& own
     record.comparedAt = Transform::latestChangeStamp();
     for (const Transform* t = object.transform().parent(); t; t = t->parent()) ++record.depth;
     record.followsBody = HasBodyAbove(object);
+    object.transform().Watch();
+    recordsChanged_ = true;
     // Kept in depth order (stable): parents write their pose before their children.
     auto at = std::upper_bound(records_.begin(), records_.end(), record.depth,
                                [](int depth, const BodyRecord& r) { return depth < r.depth; });
@@ -190,6 +188,7 @@ void PhysicsWorld::RemoveRecord(const b2Body* body) {
     if (it == records_.end()) return;
     const bool wasRigidbody = it->isRigidbody;
     records_.erase(it);
+    recordsChanged_ = true;
     if (wasRigidbody) RefreshFollowers();
 }
 
@@ -207,7 +206,27 @@ void PhysicsWorld::RefreshFollowers() {
         if (r.depth > 0) r.followsBody = HasBodyAbove(*r.object);
 }
 
+void PhysicsWorld::FindRecordsUnderRecords() {
+    std::vector<const GameObject*> objects;
+    objects.reserve(records_.size());
+    for (const BodyRecord& r : records_) objects.push_back(r.object);
+    std::sort(objects.begin(), objects.end());
+    recordsUnderRecords_.clear();
+    for (size_t i = 0; i < records_.size(); ++i) {
+        BodyRecord& r = records_[i];
+        r.underRecord = false;
+        for (const Transform* t = r.object->transform().parent(); t && !r.underRecord; t = t->parent())
+            r.underRecord = std::binary_search(objects.begin(), objects.end(), &t->gameObject());
+        if (r.underRecord) recordsUnderRecords_.push_back(i);
+    }
+    recordsChanged_ = false;
+    reparentsSeen_ = Transform::watchedReparents();
+}
+
 void PhysicsWorld::SyncMovedTransforms() {
+    // Game code moves something that carries a body now and then (a teleport, a moving prop);
+    // mostly it moves only the camera, the scenery and bone sprites.
+    if (Transform::latestWatchedChangeStamp() <= posesMatchAt_) return;
     for (BodyRecord& r : records_) {
         const Transform& t = r.object->transform();
         // Nothing has touched the transform or its parents since its pose last matched: most bodies
@@ -228,6 +247,7 @@ void PhysicsWorld::SyncMovedTransforms() {
         if (r.isRigidbody)
             if (auto* rb = Resolve<Rigidbody2D>(r.owner)) rb->RefreshConstraintJoint();
     }
+    posesMatchAt_ = Transform::latestChangeStamp();
 }
 
 void PhysicsWorld::StartMoves(float seconds) {
@@ -264,7 +284,12 @@ void PhysicsWorld::EndMoves() {
 }
 
 void PhysicsWorld::WriteBackPoses() {
+    if (recordsChanged_ || reparentsSeen_ != Transform::watchedReparents()) FindRecordsUnderRecords();
+    // Whether every record still matches its transform chain, as at the sync.
+    bool matched = Transform::latestWatchedChangeStamp() <= posesMatchAt_;
     for (BodyRecord& r : records_) {
+        // A collider's own body is static: it never moves by itself.
+        if (!r.isRigidbody && !r.followsBody) continue;
         const b2Body* body = r.body;
         if (!body->IsEnabled()) continue;
         const bool awake = body->GetType() != b2_staticBody && body->IsAwake();
@@ -288,6 +313,14 @@ void PhysicsWorld::WriteBackPoses() {
             r.comparedAt = Transform::latestChangeStamp();
         }
     }
+    // The writes touch only the records' own transforms, so only a record below another one can
+    // have been moved by them without being written itself.
+    for (size_t i : recordsUnderRecords_) {
+        if (!matched) break;
+        const BodyRecord& r = records_[i];
+        matched = ChainStamp(r.object->transform()) <= r.comparedAt;
+    }
+    if (matched) posesMatchAt_ = Transform::latestChangeStamp();
 }
 
 // --- Box2D callbacks (record only) ----------------------------------------------------------------
@@ -330,9 +363,12 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
         RefilterAll();
 }
 
+Collider2D* PhysicsWorld::ColliderOf(b2Fixture* fixture) {
+    return Resolve<Collider2D>(UnpackId(fixture->GetUserData().pointer));
+}
+
 int PhysicsWorld::LayerOf(b2Fixture* fixture) {
-    const auto* collider =
-        dynamic_cast<const Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
+    const auto* collider = ColliderOf(fixture);
     return collider ? collider->gameObject().layer : -1;
 }
 
@@ -356,8 +392,7 @@ void PhysicsWorld::SayGoodbye(b2Joint* joint) {
 }
 
 void PhysicsWorld::SayGoodbye(b2Fixture* fixture) {
-    if (auto* c = dynamic_cast<Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer))))
-        c->ForgetFixture(fixture);
+    if (auto* c = ColliderOf(fixture)) c->ForgetFixture(fixture);
 }
 
 // --- Contact messages -----------------------------------------------------------------------------
@@ -381,6 +416,7 @@ void PhysicsWorld::ApplyContactEvents() {
         if (it->touching == 0) {
             it->relativeVelocity = it->a == e.a ? e.relativeVelocity : -e.relativeVelocity;
             it->trigger = e.trigger;
+            it->unheardAt = 0;  // perhaps a trigger now, or no longer
             if (!it->wasTouching) it->began = true;
         }
         ++it->touching;
@@ -395,8 +431,12 @@ void PhysicsWorld::DeliverContacts() {
     for (size_t i = 0; i < pairs_.size(); ++i) {
         const ContactPair pair = pairs_[i];
         const bool touching = pair.touching > 0;
-        if (touching) {
-            Deliver(pair, pair.wasTouching ? Phase::Stay : Phase::Enter);
+        if (touching && !pair.wasTouching) {
+            Deliver(pair, Phase::Enter);
+        } else if (touching) {
+            // Checked again only once some collider's receivers may have changed.
+            if (pair.unheardAt != ReceiversVersion() && !Deliver(pair, Phase::Stay))
+                pairs_[i].unheardAt = ReceiversVersion();
         } else if (pair.wasTouching) {
             Deliver(pair, Phase::Exit);
         } else if (pair.began) {  // began and ended within one step: a fast pass still counts
@@ -409,47 +449,25 @@ void PhysicsWorld::DeliverContacts() {
     std::erase_if(pairs_, [](const ContactPair& p) { return p.touching == 0; });
 }
 
-void PhysicsWorld::CollectReceivers(Collider2D& collider, std::vector<ObjectId>& out) const {
-    const GameObject& own = collider.gameObject();
-    const Rigidbody2D* rb = collider.attached_.get();
-    const GameObject* bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
-    auto lastId = [](const GameObject* o) {
-        return o && !o->components().empty() ? o->components().back()->id() : ObjectId{};
-    };
-    Collider2D::ReceiverCache& cache = collider.receivers_;
-    const size_t bodyCount = bodyObject ? bodyObject->components().size() : 0;
-    if (!cache.valid || cache.body != (rb ? rb->id() : ObjectId{}) ||
-        cache.ownCount != own.components().size() || cache.ownLast != lastId(&own) ||
-        cache.bodyCount != bodyCount || cache.bodyLast != lastId(bodyObject)) {
-        cache.behaviours.clear();
-        auto add = [&](const GameObject& object) {
-            for (const auto& c : object.components())
-                if (dynamic_cast<const Behaviour*>(c.get()) && !IsPhysicsComponent(c.get()))
-                    cache.behaviours.push_back(c->id());
-        };
-        add(own);
-        if (bodyObject) add(*bodyObject);
-        cache.body = rb ? rb->id() : ObjectId{};
-        cache.ownCount = own.components().size();
-        cache.ownLast = lastId(&own);
-        cache.bodyCount = bodyCount;
-        cache.bodyLast = lastId(bodyObject);
-        cache.valid = true;
-    }
-    out.assign(cache.behaviours.begin(), cache.behaviours.end());
+uint64_t PhysicsWorld::ReceiversVersion() const {
+    return Runtime::componentChanges() + attachmentChanges_;
 }
 
-void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
+bool PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     auto* a = Resolve<Collider2D>(pair.a);
     auto* b = Resolve<Collider2D>(pair.b);
-    if (!a || !b) return;  // a destroyed collider's messages are dropped
-    CollectReceivers(*a, receiversA_);
-    CollectReceivers(*b, receiversB_);
-    if (receiversA_.empty() && receiversB_.empty()) return;
-
+    if (!a || !b) return false;  // a destroyed collider's messages are dropped
+    const Collider2D::ReceiverCache& heardByA = a->Receivers();
+    const Collider2D::ReceiverCache& heardByB = b->Receivers();
     // A stay goes only to behaviours that override its handler: a pair touching for a whole race
-    // would otherwise call every receiver's empty one every step.
+    // would otherwise call every receiver's empty one every step. Most stays reach nobody.
     const Behaviour::Callback stay = pair.trigger ? Behaviour::kTriggerStay : Behaviour::kCollisionStay;
+    if (phase == Phase::Stay && ((heardByA.overridden | heardByB.overridden) & stay) == 0) return false;
+    // Copied: a handler may add or remove components, which collects a receiver list again.
+    receiversA_.assign(heardByA.behaviours.begin(), heardByA.behaviours.end());
+    receiversB_.assign(heardByB.behaviours.begin(), heardByB.behaviours.end());
+    if (receiversA_.empty() && receiversB_.empty()) return false;
+
     const auto hears = [&](const Behaviour& behaviour) {
         return phase != Phase::Stay || behaviour.Overrides(stay);
     };
@@ -483,7 +501,7 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
         };
         trigger(receiversA_, pair.b);
         trigger(receiversB_, pair.a);
-        return;
+        return true;
     }
     auto collide = [&](const std::vector<ObjectId>& receivers, bool forA) {
         if (receivers.empty() || !Resolve<Collider2D>(pair.a) || !Resolve<Collider2D>(pair.b)) return;
@@ -511,6 +529,7 @@ void PhysicsWorld::Deliver(const ContactPair& pair, Phase phase) {
     };
     collide(receiversA_, true);
     collide(receiversB_, false);
+    return true;
 }
 
 void PhysicsWorld::FillCollision(const ContactPair& pair, bool forA, Phase phase, Collision2D& out) const {
@@ -568,8 +587,7 @@ RaycastHit2D PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float dist
         float fraction = 1.0f;
         float ReportFixture(b2Fixture* fixture, const b2Vec2& p, const b2Vec2& n, float f) override {
             if (fixture->IsSensor() && !hitTriggers) return -1.0f;
-            auto* c =
-                dynamic_cast<Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
+            auto* c = ColliderOf(fixture);
             if (!c || (!tag.empty() && c->gameObject().tag != tag)) return -1.0f;
             best = c;
             point = p;
@@ -603,8 +621,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircle(Vector2 center, float radiu
         std::vector<Collider2D*> found;
         bool ReportFixture(b2Fixture* fixture) override {
             if (fixture->IsSensor() && !hitTriggers) return true;
-            auto* c =
-                dynamic_cast<Collider2D*>(ObjectTable::Resolve(UnpackId(fixture->GetUserData().pointer)));
+            auto* c = ColliderOf(fixture);
             if (!c || (!tag.empty() && c->gameObject().tag != tag)) return true;
             if (std::find(found.begin(), found.end(), c) != found.end()) return true;
             const b2Shape* shape = fixture->GetShape();

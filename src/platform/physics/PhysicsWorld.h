@@ -5,7 +5,8 @@
 //
 // One step (`Step`), in order:
 //   1. every body whose transform game code moved since the last step is teleported to it (moving a
-//      parent object moves the bodies below it; velocities are kept);
+//      parent object moves the bodies below it; velocities are kept). Skipped as a whole while no
+//      transform that places a body (Transform::Watch) has changed since the last sync or write-back;
 //   2. bodies, fixtures and joints are built for components enabled (or changed) since the last step;
 //   3. Box2D runs `substeps()` equal steps (8 velocity, 3 position iterations). Box2D moves a body at
 //      most 2 units and turns it at most 90 degrees per step of its own and clamps the velocity to
@@ -115,6 +116,7 @@ private:
         Vector2 lastPosition;      // transform pose read after the last write (world)
         float lastAngle = 0.0f;    // degrees
         uint64_t comparedAt = 0;   // Transform::latestChangeStamp() when last* last matched the transform
+        bool underRecord = false;  // another record's object is an ancestor: a write-back can move it
     };
     /// Begin or end of touching between two colliders' fixtures, in Box2D's fixture order.
     struct ContactEvent {
@@ -131,6 +133,7 @@ private:
         bool wasTouching = false;  // at the last delivery
         bool began = false;        // a contact began since the last delivery
         Vector2 relativeVelocity;  // b relative to a at the first contact
+        uint64_t unheardAt = 0;    // ReceiversVersion() when no receiver of either side heard its stays
     };
     enum class Phase { Enter, Stay, Exit };
     struct Deferred {
@@ -152,6 +155,8 @@ private:
     void RecordContact(b2Contact* contact, bool begin);
     // b2ContactFilter: Box2D's own filter data, then the layer matrix.
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+    /// The collider `fixture` belongs to (every fixture is one collider's); nullptr once it is gone.
+    static Collider2D* ColliderOf(b2Fixture* fixture);
     /// The layer of the object owning `fixture`'s collider; -1 when there is none.
     static int LayerOf(b2Fixture* fixture);
     /// Asks Box2D to test every existing contact against the filter again.
@@ -180,15 +185,21 @@ private:
     static bool HasBodyAbove(const GameObject& object);
     void RefreshFollowers();
 
+    /// Finds the records below another record's object (recordsUnderRecords_, underRecord).
+    void FindRecordsUnderRecords();
+
     void SyncMovedTransforms();
     void StartMoves(float seconds);
     void EndMoves();
     void WriteBackPoses();
     void ApplyContactEvents();
     void DeliverContacts();
-    void Deliver(const ContactPair& pair, Phase phase);
-    /// Copies the behaviours that hear `collider`'s messages into `out` (cached on the collider).
-    void CollectReceivers(Collider2D& collider, std::vector<ObjectId>& out) const;
+    /// Sends `pair`'s message; false when nobody could have heard it (a collider gone, or a stay that
+    /// no receiver overrides).
+    bool Deliver(const ContactPair& pair, Phase phase);
+    /// Changes whenever a collider's receivers may have: a component came or went anywhere, or a
+    /// collider moved onto another body.
+    uint64_t ReceiversVersion() const;
     void FillCollision(const ContactPair& pair, bool forA, Phase phase, Collision2D& out) const;
 
     b2World world_;
@@ -201,9 +212,18 @@ private:
     bool refilterPending_ = false;  // a matrix change made while Box2D was stepping
     bool building_ = false;
     std::vector<BodyRecord> records_;
+    // At this Transform::latestChangeStamp() every record's transform chain was what its body was
+    // synced from or written to: while no watched transform has changed since, nothing needs a sync.
+    uint64_t posesMatchAt_ = 0;
+    // Indices into records_ of the records below another record's object, found again when a record
+    // comes or goes or a watched transform gets another parent (Transform::watchedReparents()).
+    std::vector<size_t> recordsUnderRecords_;
+    bool recordsChanged_ = true;
+    uint64_t reparentsSeen_ = 0;
     std::vector<ObjectId> pendingBodies_, pendingColliders_, pendingJoints_, massDirty_, moves_;
     std::vector<ContactEvent> events_;
     std::vector<ContactPair> pairs_;
+    uint64_t attachmentChanges_ = 0;  // colliders attached to another body (or none)
     std::vector<Deferred> deferred_;
     // Scratch kept between steps so that delivery does not allocate.
     std::vector<ObjectId> receiversA_, receiversB_;
