@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 // One row per key; `kind` says which type `value` holds so an int and a string never both answer.
-constexpr const char* kSchema =
+constexpr const char* kPrefsSchema =
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL CHECK(kind IN (0, 1)), value NOT NULL"
     ") WITHOUT ROWID";
@@ -200,7 +200,7 @@ PrefStore::OpenResult PrefStore::TryOpen(const std::string& path, std::string* e
         rc = UseLog();
         if (rc != SQLITE_OK) return classified(rc);
     }
-    rc = db_.Exec(kSchema);
+    rc = db_.Exec(kPrefsSchema);
     if (rc != SQLITE_OK) return classified(rc);
 
     // Statements live as long as the connection; a table with the wrong shape fails here with a plain
