@@ -58,15 +58,17 @@ private:
     struct Holder {
         std::shared_ptr<void> ptr;
     };
-    /// A service as last looked up, while `generation` is still `generation_`.
+    /// A service as last looked up, while `generation` is still `generation_`. No member initialisers:
+    /// clang cannot use them in a static member of the class that nests the type; static storage
+    /// starts both at zero, which no `generation_` ever equals.
     struct Remembered {
-        void* service = nullptr;
-        uint64_t generation = 0;
+        void* service;
+        uint64_t generation;
     };
     // Changes whenever a service is replaced or dropped, forgetting every remembered one.
     static inline uint64_t generation_ = 1;
     template <class T>
-    static inline Remembered remembered_;
+    static inline Remembered remembered_{};
     static std::unordered_map<std::type_index, Holder>& Table() {
         static std::unordered_map<std::type_index, Holder> table;
         return table;
