@@ -227,18 +227,11 @@ void Collider2D::AddChain(std::span<const Vector2> points, Vector2 previousGhost
 }
 
 const Collider2D::ReceiverCache& Collider2D::Receivers() {
+    ReceiverCache& cache = receivers_;
+    const uint64_t version = world_->ReceiversVersion();
+    if (cache.version == version) return cache;
     const GameObject& own = gameObject();
     const Rigidbody2D* rb = attached_.get();
-    const GameObject* bodyObject = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
-    auto lastId = [](const GameObject* o) {
-        return o && !o->components().empty() ? o->components().back()->id() : ObjectId{};
-    };
-    ReceiverCache& cache = receivers_;
-    const size_t bodyCount = bodyObject ? bodyObject->components().size() : 0;
-    if (cache.valid && cache.body == (rb ? rb->id() : ObjectId{}) &&
-        cache.ownCount == own.components().size() && cache.ownLast == lastId(&own) &&
-        cache.bodyCount == bodyCount && cache.bodyLast == lastId(bodyObject))
-        return cache;
     cache.behaviours.clear();
     cache.overridden = 0;
     auto add = [&](const GameObject& object) {
@@ -251,13 +244,8 @@ const Collider2D::ReceiverCache& Collider2D::Receivers() {
         }
     };
     add(own);
-    if (bodyObject) add(*bodyObject);
-    cache.body = rb ? rb->id() : ObjectId{};
-    cache.ownCount = own.components().size();
-    cache.ownLast = lastId(&own);
-    cache.bodyCount = bodyCount;
-    cache.bodyLast = lastId(bodyObject);
-    cache.valid = true;
+    if (rb && &rb->gameObject() != &own) add(rb->gameObject());
+    cache.version = version;
     return cache;
 }
 

@@ -104,18 +104,15 @@ private:
     friend class PhysicsWorld;
     friend class Rigidbody2D;
 
-    /// Behaviours that hear this collider's messages, as last collected, and what they were collected
-    /// from: a component list's length and last id change whenever a component comes or goes.
+    /// Behaviours that hear this collider's messages, as last collected, at the world's
+    /// ReceiversVersion() of then (0: never collected).
     struct ReceiverCache {
-        ObjectId body;
-        size_t ownCount = 0, bodyCount = 0;
-        ObjectId ownLast, bodyLast;
-        bool valid = false;
+        uint64_t version = 0;
         std::vector<ObjectId> behaviours;
         unsigned overridden = 0;  // the stay Behaviour::Callback bits any of `behaviours` overrides
     };
     /// The behaviours that hear this collider's messages (on its object, and on its body's object when
-    /// that is another), collected again when a component came or went there.
+    /// that is another), collected again once a component came or went or the collider changed body.
     const ReceiverCache& Receivers();
 
     void Build();

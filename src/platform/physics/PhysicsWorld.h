@@ -198,7 +198,7 @@ private:
     /// no receiver overrides).
     bool Deliver(const ContactPair& pair, Phase phase);
     /// Changes whenever a collider's receivers may have: a component came or went anywhere, or a
-    /// collider moved onto another body.
+    /// collider moved onto another body. Keys the colliders' receiver caches and the unheard pairs.
     uint64_t ReceiversVersion() const;
     void FillCollision(const ContactPair& pair, bool forA, Phase phase, Collision2D& out) const;
 
