@@ -28,13 +28,6 @@ constexpr double kFrameSeconds = 1.0 / 60.0;
 // How long the window stays on a replay's last frame (s).
 constexpr double kReplayHoldSeconds = 3.0;
 
-struct WindowDeleter {
-    void operator()(SDL_Window* w) const { engine::Sdl().DestroyWindow(w); }
-};
-struct RendererDeleter {
-    void operator()(SDL_Renderer* r) const { engine::Sdl().DestroyRenderer(r); }
-};
-
 /// SDL's video, events and game controllers for the window's lifetime (sound is the mixer's).
 struct SdlSession {
     bool ok = false;
@@ -97,15 +90,15 @@ int RunDesktop(const RunOptions& asked) {
         engine::Log::Info("no window: running headless");
         return RunHeadless(asked);
     }
-    std::unique_ptr<SDL_Window, WindowDeleter> window(
-        engine::Sdl().CreateWindow("RidgeRider", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth,
-                                   kWindowHeight, SDL_WINDOW_SHOWN));
+    engine::SdlWindowPtr window(engine::Sdl().CreateWindow("RidgeRider", SDL_WINDOWPOS_CENTERED,
+                                                           SDL_WINDOWPOS_CENTERED, kWindowWidth,
+                                                           kWindowHeight, SDL_WINDOW_SHOWN));
     if (!window) {
         engine::Log::Error("window: cannot open a {}x{} window ({}); running headless", kWindowWidth,
                            kWindowHeight, engine::Sdl().GetError());
         return RunHeadless(asked);
     }
-    std::unique_ptr<SDL_Renderer, RendererDeleter> sdlRenderer(
+    engine::SdlRendererPtr sdlRenderer(
         engine::Sdl().CreateRenderer(window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
     if (!sdlRenderer) {
         // The software renderer draws into the window's own surface; without this SDL would copy that

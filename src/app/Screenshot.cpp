@@ -11,17 +11,9 @@ namespace app {
 
 namespace {
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { engine::Sdl().FreeSurface(s); }
-};
-struct ShotRendererDeleter {
-    void operator()(SDL_Renderer* r) const { engine::Sdl().DestroyRenderer(r); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 bool SavePng(SDL_Surface* surface, const std::filesystem::path& file) {
     // RGB without alpha: what is on screen is opaque, and the file stays small and byte-stable.
-    SurfacePtr rgb(engine::Sdl().ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0));
+    engine::SdlSurfacePtr rgb(engine::Sdl().ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0));
     if (!rgb) {
         engine::Log::Error("screenshot: cannot convert the frame ({})", engine::Sdl().GetError());
         return false;
@@ -42,7 +34,8 @@ bool SaveRendererPixels(SDL_Renderer* renderer, const std::filesystem::path& fil
         engine::Log::Error("screenshot: the renderer has no output size ({})", engine::Sdl().GetError());
         return false;
     }
-    SurfacePtr surface(engine::Sdl().CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
+    engine::SdlSurfacePtr surface(
+        engine::Sdl().CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         engine::Log::Error("screenshot: cannot make a {}x{} surface ({})", w, h, engine::Sdl().GetError());
         return false;
@@ -60,15 +53,14 @@ bool RenderToPng(const std::filesystem::path& file, int width, int height, const
         engine::Log::Error("screenshot: {}", why);
         return false;
     }
-    SurfacePtr surface(
+    engine::SdlSurfacePtr surface(
         engine::Sdl().CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
     if (!surface) {
         engine::Log::Error("screenshot: cannot make a {}x{} surface ({})", width, height,
                            engine::Sdl().GetError());
         return false;
     }
-    std::unique_ptr<SDL_Renderer, ShotRendererDeleter> software(
-        engine::Sdl().CreateSoftwareRenderer(surface.get()));
+    engine::SdlRendererPtr software(engine::Sdl().CreateSoftwareRenderer(surface.get()));
     if (!software) {
         engine::Log::Error("screenshot: SDL's software renderer cannot start ({})", engine::Sdl().GetError());
         return false;

@@ -22,11 +22,8 @@ public:
     bool Draw(std::string_view spriteName, const SDL_FRect& target, SDL_Color tint);
 
 private:
-    struct TextureDeleter {
-        void operator()(SDL_Texture* t) const { engine::Sdl().DestroyTexture(t); }
-    };
     SDL_Renderer* renderer_;
-    std::map<std::string, std::unique_ptr<SDL_Texture, TextureDeleter>, std::less<>> textures_;
+    std::map<std::string, engine::SdlTexturePtr, std::less<>> textures_;
 };
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <memory>
+
 #include "services/SharedLibrary.h"
 
 namespace engine {
@@ -54,6 +56,16 @@ RR_LIBRARY(SdlTtfFunctions, SdlTtf, "libSDL2_ttf-2.0.so.0", RR_TTF_FUNCTIONS)
 RR_LIBRARY(SdlMixerFunctions, SdlMixer, "libSDL2_mixer-2.0.so.0", RR_MIXER_FUNCTIONS)
 /// SDL2_image: downloaded pictures decoded, screenshots saved as PNG.
 RR_LIBRARY(SdlImageFunctions, SdlImage, "libSDL2_image-2.0.so.0", RR_IMAGE_FUNCTIONS)
+
+/// Owns an SDL object and frees it with the SDL table's function `Free` (a pointer to its member).
+template <class T, auto Free>
+struct SdlFree {
+    void operator()(T* object) const { (Sdl().*Free)(object); }
+};
+using SdlSurfacePtr = std::unique_ptr<SDL_Surface, SdlFree<SDL_Surface, &SdlFunctions::FreeSurface>>;
+using SdlRendererPtr = std::unique_ptr<SDL_Renderer, SdlFree<SDL_Renderer, &SdlFunctions::DestroyRenderer>>;
+using SdlTexturePtr = std::unique_ptr<SDL_Texture, SdlFree<SDL_Texture, &SdlFunctions::DestroyTexture>>;
+using SdlWindowPtr = std::unique_ptr<SDL_Window, SdlFree<SDL_Window, &SdlFunctions::DestroyWindow>>;
 
 /// Loads what drawing the game needs (SDL2, SDL2_ttf for its text, SDL2_image for its pictures and
 /// PNG files); false with the reason, naming the library, in `error`.

@@ -46,11 +46,6 @@ std::optional<PixelSize> JpegSize(std::string_view bytes) {
     return std::nullopt;
 }
 
-struct SurfaceDeleter {
-    void operator()(SDL_Surface* s) const { Sdl().FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
-
 }  // namespace
 
 std::optional<Sprite> WebPictures::Add(std::string_view bytes, std::string* error) {
@@ -73,12 +68,12 @@ std::optional<Sprite> WebPictures::Add(std::string_view bytes, std::string* erro
         return refuse("cannot decode pictures: " + unloadable);
     const SdlFunctions& sdl = Sdl();
     SDL_RWops* source = sdl.RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SurfacePtr decoded(source ? SdlImage().Load_RW(source, 1) : nullptr);
+    SdlSurfacePtr decoded(source ? SdlImage().Load_RW(source, 1) : nullptr);
     if (!decoded) return refuse(std::string("not a picture: ") + sdl.GetError());
     if (tooMany(decoded->w, decoded->h)) {
         return refuse(tooManyPixels);
     }
-    SurfacePtr rgba(sdl.ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    SdlSurfacePtr rgba(sdl.ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
     if (!rgba) return refuse(std::string("cannot convert the picture: ") + sdl.GetError());
 
     Pixels pixels{rgba->w, rgba->h, {}};
